@@ -1,0 +1,49 @@
+#pragma once
+#include "runtime/ClipDef.hpp"
+#include "runtime/DisplayObject.hpp"
+
+namespace rt {
+
+class MovieClip : public Container {
+public:
+    explicit MovieClip(ClipDefPtr def = nullptr);
+
+    const ClipDef& def() const { return *def_; }
+    const ClipDefPtr& defPtr() const { return def_; }
+
+    int currentFrame() const { return frame_; }
+    int totalFrames() const { return def_->totalFrames; }
+    // The label of the current frame itself; empty on a frame without one.
+    const std::string& currentLabel() const { return def_->labelAt(frame_); }
+    bool isPlaying() const { return playing_; }
+
+    void play() { playing_ = true; }
+    void stop() { playing_ = false; }
+    void gotoAndStop(int frame);
+    void gotoAndPlay(int frame);
+    void gotoAndStop(const std::string& label);
+    void gotoAndPlay(const std::string& label);
+    void nextFrame();
+    void prevFrame();
+
+    // Called by the clock once per tick while playing: one frame on, wrapping.
+    void advance();
+
+protected:
+    // For classes linked to a clip: runs after the frame's own actions.
+    virtual void frameEntered(int frame) {}
+
+private:
+    ClipDefPtr def_;
+    int frame_ = 0;
+    bool playing_ = true;
+    int gotoDepth_ = 0;
+
+    void enter(int frame);
+    void sync(int oldFrame, int newFrame);
+    void applyMotion(DisplayObject& child, const Placement& p, int frame);
+    ObjPtr makeChild(const Placement& p, int index);
+    int frameFor(const std::string& label) const;
+};
+
+} // namespace rt

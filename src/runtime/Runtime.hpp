@@ -1,0 +1,123 @@
+#pragma once
+// The app's single-threaded clock and everything hung on it: ticks at 30 a
+// second, timers, tweens, other timed sources (sound ends), random numbers,
+// lifecycle notifications and keys.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "runtime/Event.hpp"
+#include "runtime/Library.hpp"
+#include "runtime/Platform.hpp"
+#include "runtime/Stage.hpp"
+#include "runtime/Tween.hpp"
+
+namespace rt {
+
+class Timer;
+class Audio;
+
+using Us = int64_t; // microseconds of app time
+
+// Something that wants calls at points of app time between ticks.
+class Scheduler {
+public:
+    virtual ~Scheduler() = default;
+    virtual std::optional<Us> nextDue() const = 0;
+    virtual void runDue(Us now) = 0; // run what is due at or before now
+};
+
+class Runtime {
+public:
+    static constexpr int FPS = 30;
+    static constexpr Us tickTime(uint64_t n) { return Us(n * 1000000ull / FPS); }
+
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The runtime made last and still alive; the game has exactly one.
+    static Runtime& current();
+    static bool exists();
+
+    Stage& stage() { return *stage_; }
+    std::shared_ptr<Stage> stagePtr() { return stage_; }
+    Library& library() { return library_; }
+    Tweens& tweens() { return tweens_; }
+    EventDispatcher& app() { return app_; } // activate, deactivate, keyDown
+
+    Us now() const { return now_; }
+    uint64_t ticks() const { return ticks_; }
+
+    // Runs every tick, timer and scheduled call due up to t, in time order;
+    // calls due at a tick's time run before that tick.
+    void advanceTo(Us t);
+    void advanceBy(Us d) { advanceTo(now_ + d); }
+    void runTicks(uint64_t n) { advanceTo(tickTime(ticks_ + n)); }
+
+    // Lifecycle and keys, as the backend reports them.
+    void activate();
+    void deactivate();
+    bool keyDown(int code); // true when a handler cancelled the default
+    void exit();            // the app's exit path
+    bool exitRequested() const { return exitRequested_; }
+
+    void openLink(const std::string& url) { platform().openLink(url); }
+    void setKeepAwake(bool on) { platform().setKeepAwake(on); }
+
+    Platform& platform() { return *platform_; }
+    void setPlatform(std::shared_ptr<Platform> p) { platform_ = std::move(p); }
+
+    Audio* audio() const { return audio_.get(); }
+    void setAudio(std::shared_ptr<Audio> a);
+
+    // One seedable source of uniform numbers in [0, 1).
+    double random();
+    void seed(uint64_t s) { rng_.seed(s); }
+
+    // Per-tick listeners (enterFrame), in the order they were attached.
+    void registerTick(EventDispatcher* d, std::shared_ptr<EventDispatcher::Listener> l);
+    void addScheduler(Scheduler* s);
+    void removeScheduler(Scheduler* s);
+
+    // Timers register themselves while running.
+    void timerStarted(Timer* t);
+    void timerStopped(Timer* t);
+
+    // Called after every tick (the window backend redraws then).
+    std::function<void()> afterTick;
+
+private:
+    std::shared_ptr<Stage> stage_;
+    Library library_;
+    Tweens tweens_;
+    EventDispatcher app_;
+    std::shared_ptr<Platform> platform_;
+    std::shared_ptr<Audio> audio_;
+    std::mt19937_64 rng_{0x6e756d626572ull};
+    Us now_ = 0;
+    uint64_t ticks_ = 0;
+    bool exitRequested_ = false;
+    uint64_t timerOrder_ = 0;
+    Runtime* previous_ = nullptr;
+
+    struct TickRec {
+        std::weak_ptr<void> dispatcherLife;
+        EventDispatcher* dispatcher;
+        std::shared_ptr<EventDispatcher::Listener> listener;
+    };
+    std::vector<TickRec> tickList_;
+    std::vector<Timer*> timers_;
+    std::vector<Scheduler*> schedulers_;
+
+    void tick();
+    void advanceClips();
+    void runTickListeners();
+    bool runOneDue(Us limit);
+};
+
+} // namespace rt

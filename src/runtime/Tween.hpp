@@ -1,0 +1,46 @@
+#pragma once
+// Animate x, y or alpha of an object to a value over seconds with an ease.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "runtime/DisplayObject.hpp"
+
+namespace rt {
+
+enum class Ease { QuadOut, ElasticOut, Linear };
+enum class TweenProp { X, Y, Alpha };
+
+double ease(Ease e, double t); // t in [0, 1] -> progress (elastic overshoots)
+
+class Tweens {
+public:
+    // A new tween of the same object and property replaces the old one.
+    void to(const ObjPtr& obj, TweenProp prop, double value, double seconds, Ease e = Ease::QuadOut,
+            const Owner* owner = nullptr, std::function<void()> onComplete = nullptr);
+    void pauseAll();
+    void resumeAll();
+    void stopAll();                 // without completing
+    void killOf(const DisplayObject* obj);
+    size_t running() const;
+    void step(int64_t tick);        // once per tick, after the tick listeners
+
+private:
+    struct T {
+        std::weak_ptr<DisplayObject> obj;
+        TweenProp prop;
+        double from, to;
+        int64_t startUs, durUs, pausedAt = -1; // counted in ticks (duration in 1/1000 ticks)
+        Ease ease;
+        OwnerRef owner;
+        bool hasOwner;
+        std::function<void()> done;
+        bool dead = false;
+    };
+    std::vector<std::shared_ptr<T>> list_;
+    int64_t now_ = 0;
+    friend class Runtime;
+};
+
+} // namespace rt

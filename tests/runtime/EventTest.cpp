@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "Fixture.hpp"
+#include "runtime/DisplayObject.hpp"
+#include "runtime/Runtime.hpp"
+
+using namespace rt;
+
+namespace {
+
+struct Recorder : Owner {
+    std::vector<std::string>* log;
+    std::string id;
+    std::function<void()> also;
+    Recorder(std::vector<std::string>* l, std::string i) : log(l), id(std::move(i)) {}
+    void onPing(Event*) {
+        log->push_back(id);
+        if (also) also();
+    }
+    void onOther(Event*) { log->push_back(id + "-other"); }
+};
+
+class EventTest : public ::testing::Test {
+protected:
+    Runtime rt;
+    std::vector<std::string> log;
+    std::shared_ptr<Container> obj = std::make_shared<Container>();
+};
+
+TEST_F(EventTest, SameOwnerAndHandlerIsOneListener) {
+    Recorder a(&log, "a");
+    obj->on("ping", &a, &Recorder::onPing);
+    obj->on("ping", &a, &Recorder::onPing);
+    obj->on("ping", &a, &Recorder::onOther); // another handler of the same owner is another listener
+    obj->dispatch("ping");
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "a-other"}));
+    obj->off("ping", &a, &Recorder::onPing);
+    log.clear();
+    obj->dispatch("ping");
+    EXPECT_EQ(log, (std::vector<std::string>{"a-other"}));
+}
+
+TEST_F(EventTest, SameHandlerOfTwoOwnersIsTwoListeners) {
+    Recorder a(&log, "a"), b(&log, "b");
+    obj->on("ping", &a, &Recorder::onPing);
+    obj->on("ping", &b, &Recorder::onPing);
+    obj->off("ping", &a, &Recorder::onPing);
+    obj->dispatch("ping");
+    EXPECT_EQ(log, (std::vector<std::string>{"b"}));
+}
+
+TEST_F(EventTest, DetachingDuringDispatch) {
+    Recorder a(&log, "a"), b(&log, "b"), c(&log, "c");
+    // a detaches itself and the later c: a runs, b runs, c does not.
+    a.also = [&] {
+        obj->off("ping", &a, &Recorder::onPing);
+        obj->off("ping", &c, &Recorder::onPing);
+    };
+    obj->on("ping", &a, &Recorder::onPing);
+    obj->on("ping", &b, &Recorder::onPing);
+    obj->on("ping", &c, &Recorder::onPing);
+    obj->dispatch("ping");
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+    log.clear();
+    obj->dispatch("ping");
+    EXPECT_EQ(log, (std::vector<std::string>{"b"}));
+}
+
+TEST_F(EventTest, AttachedDuringDispatchWaitsForTheNext) {
+    Recorder a(&log, "a"), b(&log, "b");
+    a.also = [&] { obj->on("ping", &b, &Recorder::onPing); };
+    obj->on("ping", &a, &Recorder::onPing);
+    obj->dispatch("ping");
+    EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+    obj->dispatch("ping");
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "a", "b"}));
+}
+
+TEST_F(EventTest, DispatchFromInsideAListenerIsHandledAtOnce) {
+    Recorder a(&log, "a"), b(&log, "b");
+    bool once = false;
+    a.also = [&] {
+        if (once) return;
+        once = true;
+        obj->dispatch("other");
+        log.push_back("a-after");
+    };
+    obj->on("ping", &a, &Recorder::onPing);
+    obj->on("other", &b, &Recorder::onPing);
+    obj->dispatch("ping");
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "a-after"}));
+}
+
+TEST_F(EventTest, DestroyedOwnerIsNeverCalled) {
+    auto a = std::make_unique<Recorder>(&log, "a");
+    Recorder b(&log, "b");
+    obj->on("ping", a.get(), &Recorder::onPing);
+    obj->on("ping", &b, &Recorder::onPing);
+    a.reset();
+    obj->dispatch("ping");
+    EXPECT_EQ(log, (std::vector<std::string>{"b"}));
+    EXPECT_EQ(obj->listenerCount("ping"), 1u);
+}
+
+TEST_F(EventTest, ListenerDestroyingALaterOwnerDuringDispatch) {
+    auto b = std::make_unique<Recorder>(&log, "b");
+    Recorder a(&log, "a");
+    a.also = [&] { b.reset(); };
+    obj->on("ping", &a, &Recorder::onPing);
+    obj->on("ping", b.get(), &Recorder::onPing);
+    obj->dispatch("ping");
+    EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+}
+
+TEST_F(EventTest, ListenerDroppingTheSenderItself) {
+    Recorder a(&log, "a"), b(&log, "b");
+    a.also = [&] { obj.reset(); }; // the last reference goes while it dispatches
+    obj->on("ping", &a, &Recorder::onPing);
+    obj->on("ping", &b, &Recorder::onPing);
+    obj->dispatch("ping");
+    EXPECT_EQ(obj, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(EventTest, BubblingSetsTargetAndCurrentTarget) {
+    auto child = std::make_shared<Container>();
+    obj->addChild(child);
+    fx::Probe p, q;
+    child->on("ping", &p, &fx::Probe::onEvent);
+    obj->on("ping", &q, &fx::Probe::onEvent);
+    Event e;
+    e.type = "ping";
+    e.bubbles = true;
+    child->dispatch(e);
+    EXPECT_EQ(p.target, child.get());
+    EXPECT_EQ(p.current, child.get());
+    EXPECT_EQ(q.target, child.get());
+    EXPECT_EQ(q.current, obj.get());
+    Event n;
+    n.type = "ping"; // does not bubble
+    child->dispatch(n);
+    EXPECT_EQ(p.calls, 2);
+    EXPECT_EQ(q.calls, 1);
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "Fixture.hpp"
+#include "runtime/MovieClip.hpp"
+#include "runtime/Runtime.hpp"
+#include "runtime/headless/ScriptRunner.hpp"
+
+using namespace rt;
+
+namespace {
+
+// A small screen: a panel clip of 3 frames holding two buttons; tapping
+// "go" moves the panel to frame 3 and sets a field.
+struct Panel : MovieClip {
+    explicit Panel(ClipDefPtr d) : MovieClip(std::move(d)) {
+        stop();
+        childByName("go")->on(ev::CLICK, this, &Panel::onGoClickEvent);
+    }
+    void onGoClickEvent(Event*) {
+        gotoAndStop(3);
+        field("taps") = field("taps").is_number() ? field("taps").get<int>() + 1 : 1;
+    }
+};
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    Runtime rt;
+    std::ostringstream out, err;
+    Json record = {{"goldNum", 100}, {"ballNumArr", {11, 12}}};
+    ScriptRunner sr{rt, {[this] { return record; }, nullptr, nullptr}, out, err};
+
+    void SetUp() override {
+        auto& lib = rt.library();
+        fx::button(lib, "btn", 100, 80, 2);
+        auto d = fx::clip("classes.Panel", 3);
+        d->labels[2] = "open";
+        fx::place(*d, "go", "btn", 1, 3, 100, 100);
+        fx::place(*d, "cover", "btn", 1, 3, 150, 100); // covers the right half of "go"
+        fx::place(*d, "late", "btn", 3, 3, 400, 100);
+        lib.addClip(d);
+        lib.addClass<Panel>("classes.Panel");
+        rt.stage().addChild(lib.create("classes.Panel"));
+    }
+};
+
+TEST_F(ScriptRunnerTest, TapsByPathWaitsAndChecks) {
+    bool ok = sr.runText(R"(# a comment
+expect classes.Panel/go exists == true
+expect late exists == false
+tap classes.Panel/go
+wait 100
+expect classes.Panel currentFrame == 3
+expect classes.Panel currentLabel == open
+expect classes.Panel field:taps == 1
+expect late x == 400
+expect go numChildren >= 1
+expect-record /goldNum == 100
+expect-record /ballNumArr contains 12
+dump classes.Panel
+)");
+    EXPECT_TRUE(ok) << err.str();
+    EXPECT_NE(out.str().find("Clip - [classes.Panel] frame 3/3 \"open\""), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("Clip late [btn]"), std::string::npos) << out.str();
+}
+
+TEST_F(ScriptRunnerTest, TapFindsTheNearestPointThatReachesACoveredObject) {
+    auto go = sr.find("go");
+    Point p;
+    std::string why;
+    ASSERT_TRUE(sr.tapPoint(*go, p, why)) << why;
+    EXPECT_LT(p.x, 150); // the covered half is avoided
+    // Fully covered, a tap cannot reach it, and the reason names the cover.
+    auto cover = sr.find("cover");
+    cover->x = 100;
+    EXPECT_FALSE(sr.tapPoint(*go, p, why));
+    EXPECT_NE(why.find("cover"), std::string::npos) << why;
+}
+
+TEST_F(ScriptRunnerTest, FailedExpectNamesLineObjectAndValue) {
+    bool ok = sr.runText("wait 10\nexpect go currentFrame == 2\nexpect go x == 1\n", "t.script");
+    EXPECT_FALSE(ok);
+    EXPECT_NE(err.str().find("t.script:2: expect go currentFrame == 2"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("found currentFrame 1 on Clip \"go\""), std::string::npos) << err.str();
+}
+
+TEST_F(ScriptRunnerTest, BadLinesAreClearErrors) {
+    struct Case {
+        std::string line, says;
+    } cases[] = {
+        {"jump go", "unknown command \"jump\""},
+        {"tap nowhere", "\"nowhere\" names nothing"},
+        {"expect go color == 1", "unknown property \"color\""},
+        {"expect go x ~ 1", "unknown operator"},
+        {"wait soon", "wait takes milliseconds"},
+        {"key sideways", "unknown key"},
+        {"orient sideways", "orient takes"},
+        {"screenshot a.png", "cannot draw frames yet"},
+        {"expect-sound clickSound", "no sound log"},
+        {"expect-record /goldNum == {", "not JSON"},
+    };
+    for (auto& c : cases) {
+        EXPECT_FALSE(sr.runLine(c.line)) << c.line;
+        EXPECT_NE(sr.lastError().find(c.says), std::string::npos) << c.line << " -> " << sr.lastError();
+    }
+}
+
+TEST_F(ScriptRunnerTest, TopmostVisibleMatchWins) {
+    auto& lib = rt.library();
+    auto a = lib.create("btn");
+    a->name = "twin";
+    auto b = lib.create("btn");
+    b->name = "twin";
+    b->x = 300;
+    rt.stage().addChild(a);
+    rt.stage().addChild(b);
+    EXPECT_EQ(sr.find("twin"), b);
+    b->visible = false;
+    EXPECT_EQ(sr.find("twin"), a);
+    a->visible = false;
+    EXPECT_EQ(sr.find("twin"), b); // none visible: the topmost
+}
+
+TEST_F(ScriptRunnerTest, KeysLifecycleAndQuit) {
+    struct K : Owner {
+        std::vector<int> codes;
+        int bg = 0;
+    } k;
+    rt.app().addListener(ev::KEY_DOWN, &k, HandlerKey::tag(&k, "k"), [&](Event* e) { k.codes.push_back(e->keyCode); });
+    rt.app().addListener(ev::DEACTIVATE, &k, HandlerKey::tag(&k, "d"), [&](Event*) { ++k.bg; });
+    EXPECT_TRUE(sr.runText("key left\nkey enter\nkey 16777234\nbackground\nquit\nkey right\n"));
+    EXPECT_EQ(k.codes, (std::vector<int>{37, 13, 16777234}));
+    EXPECT_EQ(k.bg, 1);
+}
+
+} // namespace
