@@ -6,14 +6,9 @@
 #include <vector>
 
 #include "runtime/Runtime.hpp"
+#include "runtime/Sound.hpp"
 
 namespace rt {
-
-struct SoundStart {
-    std::string name;
-    double fromMs = 0;
-    Us at = 0;
-};
 
 // What the script reaches beyond the display tree; each hook is optional,
 // and a command whose hook is missing fails with a clear message.

@@ -1,0 +1,53 @@
+#pragma once
+// Sounds by registered name, decoded once; any number of playbacks mixed.
+// A playback's end is delivered on the runtime's thread, between ticks.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/Event.hpp"
+#include "runtime/Runtime.hpp"
+
+namespace rt {
+
+struct SoundData {
+    std::string name;
+    int rate = 44100;
+    int channels = 1;
+    std::vector<float> samples; // interleaved, -1..1
+    size_t frames() const { return channels ? samples.size() / size_t(channels) : 0; }
+    double durationMs() const { return rate ? double(frames()) * 1000.0 / rate : 0; }
+};
+using SoundDataPtr = std::shared_ptr<const SoundData>;
+
+struct SoundStart {
+    std::string name;
+    double fromMs = 0;
+    Us at = 0; // app time the playback started
+};
+
+// One playback. Sends ev::SOUND_COMPLETE when it plays to its end; a
+// stopped playback sends nothing.
+class SoundChannel : public EventDispatcher {
+public:
+    virtual double position() const = 0; // ms from the sound's start, with fraction
+    virtual void stop() = 0;
+    virtual bool playing() const = 0;
+    virtual void setVolume(double v) = 0;
+    virtual double volume() const = 0;
+    virtual const std::string& soundName() const = 0;
+};
+using ChannelPtr = std::shared_ptr<SoundChannel>;
+
+class Audio : public Scheduler {
+public:
+    ~Audio() override = default;
+    virtual void addSound(SoundDataPtr s) = 0;
+    virtual SoundDataPtr sound(const std::string& name) const = 0; // null when unknown
+    // Starts a playback; an unknown name throws with the name in the message.
+    virtual ChannelPtr play(const std::string& name, double startMs = 0, double volume = 1) = 0;
+    virtual const std::vector<SoundStart>& log() const = 0;
+    virtual size_t playingCount() const = 0;
+};
+
+} // namespace rt
