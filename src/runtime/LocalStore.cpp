@@ -1,0 +1,375 @@
+#include "runtime/LocalStore.hpp"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <stdexcept>
+#include <system_error>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace rt {
+
+namespace {
+
+fs::path& dataDirOverride()
+{
+    static fs::path dir;
+    return dir;
+}
+
+LocalStore::FaultHook& faultHook()
+{
+    static LocalStore::FaultHook hook;
+    return hook;
+}
+
+const char* stepName(LocalStore::WriteStep s)
+{
+    switch (s) {
+    case LocalStore::WriteStep::Open: return "creating the temporary file";
+    case LocalStore::WriteStep::Write: return "writing the temporary file";
+    case LocalStore::WriteStep::Sync: return "flushing the temporary file to disk";
+    case LocalStore::WriteStep::Close: return "closing the temporary file";
+    case LocalStore::WriteStep::Rename: return "replacing the store file";
+    case LocalStore::WriteStep::SyncDir: return "flushing the folder to disk";
+    }
+    return "?";
+}
+
+// Runs one step of a save unless the fault hook fails it; returns 0 or the
+// step's errno.
+template <class Op>
+int attempt(LocalStore::WriteStep s, Op&& op)
+{
+    if (faultHook())
+        if (int e = faultHook()(s))
+            return e;
+    errno = 0;
+    if (op())
+        return 0;
+    return errno ? errno : EIO;
+}
+
+bool validName(const std::string& n)
+{
+    if (n.empty() || n.size() > 64)
+        return false;
+    for (char c : n)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
+            return false;
+    return true;
+}
+
+// The text's own validity check: dumping a string throws on bad UTF-8.
+void checkText(const std::string& s, const std::string& where)
+{
+    try {
+        (void)Json(s).dump();
+    } catch (const Json::type_error& e) {
+        throw std::invalid_argument("store value at " + where + ": text is not valid UTF-8 (" + e.what() + ")");
+    }
+}
+
+// Refuses what the JSON file could not bring back unchanged.
+void checkValue(const Json& v, const std::string& where)
+{
+    switch (v.type()) {
+    case Json::value_t::number_float:
+        if (!std::isfinite(v.get<double>()))
+            throw std::invalid_argument("store value at " + where + ": " + std::to_string(v.get<double>()) +
+                                        " is not a finite number");
+        break;
+    case Json::value_t::binary:
+        throw std::invalid_argument("store value at " + where + ": binary values cannot be stored");
+    case Json::value_t::string:
+        checkText(v.get_ref<const std::string&>(), where);
+        break;
+    case Json::value_t::object:
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            std::string at = where + "/" + it.key();
+            checkText(it.key(), at);
+            checkValue(it.value(), at);
+        }
+        break;
+    case Json::value_t::array:
+        for (std::size_t i = 0; i < v.size(); ++i)
+            checkValue(v[i], where + "/" + std::to_string(i));
+        break;
+    default:
+        break;
+    }
+}
+
+std::string timestamp()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+// Renames without ever replacing an existing file; false with errno EEXIST
+// when the target is taken.
+bool renameNoReplace(const fs::path& from, const fs::path& to)
+{
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+#endif
+    // The filesystem cannot refuse for us; check first (one app, one writer).
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+} // namespace
+
+void LocalStore::setDataDir(fs::path dir) { dataDirOverride() = std::move(dir); }
+
+fs::path LocalStore::dataDir()
+{
+    if (!dataDirOverride().empty())
+        return dataDirOverride();
+    // Relative values are to be ignored, as the XDG rules say.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+        return fs::path(xdg) / "numberpond";
+    fs::path home;
+    if (const char* h = std::getenv("HOME"); h && h[0])
+        home = h;
+    else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
+        home = pw->pw_dir;
+    else
+        home = fs::current_path();
+    return home / ".local" / "share" / "numberpond";
+}
+
+void LocalStore::setFaultHook(FaultHook hook) { faultHook() = std::move(hook); }
+
+LocalStore::LocalStore(std::string name, fs::path file) : name_(std::move(name)), file_(std::move(file)) {}
+
+LocalStore LocalStore::open(const std::string& name)
+{
+    if (!validName(name))
+        throw std::invalid_argument("store name \"" + name +
+                                    "\" is not allowed: use 1 to 64 letters, digits, '_' or '-'");
+    LocalStore s(name, dataDir() / (name + ".json"));
+    s.removeStaleTemps();
+    s.load();
+    return s;
+}
+
+const Json* LocalStore::get(const std::string& slot) const
+{
+    auto it = slots_.find(slot);
+    return it == slots_.end() ? nullptr : &*it;
+}
+
+void LocalStore::set(const std::string& slot, Json value)
+{
+    std::string where = "\"" + name_ + "\"/" + slot;
+    checkText(slot, where);
+    if (!value.is_object())
+        throw std::invalid_argument("store value at " + where + ": a slot holds a record, not a " +
+                                    value.type_name());
+    checkValue(value, where);
+    slots_[slot] = std::move(value);
+}
+
+void LocalStore::load()
+{
+    int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return; // first run; a save makes the folder or reports why not
+        moveAside(std::string("cannot be read (") + std::strerror(errno) + ")");
+        return;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        moveAside("is not a regular file");
+        return;
+    }
+    std::string text;
+    char buf[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            int err = errno;
+            ::close(fd);
+            moveAside(std::string("cannot be read (") + std::strerror(err) + ")");
+            return;
+        }
+        if (n == 0)
+            break;
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+
+    Json doc;
+    try {
+        doc = Json::parse(text);
+    } catch (const Json::exception& e) {
+        moveAside(text.empty() ? std::string("is empty") : std::string("is not valid JSON (") + e.what() + ")");
+        return;
+    }
+    if (!doc.is_object()) {
+        moveAside(std::string("holds a ") + doc.type_name() + " at the top, not an object of slots");
+        return;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (!it.value().is_object()) {
+            moveAside("has slot \"" + it.key() + "\" holding a " + it.value().type_name() + ", not a record");
+            return;
+        }
+    slots_ = std::move(doc);
+}
+
+void LocalStore::moveAside(const std::string& why)
+{
+    slots_ = Json::object();
+    const std::string base = file_.string() + ".damaged-" + timestamp();
+    fs::path target = base;
+    int err = 0;
+    for (int n = 2;; ++n) {
+        if (renameNoReplace(file_, target)) {
+            std::cerr << "store file " << file_.string() << " " << why << "; moved it aside to "
+                      << target.string() << " and starting with an empty store\n";
+            return;
+        }
+        err = errno;
+        if (err != EEXIST || n > 1000)
+            break;
+        target = base + "-" + std::to_string(n);
+    }
+    std::cerr << "store file " << file_.string() << " " << why << "; could not move it aside ("
+              << std::strerror(err) << "), starting with an empty store; the next save replaces it\n";
+}
+
+// A save killed midway leaves its temp file behind; those of processes that
+// are gone are removed. Another live process's save is left alone.
+void LocalStore::removeStaleTemps() const
+{
+    const std::string prefix = name_ + ".json.tmp-";
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(file_.parent_path(), ec)) {
+        const std::string fn = e.path().filename().string();
+        if (fn.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string digits = fn.substr(prefix.size());
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        pid_t pid = static_cast<pid_t>(std::stol(digits));
+        bool gone = pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
+        if (gone)
+            fs::remove(e.path(), ec);
+    }
+}
+
+bool LocalStore::fail(const std::string& what, int err)
+{
+    error_ = "saving store file " + file_.string() + " failed while " + what + ": " + std::strerror(err);
+    std::cerr << error_ << "\n";
+    return false;
+}
+
+bool LocalStore::flush()
+{
+    std::string text;
+    try {
+        text = slots_.dump(1, '\t') + "\n";
+    } catch (const Json::exception& e) {
+        error_ = "saving store file " + file_.string() + " failed: " + e.what();
+        std::cerr << error_ << "\n";
+        return false;
+    }
+
+    const fs::path dir = file_.parent_path();
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec)
+        return fail("creating the folder " + dir.string(), ec.value());
+
+    const fs::path tmp = dir / (name_ + ".json.tmp-" + std::to_string(::getpid()));
+    int fd = -1;
+    auto abandon = [&](WriteStep s, int err) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(tmp.c_str());
+        return fail(stepName(s), err);
+    };
+
+    if (int e = attempt(WriteStep::Open, [&] {
+            fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            return fd >= 0;
+        }))
+        return abandon(WriteStep::Open, e);
+
+    if (int e = attempt(WriteStep::Write, [&] {
+            const char* p = text.data();
+            std::size_t left = text.size();
+            while (left > 0) {
+                ssize_t n = ::write(fd, p, left);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    return false;
+                p += n;
+                left -= static_cast<std::size_t>(n);
+            }
+            return true;
+        }))
+        return abandon(WriteStep::Write, e);
+
+    if (int e = attempt(WriteStep::Sync, [&] { return ::fsync(fd) == 0; }))
+        return abandon(WriteStep::Sync, e);
+
+    if (int e = attempt(WriteStep::Close, [&] {
+            int r = ::close(fd);
+            fd = -1; // closed even when close reports an error
+            return r == 0;
+        }))
+        return abandon(WriteStep::Close, e);
+
+    if (int e = attempt(WriteStep::Rename, [&] { return ::rename(tmp.c_str(), file_.c_str()) == 0; }))
+        return abandon(WriteStep::Rename, e);
+
+    // From here the file holds the new record; only its durability is open.
+    if (int e = attempt(WriteStep::SyncDir, [&] {
+            int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dfd < 0)
+                return false;
+            bool ok = ::fsync(dfd) == 0;
+            int err = errno;
+            ::close(dfd);
+            errno = err;
+            return ok;
+        }))
+        return fail(stepName(WriteStep::SyncDir), e);
+
+    error_.clear();
+    return true;
+}
+
+} // namespace rt

@@ -1,0 +1,73 @@
+#pragma once
+// A named local store: one JSON file per store name in the data folder,
+// holding named slots, each a record. Saving replaces the file atomically
+// (temp file, fsync, rename, fsync of the folder), so the file on disk is
+// always a whole record, the old one or the new one, never a torn mix.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace rt {
+
+class LocalStore {
+public:
+    // The steps of a save, in order; the fault hook can fail any of them.
+    enum class WriteStep { Open, Write, Sync, Close, Rename, SyncDir };
+    // Called before each step; a non-zero return is taken as that step's
+    // errno and the step fails without running.
+    using FaultHook = std::function<int(WriteStep)>;
+
+    // The folder holding the store files. An empty path goes back to the
+    // platform default ($XDG_DATA_HOME/numberpond, else
+    // ~/.local/share/numberpond).
+    static void setDataDir(std::filesystem::path dir);
+    static std::filesystem::path dataDir();
+
+    // Tests only: pass an empty hook to turn injection off.
+    static void setFaultHook(FaultHook hook);
+
+    // Reads the store's file now. A missing file is an empty store; a file
+    // that cannot be read or is not a JSON object of records is moved aside
+    // (name.json.damaged-<time>), reported on stderr, and the store reads as
+    // empty. Throws std::invalid_argument unless the name is 1 to 64 of
+    // [A-Za-z0-9_-], so a name can never reach outside the folder.
+    static LocalStore open(const std::string& name);
+
+    const std::string& name() const { return name_; }
+    const std::filesystem::path& file() const { return file_; }
+
+    // nullptr when the slot is absent. Invalidated by set() on any slot.
+    const nlohmann::ordered_json* get(const std::string& slot) const;
+
+    // Only what survives a round trip is accepted: the value must be a
+    // record, with finite numbers, valid UTF-8 texts and no binary values;
+    // anything else throws std::invalid_argument naming the offending place.
+    // Changes memory only; flush() writes.
+    void set(const std::string& slot, nlohmann::ordered_json value);
+
+    // Writes every slot to disk. On failure returns false, reports the file
+    // and the OS error on stderr and in lastError(); a step failing before
+    // the rename leaves the old file byte for byte as it was. A failing
+    // folder sync comes after the rename: the file then already holds the
+    // new whole record, but it is not known to be on disk, so it is still a
+    // failure.
+    bool flush();
+    const std::string& lastError() const { return error_; }
+
+private:
+    LocalStore(std::string name, std::filesystem::path file);
+
+    void load();
+    void moveAside(const std::string& why);
+    void removeStaleTemps() const;
+    bool fail(const std::string& what, int err);
+
+    std::string name_;
+    std::filesystem::path file_;
+    nlohmann::ordered_json slots_ = nlohmann::ordered_json::object();
+    std::string error_;
+};
+
+} // namespace rt

@@ -1,0 +1,560 @@
+#include "runtime/LocalStore.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+using rt::LocalStore;
+using Step = LocalStore::WriteStep;
+
+namespace {
+
+// nlohmann's == calls 1 and 1.0 equal and -0.0 and 0.0 equal; the store
+// promises more than that.
+testing::AssertionResult sameExactly(const Json& want, const Json& got, const std::string& at = "")
+{
+    auto differ = [&](const std::string& why) {
+        return testing::AssertionFailure() << "at '" << at << "': " << why << " (want " << want.dump() << ", got "
+                                           << got.dump() << ")";
+    };
+    if (want.is_number_float()) {
+        if (!got.is_number_float())
+            return differ("real came back as " + std::string(got.type_name()));
+        if (std::bit_cast<std::uint64_t>(want.get<double>()) != std::bit_cast<std::uint64_t>(got.get<double>()))
+            return differ("real's bits changed");
+        return testing::AssertionSuccess();
+    }
+    if (want.is_number_integer()) {
+        if (!got.is_number_integer())
+            return differ("whole number came back as " + std::string(got.type_name()));
+        return want == got ? testing::AssertionSuccess() : differ("value changed");
+    }
+    if (want.type() != got.type())
+        return differ("type changed");
+    if (want.is_object()) {
+        if (want.size() != got.size())
+            return differ("field count changed");
+        auto g = got.begin();
+        for (auto w = want.begin(); w != want.end(); ++w, ++g) {
+            if (w.key() != g.key())
+                return differ("field order changed: '" + w.key() + "' vs '" + g.key() + "'");
+            if (auto r = sameExactly(w.value(), g.value(), at + "/" + w.key()); !r)
+                return r;
+        }
+        return testing::AssertionSuccess();
+    }
+    if (want.is_array()) {
+        if (want.size() != got.size())
+            return differ("length changed");
+        for (std::size_t i = 0; i < want.size(); ++i)
+            if (auto r = sameExactly(want[i], got[i], at + "/" + std::to_string(i)); !r)
+                return r;
+        return testing::AssertionSuccess();
+    }
+    return want == got ? testing::AssertionSuccess() : differ("value changed");
+}
+
+std::string readBytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes)
+{
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::vector<std::string> filesIn(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class LocalStoreTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string tmpl = (fs::path(testing::TempDir()) / "np-store-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr) << std::strerror(errno);
+        dir_ = tmpl;
+        LocalStore::setDataDir(dir_);
+    }
+    void TearDown() override
+    {
+        LocalStore::setFaultHook({});
+        LocalStore::setDataDir({});
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    // Saves the record in slot myObj of store "test" and reads it back
+    // through a fresh open, as the next run of the app would.
+    Json roundTrip(const Json& record)
+    {
+        auto s = LocalStore::open("test");
+        s.set("myObj", record);
+        EXPECT_TRUE(s.flush()) << s.lastError();
+        auto again = LocalStore::open("test");
+        const Json* got = again.get("myObj");
+        return got ? *got : Json();
+    }
+
+    fs::path dir_;
+};
+
+// ---------------------------------------------------------------- round trip
+
+TEST_F(LocalStoreTest, RealsComeBackBitForBit)
+{
+    const double reals[] = {
+        -0.0,
+        0.0,
+        1e-300,
+        0.1 + 0.2,
+        1.0 / 3.0,
+        9007199254740992.0, // 2^53 as a real stays a real
+        1.0,
+        -2.0,
+        1e21,
+        1e22,
+        123456789.125,
+        std::nextafter(1.0, 2.0),
+        std::numeric_limits<double>::denorm_min(),
+        std::numeric_limits<double>::min(),
+        std::numeric_limits<double>::max(),
+        -std::numeric_limits<double>::max(),
+        -1e-7,
+    };
+    Json rec = {{"r", Json::array()}};
+    for (double r : reals)
+        rec["r"].push_back(r);
+    Json got = roundTrip(rec);
+    EXPECT_TRUE(sameExactly(rec, got));
+    ASSERT_TRUE(got["r"][0].is_number_float());
+    EXPECT_TRUE(std::signbit(got["r"][0].get<double>()));
+}
+
+TEST_F(LocalStoreTest, WholeNumbersStayWhole)
+{
+    Json rec = {{"w",
+                 {std::int64_t{9007199254740992}, std::int64_t{9007199254740993}, std::int64_t{-9007199254740993},
+                  std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
+                  std::numeric_limits<std::uint64_t>::max(), 0, -1, 100}}};
+    Json got = roundTrip(rec);
+    EXPECT_TRUE(sameExactly(rec, got));
+    EXPECT_EQ(got["w"][3].get<std::int64_t>(), std::numeric_limits<std::int64_t>::min());
+}
+
+TEST_F(LocalStoreTest, NestedRecordKeepsHolesOrderAndTexts)
+{
+    Json rec = Json::object();
+    // Insertion order deliberately not alphabetical.
+    rec["dateArr"] = {"2024-3-7", "2024-12-25"};
+    rec["zeta"] = true;
+    rec["alpha"] = false;
+    rec["goldNum"] = 100;
+    rec["myGround1FishArr"] = {Json{{"deadBool", false}, {"x", 12.5}}, "none", nullptr,
+                               Json{{"y", -3}, {"eatFoodsBool", true}}};
+    rec["holes"] = {nullptr, Json::array({nullptr, Json::array({nullptr, 1, nullptr})}), nullptr};
+    rec["texts"] = {"", "Größe", "鱼缸", "🐟🐠", "e\u0301", std::string("a\0b", 3), "\"q\"\\\n\t\x01/"};
+    rec["Ünïcødé key 🐡"] = {{"", "empty key"}};
+    rec["empty"] = {{"list", Json::array()}, {"record", Json::object()}};
+    Json many = Json::object();
+    for (int i = 50; i > 0; --i)
+        many["k" + std::to_string(i)] = i;
+    rec["many"] = many;
+
+    EXPECT_TRUE(sameExactly(rec, roundTrip(rec)));
+}
+
+TEST_F(LocalStoreTest, SlotsAreIndependentAndFileAppearsOnlyOnFlush)
+{
+    auto s = LocalStore::open("test");
+    EXPECT_EQ(s.get("myObj"), nullptr);
+    EXPECT_EQ(s.file(), dir_ / "test.json");
+    s.set("myObj", {{"a", 1}});
+    s.set("other", {{"b", 2}});
+    EXPECT_FALSE(fs::exists(s.file()));
+    ASSERT_TRUE(s.flush()) << s.lastError();
+
+    auto t = LocalStore::open("test");
+    t.set("myObj", {{"a", 3}});
+    ASSERT_TRUE(t.flush()) << t.lastError();
+
+    auto u = LocalStore::open("test");
+    ASSERT_NE(u.get("myObj"), nullptr);
+    ASSERT_NE(u.get("other"), nullptr);
+    EXPECT_EQ((*u.get("myObj"))["a"], 3);
+    EXPECT_EQ((*u.get("other"))["b"], 2);
+    EXPECT_EQ(LocalStore::open("second").get("myObj"), nullptr);
+}
+
+// ---------------------------------------------------------------- names and values
+
+TEST_F(LocalStoreTest, NamesThatCouldLeaveTheFolderAreRefused)
+{
+    const std::string bad[] = {"", ".", "..", "../test", "a/b", "/etc/passwd", "a b", "x.json", "tést",
+                               std::string("a\0b", 3), std::string(65, 'a'), "a\\b"};
+    for (const auto& name : bad) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(LocalStore::open(name), std::invalid_argument);
+    }
+    for (const std::string& good : std::vector<std::string>{"test", "A-z_09", std::string(64, 'a')}) {
+        auto s = LocalStore::open(good);
+        EXPECT_EQ(s.file(), dir_ / (good + ".json"));
+    }
+}
+
+TEST_F(LocalStoreTest, ValuesThatCouldNotComeBackAreRefused)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        Json value;
+        const char* where; // the message must point here
+    };
+    const Case cases[] = {
+        {"list as slot", Json::array({1}), "myObj"},
+        {"number as slot", Json(5), "myObj"},
+        {"null as slot", Json(), "myObj"},
+        {"NaN", Json{{"a", {1, nan}}}, "myObj/a/1"},
+        {"infinity deep", Json{{"a", {{"b", -inf}}}}, "myObj/a/b"},
+        {"bad UTF-8 text", Json{{"t", "\xc3("}}, "myObj/t"},
+        {"bad UTF-8 key", Json{{"\xff", 1}}, "myObj/"},
+        {"binary", Json{{"bin", Json::binary({1, 2, 3})}}, "myObj/bin"},
+    };
+    auto s = LocalStore::open("test");
+    s.set("myObj", {{"kept", 1}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            s.set("myObj", c.value);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(c.where), std::string::npos) << e.what();
+        }
+        ASSERT_NE(s.get("myObj"), nullptr);
+        EXPECT_EQ(*s.get("myObj"), (Json{{"kept", 1}}));
+    }
+}
+
+// ---------------------------------------------------------------- damaged files
+
+TEST_F(LocalStoreTest, DamagedFileIsMovedAsideAndStoreReadsEmpty)
+{
+    Json good = {{"myObj", {{"goldNum", 250}, {"dateArr", {"2024-1-1"}}}}};
+    const std::string valid = good.dump();
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"truncated", valid.substr(0, valid.size() / 2)},
+        {"one byte short", valid.substr(0, valid.size() - 1)},
+        {"garbage", "\xff\xfe\x00\x01garbage"},
+        {"zeros", std::string(4096, '\0')},
+        {"trailing junk", valid + "x"},
+        {"top is a list", "[1,2,3]"},
+        {"top is null", "null"},
+        {"slot is not a record", R"({"myObj": 5})"},
+        {"slot is a list", R"({"myObj": [1]})"},
+        {"number overflow", R"({"myObj": {"a": 1e400}})"},
+        {"bad UTF-8", "{\"myObj\": {\"a\": \"\xc3(\"}}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = dir_ / "test.json";
+        writeBytes(file, c.bytes);
+
+        testing::internal::CaptureStderr();
+        auto s = LocalStore::open("test");
+        std::string err = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(s.get("myObj"), nullptr);
+        EXPECT_NE(err.find(file.string()), std::string::npos) << err;
+        EXPECT_FALSE(fs::exists(file));
+        auto names = filesIn(dir_);
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(names[0].rfind("test.json.damaged-", 0), 0u) << names[0];
+        EXPECT_EQ(readBytes(dir_ / names[0]), c.bytes);
+        EXPECT_NE(err.find(names[0]), std::string::npos) << err;
+
+        // The game starts over and its first save works.
+        s.set("myObj", {{"goldNum", 100}});
+        ASSERT_TRUE(s.flush()) << s.lastError();
+        EXPECT_EQ((*LocalStore::open("test").get("myObj"))["goldNum"], 100);
+
+        fs::remove(dir_ / names[0]);
+        fs::remove(file);
+    }
+}
+
+TEST_F(LocalStoreTest, EarlierDamagedCopyIsNeverOverwritten)
+{
+    const fs::path file = dir_ / "test.json";
+    const std::string contents[] = {"first{", "second[", "third\""};
+    testing::internal::CaptureStderr();
+    for (const auto& c : contents) {
+        writeBytes(file, c);
+        LocalStore::open("test");
+    }
+    testing::internal::GetCapturedStderr();
+    std::vector<std::string> kept;
+    for (const auto& n : filesIn(dir_))
+        kept.push_back(readBytes(dir_ / n));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"first{", "second[", "third\""}));
+}
+
+TEST_F(LocalStoreTest, StaleTempFilesOfDeadProcessesAreRemoved)
+{
+    pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+
+    const std::string stale = "test.json.tmp-" + std::to_string(dead);
+    const std::string live = "test.json.tmp-" + std::to_string(::getppid()); // a process that is still there
+    const std::string otherStore = "other.json.tmp-" + std::to_string(dead);
+    for (const auto& n : {stale, live, otherStore})
+        writeBytes(dir_ / n, "{\"half");
+    LocalStore::open("test");
+    EXPECT_EQ(filesIn(dir_), (std::vector<std::string>{otherStore, live}));
+}
+
+// ---------------------------------------------------------------- failed writes
+
+class LocalStoreFaultTest : public LocalStoreTest, public testing::WithParamInterface<Step> {};
+
+TEST_F(LocalStoreTest, SaveRunsEveryStepInOrder)
+{
+    std::vector<Step> seen;
+    LocalStore::setFaultHook([&](Step s) {
+        seen.push_back(s);
+        return 0;
+    });
+    auto s = LocalStore::open("test");
+    s.set("myObj", {{"a", 1}});
+    ASSERT_TRUE(s.flush()) << s.lastError();
+    EXPECT_EQ(seen, (std::vector<Step>{Step::Open, Step::Write, Step::Sync, Step::Close, Step::Rename, Step::SyncDir}));
+}
+
+TEST_P(LocalStoreFaultTest, FailedStepReportsAndKeepsOldFile)
+{
+    const Step failing = GetParam();
+    auto s = LocalStore::open("test");
+    s.set("myObj", {{"goldNum", 1}});
+    ASSERT_TRUE(s.flush()) << s.lastError();
+    const std::string before = readBytes(s.file());
+
+    LocalStore::setFaultHook([&](Step st) { return st == failing ? ENOSPC : 0; });
+    s.set("myObj", {{"goldNum", 2}});
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(s.flush());
+    std::string err = testing::internal::GetCapturedStderr();
+    LocalStore::setFaultHook({});
+
+    for (const std::string& msg : {err, s.lastError()}) {
+        EXPECT_NE(msg.find(s.file().string()), std::string::npos) << msg;
+        EXPECT_NE(msg.find(std::strerror(ENOSPC)), std::string::npos) << msg;
+    }
+    // No temp file is left behind whichever step failed.
+    EXPECT_EQ(filesIn(dir_), std::vector<std::string>{"test.json"});
+    if (failing == Step::SyncDir) {
+        // Past the rename: the new record is in place, whole, but not known
+        // to be on disk.
+        EXPECT_EQ((*LocalStore::open("test").get("myObj"))["goldNum"], 2);
+    } else {
+        EXPECT_EQ(readBytes(s.file()), before);
+        EXPECT_EQ((*LocalStore::open("test").get("myObj"))["goldNum"], 1);
+    }
+
+    // The program runs on: memory still holds the new record and the next
+    // save goes through.
+    EXPECT_EQ((*s.get("myObj"))["goldNum"], 2);
+    ASSERT_TRUE(s.flush()) << s.lastError();
+    EXPECT_TRUE(s.lastError().empty());
+    EXPECT_EQ((*LocalStore::open("test").get("myObj"))["goldNum"], 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStep, LocalStoreFaultTest,
+                         testing::Values(Step::Open, Step::Write, Step::Sync, Step::Close, Step::Rename,
+                                         Step::SyncDir));
+
+TEST_F(LocalStoreTest, RealRenameFailureKeepsWhatIsThere)
+{
+    auto s = LocalStore::open("test");
+    // Something that is not ours sits where the file goes.
+    fs::create_directory(dir_ / "test.json");
+    writeBytes(dir_ / "test.json" / "keep", "x");
+    s.set("myObj", {{"a", 1}});
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(s.flush());
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find((dir_ / "test.json").string()), std::string::npos) << err;
+    EXPECT_EQ(readBytes(dir_ / "test.json" / "keep"), "x");
+    EXPECT_EQ(filesIn(dir_), std::vector<std::string>{"test.json"});
+}
+
+TEST_F(LocalStoreTest, FolderThatCannotBeMadeIsReported)
+{
+    writeBytes(dir_ / "plain", "not a folder");
+    LocalStore::setDataDir(dir_ / "plain" / "data");
+    auto s = LocalStore::open("test");
+    s.set("myObj", {{"a", 1}});
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(s.flush());
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find((dir_ / "plain").string()), std::string::npos) << err;
+    EXPECT_EQ(readBytes(dir_ / "plain"), "not a folder");
+}
+
+// ---------------------------------------------------------------- default folder
+
+TEST(LocalStoreDataDir, FollowsXdgThenHome)
+{
+    struct Env {
+        const char* name;
+        std::string old;
+        bool had;
+    };
+    Env env[] = {{"XDG_DATA_HOME", "", false}, {"HOME", "", false}};
+    for (auto& e : env)
+        if (const char* v = std::getenv(e.name)) {
+            e.old = v;
+            e.had = true;
+        }
+
+    LocalStore::setDataDir({});
+    ::setenv("HOME", "/home/kid", 1);
+    ::setenv("XDG_DATA_HOME", "/xdg/data", 1);
+    EXPECT_EQ(LocalStore::dataDir(), fs::path("/xdg/data/numberpond"));
+    ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
+    EXPECT_EQ(LocalStore::dataDir(), fs::path("/home/kid/.local/share/numberpond"));
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(LocalStore::dataDir(), fs::path("/home/kid/.local/share/numberpond"));
+    LocalStore::setDataDir("/chosen");
+    EXPECT_EQ(LocalStore::dataDir(), fs::path("/chosen"));
+    LocalStore::setDataDir({});
+
+    for (auto& e : env)
+        e.had ? ::setenv(e.name, e.old.c_str(), 1) : ::unsetenv(e.name);
+}
+
+// ---------------------------------------------------------------- killed while saving
+
+// Big enough that a save spans many pages, so kills land inside writes.
+Json progressRecord(std::int64_t n)
+{
+    Json fish = Json::array();
+    for (int i = 0; i < 1500; ++i)
+        fish.push_back({{"i", i}, {"x", (n + i) * 0.1}, {"name", "fish " + std::to_string(n + i)}, {"hole", nullptr}});
+    return {{"n", n}, {"goldNum", n % 10000}, {"fish", fish}, {"last", -0.0}};
+}
+
+// The child saves in a loop and reports each save that returned true; the
+// parent kills it at a random moment within a save. The file must then
+// parse, hold a whole record, and be the last reported save or the one
+// being written.
+TEST_F(LocalStoreTest, KilledWhileSavingNeverTearsOrLosesTheFile)
+{
+    using Clock = std::chrono::steady_clock;
+    std::mt19937 rng(20240307);
+    std::uniform_real_distribution<double> within(0.0, 1.0);
+    std::int64_t onDisk = 0;
+    // How long one save takes here, learnt from the children's reports, so
+    // the kills spread over a save whatever the disk's speed.
+    double saveUs = 1000;
+    const int kills = 200;
+
+    for (int k = 0; k < kills; ++k) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            auto s = LocalStore::open("test");
+            std::int64_t n = s.get("myObj") ? (*s.get("myObj"))["n"].get<std::int64_t>() : 0;
+            if (::write(fds[1], &n, sizeof n) != sizeof n)
+                ::_exit(2);
+            for (int i = 0; i < 100000; ++i) {
+                s.set("myObj", progressRecord(++n));
+                if (!s.flush())
+                    ::_exit(3);
+                if (::write(fds[1], &n, sizeof n) != sizeof n)
+                    ::_exit(2);
+            }
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        auto readReport = [&](std::int64_t& v) { return ::read(fds[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v); };
+
+        std::int64_t started = -1;
+        ASSERT_TRUE(readReport(started));
+        ASSERT_EQ(started, onDisk) << "child " << k << " did not see the last save";
+        // Let 0, 1 or 2 saves finish first, then kill somewhere in the next.
+        std::int64_t confirmed = started, v;
+        auto last = Clock::now();
+        for (int j = 0; j < k % 3; ++j) {
+            ASSERT_TRUE(readReport(v));
+            confirmed = v;
+            auto now = Clock::now();
+            if (j > 0)
+                saveUs = 0.8 * saveUs + 0.2 * std::chrono::duration<double, std::micro>(now - last).count();
+            last = now;
+        }
+        ::usleep(static_cast<useconds_t>(within(rng) * saveUs));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended by itself, status " << status;
+        while (readReport(v))
+            confirmed = v;
+        ::close(fds[0]);
+
+        testing::internal::CaptureStderr();
+        auto s = LocalStore::open("test");
+        std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(err.empty()) << "after kill " << k << ": " << err;
+        const Json* rec = s.get("myObj");
+        onDisk = rec ? (*rec)["n"].get<std::int64_t>() : 0; // nothing yet before the first save
+        ASSERT_GE(onDisk, confirmed) << "after kill " << k << ": went back before a finished save";
+        ASSERT_LE(onDisk, confirmed + 1) << "after kill " << k;
+        if (rec) {
+            ASSERT_TRUE(sameExactly(progressRecord(onDisk), *rec)) << "after kill " << k;
+        }
+    }
+    EXPECT_GT(onDisk, 0);
+    EXPECT_EQ(filesIn(dir_), std::vector<std::string>{"test.json"});
+}
+
+} // namespace
