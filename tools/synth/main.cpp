@@ -1,0 +1,48 @@
+// The synthesizer: renders a score (assets/music/*.score) into a WAV.
+//
+//   np_synth SCORE --out FILE.wav [--manifest FILE]
+//
+// The manifest line (NAME TAB KIND TAB TITLE) tells the sound index what the
+// sound is; NAME is the score's file name without its extension.
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+#include "Score.hpp"
+#include "Synth.hpp"
+#include "Wav.hpp"
+
+int main(int argc, char** argv)
+{
+    try {
+        std::filesystem::path score, out, manifest;
+        for (int i = 1; i < argc; ++i) {
+            std::string a = argv[i];
+            auto value = [&]() -> std::string {
+                if (i + 1 >= argc)
+                    throw std::runtime_error("missing value after " + a);
+                return argv[++i];
+            };
+            if (a == "--out") out = value();
+            else if (a == "--manifest") manifest = value();
+            else if (!a.empty() && a[0] == '-') throw std::runtime_error("unknown option " + a);
+            else score = a;
+        }
+        if (score.empty() || out.empty())
+            throw std::runtime_error("usage: np_synth SCORE --out FILE.wav [--manifest FILE]");
+        synth::Song song = synth::readScore(score);
+        audio::Buffer b = synth::render(song);
+        std::filesystem::create_directories(out.parent_path());
+        audio::writeWav16(out, b);
+        if (!manifest.empty()) {
+            std::ofstream m(manifest, std::ios::trunc);
+            m << score.stem().string() << '\t' << song.kind << '\t' << (song.title.empty() ? song.kind : song.title) << '\n';
+            if (!m)
+                throw std::runtime_error(manifest.string() + ": cannot write");
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "np_synth: " << e.what() << '\n';
+        return 1;
+    }
+}
