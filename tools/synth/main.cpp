@@ -32,7 +32,8 @@ int main(int argc, char** argv)
             throw std::runtime_error("usage: np_synth SCORE --out FILE.wav [--manifest FILE]");
         synth::Song song = synth::readScore(score);
         audio::Buffer b = synth::render(song);
-        std::filesystem::create_directories(out.parent_path());
+        if (out.has_parent_path())
+            std::filesystem::create_directories(out.parent_path());
         audio::writeWav16(out, b);
         if (!manifest.empty()) {
             std::ofstream m(manifest, std::ios::trunc);
