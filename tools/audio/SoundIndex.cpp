@@ -110,8 +110,10 @@ int run(int argc, char** argv)
               "Sources: spoken lines in `assets/speech/lines.tsv` (rendered by\n"
               "`tools/speech`), music and effects as scores in `assets/music/` (rendered by\n"
               "`tools/synth`). Everything is cooked to 44100 Hz 16-bit WAV in the asset\n"
-              "folder's `sounds/`, with `sounds/index.tsv` (name, file, duration in ms, kind)\n"
-              "for the asset loader.\n";
+              "folder's `sounds/`, with `sounds/index.tsv` for the asset loader: one row per\n"
+              "sound, sorted by name, with name, file, duration in ms and kind (speech, music\n"
+              "or effect) separated by tabs; a line starting with `#` is a comment. Music is\n"
+              "stereo and loops seamlessly; speech and effects are mono.\n";
         for (const char* kind : {"speech", "music", "effect"}) {
             std::string k = kind;
             md << "\n## " << (k == "speech" ? "Spoken lines" : k == "music" ? "Music" : "Effects") << "\n\n";
