@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "runtime/Picture.hpp"
+#include "runtime/Runtime.hpp"
 #include "runtime/Shape.hpp"
 #include "runtime/TextField.hpp"
 
@@ -159,6 +160,7 @@ void Stage::deviceTurned(const std::string& to) {
 }
 
 void Stage::setOrientation(const std::string& to) {
+    if (Runtime::exists()) Runtime::current().platform().requestOrientation(to);
     if (orientation_ == to) return;
     orientation_ = to;
     Event changed;

@@ -1,0 +1,20 @@
+#pragma once
+// The settings chosen for each build: read from deploy.json in the asset
+// folder. The analytics key is never printed.
+#include <string>
+
+namespace classes {
+
+struct DeploySettings {
+    std::string analyticsKey;   // ANALYTICS_KEY: 20 capital letters and digits; empty: no analytics
+    std::string moreGamesUrl = "https://www.example.com/numberpond/more-games#android"; // MORE_GAMES_URL
+    std::string reviewLinkHost = "apps.example.com"; // REVIEW_LINK_HOST
+    std::string shareId = "0000000000";              // SHARE_ID: decimal digits
+
+    static DeploySettings& get();
+    // Reads the file; a missing file keeps the defaults, a bad value is
+    // reported (naming the file and setting, never a key's value) and skipped.
+    static bool load(const std::string& file, std::string* error = nullptr);
+};
+
+} // namespace classes

@@ -1,0 +1,277 @@
+#include "classes/LobbyMain.hpp"
+
+#include "classes/Main.hpp"
+#include "classes/StaticMassageMain.hpp"
+#include "classes/tool/AddClipMain.hpp"
+#include "runtime/Runtime.hpp"
+#include "runtime/Tween.hpp"
+
+namespace classes {
+
+using rt::ev::CLICK;
+
+LobbyMain::LobbyMain(rt::ClipDefPtr def) : rt::MovieClip(std::move(def)) {
+    on(rt::ev::ADDED_TO_STAGE, this, &LobbyMain::onAddedEvent);
+    on(rt::ev::REMOVED_FROM_STAGE, this, &LobbyMain::onRemovedEvent);
+}
+
+LobbyMain::~LobbyMain() = default;
+
+rt::MovieClip* LobbyMain::clip(const std::string& n) const {
+    return dynamic_cast<rt::MovieClip*>(childByName(n).get());
+}
+
+rt::DisplayObject* LobbyMain::control(rt::Event* e) const {
+    return e ? e->currentTarget : _keyClickMc.get();
+}
+
+void LobbyMain::onAddedEvent(rt::Event*) {
+    if (started_) return;
+    started_ = true;
+    auto* shell = dynamic_cast<Main*>(parent());
+    clip("start_btn1")->stop();
+    clip("sound_mc")->stop();
+    if (shell && !shell->soundBool) clip("sound_mc")->gotoAndStop(2);
+    for (int n = 1; n <= 4; ++n) {
+        auto* b = clip("start_btn" + std::to_string(n));
+        b->buttonMode = true;
+        b->gotoAndStop(StaticMassageMain::BALL_BTN_FRAME[size_t(n - 1)]);
+    }
+    childByName("test_btn")->buttonMode = true;
+    childByName("game_btn")->buttonMode = true;
+    childByName("quit_mc")->visible = false;
+    childByName("share_btn")->visible = false;
+    onAddEvent(true);
+    auto& app = rt::Runtime::current().app();
+    app.on(rt::ev::DEACTIVATE, this, &LobbyMain::onDeactivateEvent);
+    app.on(rt::ev::ACTIVATE, this, &LobbyMain::onActivateEvent);
+}
+
+void LobbyMain::onRemovedEvent(rt::Event*) {
+    auto& app = rt::Runtime::current().app();
+    app.off(rt::ev::DEACTIVATE, this, &LobbyMain::onDeactivateEvent);
+    app.off(rt::ev::ACTIVATE, this, &LobbyMain::onActivateEvent);
+}
+
+void LobbyMain::onDeactivateEvent(rt::Event*) { stopGame(); }
+void LobbyMain::onActivateEvent(rt::Event*) { startGame(); }
+
+void LobbyMain::onAddEvent(bool attach) {
+    struct Row {
+        const char* child;
+        void (LobbyMain::*fn)(rt::Event*);
+    };
+    static const Row rows[] = {
+        {"start_btn1", &LobbyMain::onBallGameNumClickEvent}, {"start_btn2", &LobbyMain::onBallGameNumClickEvent},
+        {"start_btn3", &LobbyMain::onBallGameNumClickEvent}, {"start_btn4", &LobbyMain::onBallGameNumClickEvent},
+        {"test_btn", &LobbyMain::onTestClickEvent},         {"game_btn", &LobbyMain::onGameClickEvent},
+        {"sound_mc", &LobbyMain::onSoundClickEvent},        {"moreGame_btn", &LobbyMain::onMoreGameClickEvent},
+        {"quit_btn", &LobbyMain::onQuitClickEvent},         {"about_btn", &LobbyMain::onAboutClickEvent},
+    };
+    for (const auto& r : rows) {
+        auto c = childByName(r.child);
+        attach ? c->on(CLICK, this, r.fn) : c->off(CLICK, this, r.fn);
+    }
+    auto back = childAs<rt::Container>("aboutOus_mc")->childByName("back_btn");
+    attach ? back->on(CLICK, this, &LobbyMain::onAboutBackClickEvent)
+           : back->off(CLICK, this, &LobbyMain::onAboutBackClickEvent);
+}
+
+void LobbyMain::onBallGameNumClickEvent(rt::Event* e) {
+    rt::DisplayObject* b = control(e);
+    if (!b) return;
+    static const std::map<std::string, int> first = {{"start_btn1", 1}, {"start_btn2", 6}, {"start_btn3", 11}, {"start_btn4", 16}};
+    auto it = first.find(b->name);
+    if (it == first.end()) return;
+    ballNumArr.clear();
+    for (int i = 0; i < 5; ++i) ballNumArr.push_back(it->second + i);
+    onAddEvent(false);
+    onAddColorMc();
+}
+
+void LobbyMain::onAddColorMc() {
+    _colorMc = tool::AddClipMain::sceneLoadHandler(*this, "colorMc", 0, 0);
+    bringToTop(childByName("sound_mc").get());
+    bringToTop(childByName("quit_btn").get());
+    for (int k = 1; k <= 6; ++k) {
+        auto b = _colorMc->childAs<rt::MovieClip>("btn" + std::to_string(k));
+        b->gotoAndStop(k);
+        b->buttonMode = true;
+    }
+    _colorMc->childByName("choce_mc")->visible = false;
+    _colorMc->childByName("menu_btn")->visible = false;
+    toSound.onMakeTipsSound("clickSound", [this] { onAddStartSound(); });
+    if (auto word = _colorMc->childByName("word_mc"))
+        rt::Runtime::current().tweens().to(word, rt::TweenProp::Y, 186.6, 1.5, rt::Ease::ElasticOut);
+}
+
+void LobbyMain::onAddShapeMc() {
+    _shapeMc = tool::AddClipMain::sceneLoadHandler(*this, "shapeMc", 0, 0);
+    bringToTop(childByName("sound_mc").get());
+    bringToTop(childByName("quit_btn").get());
+    for (int k = 1; k <= 6; ++k) {
+        auto b = _shapeMc->childAs<rt::MovieClip>("btn" + std::to_string(k));
+        b->gotoAndStop(1 + (k - 1) * 6);
+        b->buttonMode = true;
+    }
+    _shapeMc->childByName("choce_mc")->visible = false;
+    _shapeMc->childByName("menu_btn")->visible = false;
+    onDeleMcEvent();
+    if (_colorMc) removeChild(_colorMc.get());
+    _colorMc.reset();
+    toSound.onMakeTipsSound("clickSound", [this] { onAddStartSound(); });
+}
+
+void LobbyMain::onAddStartSound() {
+    toSound.onMakeTipsSound(_colorMc ? "startSound2" : "startSound3", [this] { onAddClick(); });
+}
+
+void LobbyMain::pickerListeners(rt::MovieClip& p, bool colour, bool attach) {
+    auto set = [&](const std::string& n, void (LobbyMain::*fn)(rt::Event*)) {
+        if (auto c = p.childByName(n)) attach ? c->on(CLICK, this, fn) : c->off(CLICK, this, fn);
+    };
+    for (int k = 1; k <= 6; ++k)
+        set("btn" + std::to_string(k), colour ? &LobbyMain::onBallColorClickEvent : &LobbyMain::onBallShapeClickEvent);
+    set("click_btn", colour ? &LobbyMain::onNextShapeClickEvent : &LobbyMain::onNextGameClickEvent);
+    set("getBack_btn", &LobbyMain::onGetBackLobbyEvent);
+}
+
+void LobbyMain::onAddClick() {
+    if (_colorMc) {
+        _colorBool = true;
+        _shapeBool = false;
+        pickerListeners(*_colorMc, true, true);
+    } else if (_shapeMc) {
+        _colorBool = false;
+        _shapeBool = true;
+        pickerListeners(*_shapeMc, false, true);
+    } else {
+        return;
+    }
+    childByName("sound_mc")->on(CLICK, this, &LobbyMain::onSoundClickEvent);
+    childByName("quit_btn")->on(CLICK, this, &LobbyMain::onQuitClickEvent);
+}
+
+void LobbyMain::onDeleMcEvent() {
+    if (_colorMc) pickerListeners(*_colorMc, true, false);
+    if (_shapeMc) pickerListeners(*_shapeMc, false, false);
+    for (auto* p : {_colorMc.get(), _shapeMc.get()})
+        if (p)
+            if (auto m = p->childByName("menu_btn")) m->removeListener(CLICK, rt::HandlerKey::tag(this, "menu"));
+    childByName("sound_mc")->off(CLICK, this, &LobbyMain::onSoundClickEvent);
+    childByName("quit_btn")->off(CLICK, this, &LobbyMain::onQuitClickEvent);
+}
+
+static void toggleChoice(rt::MovieClip& b) {
+    int f = b.currentFrame();
+    b.gotoAndStop(f < 35 ? f + 36 : f - 36);
+}
+
+void LobbyMain::onBallColorClickEvent(rt::Event* e) {
+    toSound.onMakeTipsSound("clickSound");
+    if (auto* b = dynamic_cast<rt::MovieClip*>(control(e))) toggleChoice(*b);
+}
+
+void LobbyMain::onBallShapeClickEvent(rt::Event* e) {
+    toSound.onMakeTipsSound("clickSound");
+    if (auto* b = dynamic_cast<rt::MovieClip*>(control(e))) toggleChoice(*b);
+}
+
+std::vector<int> LobbyMain::chosen(rt::MovieClip& picker) const {
+    std::vector<int> v;
+    for (int k = 1; k <= 6; ++k) {
+        auto b = picker.childAs<rt::MovieClip>("btn" + std::to_string(k));
+        if (b && b->currentFrame() > 35) v.push_back(b->currentFrame() - 36);
+    }
+    return v;
+}
+
+void LobbyMain::onNextShapeClickEvent(rt::Event*) {
+    if (!_colorMc) return;
+    ballColorArr = chosen(*_colorMc);
+    if (ballColorArr.empty()) return;
+    onAddShapeMc();
+    _colorBool = false;
+    _shapeBool = false;
+}
+
+void LobbyMain::onNextGameClickEvent(rt::Event*) {
+    if (!_shapeMc) return;
+    ballShapeArr = chosen(*_shapeMc);
+    if (ballShapeArr.empty()) return;
+    onDeleMcEvent();
+    _shapeMc.reset(); // it stays on the screen until the shell takes the menu down
+    _colorBool = false;
+    _shapeBool = false;
+    toSound.onMakeTipsSound("clickSound", [this] { dispatch("ballGame"); });
+}
+
+void LobbyMain::onGetBackLobbyEvent(rt::Event*) {
+    _colorBool = false;
+    _shapeBool = false;
+    dispatch("backLobby");
+}
+
+void LobbyMain::onBackLobby() {
+    if (_colorMc) removeChild(_colorMc.get());
+    if (_shapeMc) removeChild(_shapeMc.get());
+    onDeleMcEvent();
+    ballNumArr.clear();
+    ballColorArr.clear();
+    ballShapeArr.clear();
+    _colorMc.reset();
+    _shapeMc.reset();
+    onAddEvent(true);
+}
+
+void LobbyMain::onTestClickEvent(rt::Event*) {
+    toSound.onMakeTipsSound("clickSound");
+    dispatch("testGame");
+}
+
+void LobbyMain::onGameClickEvent(rt::Event*) {
+    toSound.onMakeTipsSound("clickSound");
+    dispatch("waterGame");
+}
+
+void LobbyMain::onSoundClickEvent(rt::Event* e) {
+    rt::DisplayObject* c = control(e);
+    auto keep = shared_from_this();
+    dispatch("soundClick");
+    auto* sw = dynamic_cast<rt::MovieClip*>(c ? c : childByName("sound_mc").get());
+    if (sw) sw->gotoAndStop(sw->currentFrame() == 1 ? 2 : 1);
+}
+
+void LobbyMain::onMoreGameClickEvent(rt::Event*) { dispatch("moreClick"); }
+
+void LobbyMain::onQuitClickEvent(rt::Event*) {
+    toSound.onMakeTipsSound("clickSound");
+    auto q = childAs<rt::Container>("quit_mc");
+    bringToTop(q.get());
+    q->visible = true;
+    q->childByName("yes_btn")->on(CLICK, this, &LobbyMain::onQuitYesClickEvent);
+    q->childByName("no_btn")->on(CLICK, this, &LobbyMain::onQuitNoClickEvent);
+}
+
+void LobbyMain::onQuitYesClickEvent(rt::Event*) { rt::Runtime::current().exit(); }
+
+void LobbyMain::onQuitNoClickEvent(rt::Event*) {
+    toSound.onMakeTipsSound("clickSound");
+    auto q = childAs<rt::Container>("quit_mc");
+    q->visible = false;
+    q->childByName("yes_btn")->off(CLICK, this, &LobbyMain::onQuitYesClickEvent);
+    q->childByName("no_btn")->off(CLICK, this, &LobbyMain::onQuitNoClickEvent);
+}
+
+void LobbyMain::onAboutClickEvent(rt::Event*) { childByName("aboutOus_mc")->y = 0; }
+void LobbyMain::onAboutBackClickEvent(rt::Event*) { childByName("aboutOus_mc")->y = -768; }
+
+void LobbyMain::stopGame() {
+    if (toSound._tgSoundIn) toSound.onStopTipsSound();
+}
+
+void LobbyMain::startGame() {
+    if (toSound._tgSoundIn) toSound.onContinueTipsSound();
+}
+
+} // namespace classes

@@ -1,0 +1,67 @@
+#pragma once
+// The home menu: the range pick, then the colour and shape pickers that set
+// up the ball game, the test game and aquarium buttons, the sound switch,
+// the about panel, its own quit panel and the more-games link.
+#include <memory>
+#include <vector>
+
+#include "classes/tool/SoundsHandler.hpp"
+#include "runtime/MovieClip.hpp"
+
+namespace classes {
+
+class LobbyMain : public rt::MovieClip {
+public:
+    explicit LobbyMain(rt::ClipDefPtr def);
+    ~LobbyMain() override;
+
+    void onAddEvent(bool attach = true);
+    void onBackLobby();
+    void stopGame();
+    void startGame();
+    void onDeleMcEvent();
+
+    // Handlers; called without an event they act on _keyClickMc.
+    void onBallGameNumClickEvent(rt::Event* e = nullptr);
+    void onTestClickEvent(rt::Event* e = nullptr);
+    void onGameClickEvent(rt::Event* e = nullptr);
+    void onSoundClickEvent(rt::Event* e = nullptr);
+    void onMoreGameClickEvent(rt::Event* e = nullptr);
+    void onQuitClickEvent(rt::Event* e = nullptr);
+    void onQuitYesClickEvent(rt::Event* e = nullptr);
+    void onQuitNoClickEvent(rt::Event* e = nullptr);
+    void onAboutClickEvent(rt::Event* e = nullptr);
+    void onAboutBackClickEvent(rt::Event* e = nullptr);
+    void onBallColorClickEvent(rt::Event* e = nullptr);
+    void onBallShapeClickEvent(rt::Event* e = nullptr);
+    void onNextShapeClickEvent(rt::Event* e = nullptr);
+    void onNextGameClickEvent(rt::Event* e = nullptr);
+    void onGetBackLobbyEvent(rt::Event* e = nullptr);
+
+    std::vector<int> ballNumArr;
+    std::vector<int> ballColorArr;
+    std::vector<int> ballShapeArr;
+    std::shared_ptr<rt::MovieClip> _colorMc;
+    std::shared_ptr<rt::MovieClip> _shapeMc;
+    bool _colorBool = false;
+    bool _shapeBool = false;
+    std::shared_ptr<rt::DisplayObject> _keyClickMc;
+    tool::SoundsHandler toSound;
+
+private:
+    bool started_ = false;
+    void onAddedEvent(rt::Event*);
+    void onRemovedEvent(rt::Event*);
+    void onActivateEvent(rt::Event*);
+    void onDeactivateEvent(rt::Event*);
+    void onAddColorMc();
+    void onAddShapeMc();
+    void onAddStartSound();
+    void onAddClick();
+    void pickerListeners(rt::MovieClip& picker, bool colour, bool attach);
+    rt::MovieClip* clip(const std::string& n) const;
+    rt::DisplayObject* control(rt::Event* e) const;
+    std::vector<int> chosen(rt::MovieClip& picker) const;
+};
+
+} // namespace classes

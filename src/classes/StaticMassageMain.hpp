@@ -1,0 +1,38 @@
+#pragma once
+// The app's fixed numbers and tables. Nothing changes them at run time,
+// except SHARE_ID, which the deployment settings fill in at start-up.
+#include <array>
+#include <string>
+#include <vector>
+
+namespace classes {
+
+class StaticMassageMain {
+public:
+    static constexpr int SPEED_TIME = 1000; // ms, the play clock's interval
+    static constexpr std::array<int, 4> BALL_BTN_FRAME = {1, 3, 5, 7};
+    static constexpr int TEST_GAME_GETGOLDSECOND = 120;
+    static constexpr int TEST_GAME_LOSESECOND = 30;
+    static constexpr int HUNGRY_TIME = 180;
+    static constexpr int FISHKINDS_NUM = 13;
+    static constexpr int FISHMAX_NUM = 10;
+    static constexpr int GOODSMAX_NUM = 10;
+    static constexpr int BOSSOUT_TIME1 = 180;
+    static constexpr int BOSSOUT_TIME2 = 60;
+    static constexpr int BOSS_LIFE = 50;
+    static constexpr int EATFISH_TIME = 10;
+
+    // Shop tabs: per item in shop order, the frame of its picture and its price.
+    static const std::vector<int> KINDS_BTN1_FRAME_ARRAY;
+    static const std::vector<int> KINDS_BTN1_SELL_ARRAY;
+    static const std::vector<int> KINDS_BTN2_FRAME_ARRAY;
+    static const std::vector<int> KINDS_BTN2_SELL_ARRAY;
+    static const std::vector<int> KINDS_BTN3_FRAME_ARRAY;
+    static const std::vector<int> KINDS_BTN3_SELL_ARRAY;
+    static const std::vector<int> KINDS_BTN4_FRAME_ARRAY;
+    static const std::vector<int> KINDS_BTN4_SELL_ARRAY;
+
+    static std::string SHARE_ID; // the app's store identifier, a deployment setting
+};
+
+} // namespace classes
