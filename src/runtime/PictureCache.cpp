@@ -1,0 +1,419 @@
+#include "runtime/PictureCache.hpp"
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "runtime/Shape.hpp"
+#include "runtime/TextField.hpp"
+
+namespace rt {
+
+// Rasters larger than this are not made (a runaway scale would eat memory).
+static constexpr long long MAX_RASTER_PIXELS = 4096LL * 4096LL;
+
+int64_t quantizeScale(double s) { return int64_t(std::llround(s * 4096.0)); }
+
+struct PictureCache::Svg {
+    RsvgHandle* handle = nullptr;
+    ~Svg() {
+        if (handle) g_object_unref(handle);
+    }
+};
+
+struct PictureCache::TextLayout {
+    PangoContext* context = nullptr;
+    PangoLayout* layout = nullptr;
+    ~TextLayout() {
+        if (layout) g_object_unref(layout);
+        if (context) g_object_unref(context);
+    }
+};
+
+size_t PictureCache::PicKeyHash::operator()(const PicKey& k) const {
+    size_t h = std::hash<const void*>()(k.def);
+    h ^= std::hash<int64_t>()(k.qx) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    h ^= std::hash<int64_t>()(k.qy) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+PictureCache::PictureCache() = default;
+PictureCache::~PictureCache() = default;
+
+void PictureCache::report(const std::string& msg) {
+    if (onError) onError(msg);
+    else std::fprintf(stderr, "numberpond: %s\n", msg.c_str());
+}
+
+void PictureCache::setRaster(std::shared_ptr<const Raster>& slot, std::shared_ptr<const Raster> r) {
+    if (slot) bytes_ -= slot->bytes();
+    slot = std::move(r);
+    if (slot) bytes_ += slot->bytes();
+}
+
+// ---- pixel boxes ----
+
+namespace {
+
+// The whole-pixel box that covers a local rectangle drawn at (sx, sy) with
+// the local origin on pixel (0,0), grown by pad pixels.
+struct PixBox {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+PixBox pixBox(const Rect& r, double sx, double sy, int pad) {
+    double ax = sx * r.x, bx = sx * r.right(), ay = sy * r.y, by = sy * r.bottom();
+    constexpr double eps = 1e-6;
+    int x0 = int(std::floor(std::min(ax, bx) + eps)) - pad;
+    int x1 = int(std::ceil(std::max(ax, bx) - eps)) + pad;
+    int y0 = int(std::floor(std::min(ay, by) + eps)) - pad;
+    int y1 = int(std::ceil(std::max(ay, by) - eps)) + pad;
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// A Cairo context drawing into the raster, with local units mapped in.
+struct Canvas {
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    Canvas(Raster& r, double sx, double sy) {
+        surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(r.data()), CAIRO_FORMAT_ARGB32,
+                                                      r.width(), r.height(), r.width() * 4);
+        cr = cairo_create(surface);
+        cairo_translate(cr, -r.ox, -r.oy);
+        cairo_scale(cr, sx, sy);
+    }
+    ~Canvas() {
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        cairo_surface_destroy(surface);
+    }
+};
+
+std::shared_ptr<Raster> makeRaster(const PixBox& b) {
+    if (b.w <= 0 || b.h <= 0 || (long long)b.w * b.h > MAX_RASTER_PIXELS || b.w > 65535) return nullptr;
+    auto r = std::make_shared<Raster>(b.w, b.h);
+    r->ox = b.x;
+    r->oy = b.y;
+    return r;
+}
+
+void setColor(cairo_t* cr, unsigned rgb, double alpha) {
+    cairo_set_source_rgba(cr, ((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0, alpha);
+}
+
+// Text boxes keep a small gutter inside their box, like any text field.
+constexpr double GUTTER = 2;
+
+PangoContext* newTextContext() {
+    PangoContext* ctx = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    cairo_font_options_t* fo = cairo_font_options_create();
+    // Unhinted metrics: the layout is the same at every scale, so a field
+    // looks alike in a small window and stretched to a TV.
+    cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(ctx, fo);
+    cairo_font_options_destroy(fo);
+    return ctx;
+}
+
+void setUpLayout(PangoLayout* layout, const TextDef& f, const std::string& text) {
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, f.font.c_str());
+    pango_font_description_set_weight(desc, f.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(desc, std::max(1.0, f.size) * PANGO_SCALE);
+    pango_layout_set_font_description(layout, desc);
+    pango_font_description_free(desc);
+    pango_layout_set_width(layout, int(std::max(1.0, f.width - 2 * GUTTER) * PANGO_SCALE));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_alignment(layout, f.align == TextDef::Align::Center  ? PANGO_ALIGN_CENTER
+                                       : f.align == TextDef::Align::Right ? PANGO_ALIGN_RIGHT
+                                                                          : PANGO_ALIGN_LEFT);
+    pango_layout_set_text(layout, text.c_str(), int(text.size()));
+}
+
+} // namespace
+
+// ---- pictures ----
+
+std::shared_ptr<PictureCache::Svg> PictureCache::loadSvg(const PictureDef& def) {
+    GError* err = nullptr;
+    RsvgHandle* h = nullptr;
+    std::string where;
+    if (!def.svgData.empty()) {
+        where = "its SVG text";
+        h = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(def.svgData.data()), gsize(def.svgData.size()),
+                                      &err);
+    } else if (!def.svgFile.empty()) {
+        where = "\"" + def.svgFile + "\"";
+        h = rsvg_handle_new_from_file(def.svgFile.c_str(), &err);
+    } else {
+        report("picture \"" + def.name + "\" has no SVG source (neither a file nor SVG text)");
+        return nullptr;
+    }
+    if (!h) {
+        report("picture \"" + def.name + "\": cannot read the SVG in " + where + ": " +
+               (err ? err->message : "unknown error"));
+        if (err) g_error_free(err);
+        return nullptr;
+    }
+    auto s = std::make_shared<Svg>();
+    s->handle = h;
+    return s;
+}
+
+PictureCache::Svg* PictureCache::svgFor(const PictureDefPtr& def) {
+    auto it = svgs_.find(def.get());
+    if (it == svgs_.end()) it = svgs_.emplace(def.get(), SvgEntry{def, loadSvg(*def), 0}).first;
+    it->second.lastUsed = frame_;
+    return it->second.svg.get();
+}
+
+static std::shared_ptr<Raster> rasterizeSvg(RsvgHandle* h, const PictureDef& def, double sx, double sy,
+                                            std::string& error) {
+    auto r = makeRaster(pixBox({-def.originX, -def.originY, def.width, def.height}, sx, sy, 0));
+    if (!r) return nullptr;
+    {
+        Canvas c(*r, sx, sy);
+        cairo_translate(c.cr, -def.originX, -def.originY);
+        RsvgRectangle vp{0, 0, def.width, def.height};
+        GError* err = nullptr;
+        if (!rsvg_handle_render_document(h, c.cr, &vp, &err)) {
+            error = err ? err->message : "unknown error";
+            if (err) g_error_free(err);
+        }
+    }
+    r->seal();
+    return r;
+}
+
+std::shared_ptr<const Raster> PictureCache::picture(const PictureDefPtr& def, double sx, double sy) {
+    if (!def || def->width <= 0 || def->height <= 0) return nullptr;
+    PicKey key{def.get(), quantizeScale(sx), quantizeScale(sy)};
+    auto it = pics_.find(key);
+    if (it != pics_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.raster;
+    }
+    PicEntry e;
+    e.def = def;
+    e.lastUsed = frame_;
+    if (Svg* svg = svgFor(def)) {
+        std::string error;
+        auto r = rasterizeSvg(svg->handle, *def, sx, sy, error);
+        ++rasterizations_;
+        if (!error.empty()) report("picture \"" + def->name + "\": cannot draw its SVG: " + error);
+        setRaster(e.raster, std::move(r));
+    }
+    return pics_.emplace(key, std::move(e)).first->second.raster;
+}
+
+bool PictureCache::opaqueAt(const PictureDef& def, double lx, double ly, double sx, double sy) {
+    if (!Rect{-def.originX, -def.originY, def.width, def.height}.contains(lx, ly)) return false;
+    PicKey key{&def, quantizeScale(sx), quantizeScale(sy)};
+    std::shared_ptr<const Raster> r;
+    auto it = pics_.find(key);
+    if (it != pics_.end()) {
+        it->second.lastUsed = frame_;
+        r = it->second.raster;
+    } else {
+        // Not shown at this scale yet: draw it once for the test, uncached
+        // (the cache holds only sources it can keep alive).
+        auto s = svgs_.find(&def);
+        std::shared_ptr<Svg> svg = s != svgs_.end() ? s->second.svg : loadSvg(def);
+        if (!svg) return true; // a bad source: its bounds stand in
+        std::string error;
+        r = rasterizeSvg(svg->handle, def, sx, sy, error);
+    }
+    if (!r) return false;
+    int px = int(std::floor(sx * lx)) - r->ox, py = int(std::floor(sy * ly)) - r->oy;
+    if (px < 0 || py < 0 || px >= r->width() || py >= r->height()) return false;
+    return (r->at(px, py) >> 24) > PROBE_ALPHA;
+}
+
+// ---- per-object rasters: text and lines ----
+
+PictureCache::ObjEntry& PictureCache::objEntry(const DisplayObject& o) {
+    auto [it, fresh] = objs_.try_emplace(o.serial());
+    if (fresh) it->second.owner = o.weak_from_this();
+    it->second.lastUsed = frame_;
+    return it->second;
+}
+
+std::shared_ptr<const Raster> PictureCache::text(const TextField& t, double sx, double sy) {
+    ObjEntry& e = objEntry(t);
+    int64_t qx = quantizeScale(sx), qy = quantizeScale(sy);
+    if (e.raster && e.version == t.contentVersion() && e.qx == qx && e.qy == qy) return e.raster;
+    e.version = t.contentVersion();
+    e.qx = qx;
+    e.qy = qy;
+    const TextDef& f = t.format();
+    if (t.text().empty()) {
+        setRaster(e.raster, nullptr);
+        e.layout.reset();
+        return nullptr;
+    }
+    if (!e.layout || e.layoutVersion != t.contentVersion()) {
+        auto l = std::make_shared<TextLayout>();
+        l->context = newTextContext();
+        l->layout = pango_layout_new(l->context);
+        setUpLayout(l->layout, f, t.text());
+        e.layout = std::move(l);
+        e.layoutVersion = t.contentVersion();
+    }
+    auto r = makeRaster(pixBox({0, 0, f.width, f.height}, sx, sy, 0));
+    if (r) {
+        Canvas c(*r, sx, sy);
+        cairo_rectangle(c.cr, 0, 0, f.width, f.height);
+        cairo_clip(c.cr);
+        setColor(c.cr, f.color, 1);
+        cairo_move_to(c.cr, GUTTER, GUTTER);
+        pango_cairo_update_layout(c.cr, e.layout->layout);
+        pango_cairo_show_layout(c.cr, e.layout->layout);
+    }
+    if (r) r->seal();
+    ++rasterizations_;
+    setRaster(e.raster, std::move(r));
+    return e.raster;
+}
+
+std::shared_ptr<const Raster> PictureCache::shape(const Shape& s, double sx, double sy) {
+    ObjEntry& e = objEntry(s);
+    int64_t qx = quantizeScale(sx), qy = quantizeScale(sy);
+    if (e.version == s.contentVersion() && e.qx == qx && e.qy == qy) return e.raster;
+    e.version = s.contentVersion();
+    e.qx = qx;
+    e.qy = qy;
+    std::shared_ptr<Raster> r;
+    if (!s.lines().empty()) r = makeRaster(pixBox(s.localBounds(), sx, sy, 2));
+    if (r) {
+        Canvas c(*r, sx, sy);
+        cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(c.cr, CAIRO_LINE_JOIN_ROUND);
+        for (const auto& l : s.lines()) {
+            setColor(c.cr, l.color, std::clamp(l.alpha, 0.0, 1.0));
+            cairo_move_to(c.cr, l.x1, l.y1);
+            cairo_line_to(c.cr, l.x2, l.y2);
+            if (l.thickness > 0) {
+                cairo_set_line_width(c.cr, l.thickness);
+                cairo_stroke(c.cr);
+            } else { // a hairline: one output pixel whatever the scale
+                cairo_save(c.cr);
+                cairo_identity_matrix(c.cr);
+                cairo_set_line_width(c.cr, 1);
+                cairo_stroke(c.cr);
+                cairo_restore(c.cr);
+            }
+        }
+    }
+    if (r) r->seal();
+    ++rasterizations_;
+    setRaster(e.raster, std::move(r));
+    return e.raster;
+}
+
+std::shared_ptr<const Raster> PictureCache::composite(const DisplayObject& o, uint64_t signature) {
+    auto it = comps_.find(o.serial());
+    if (it == comps_.end() || it->second.version != signature) return nullptr;
+    it->second.lastUsed = frame_;
+    return it->second.raster;
+}
+
+void PictureCache::putComposite(const DisplayObject& o, uint64_t signature, std::shared_ptr<const Raster> r) {
+    auto [it, fresh] = comps_.try_emplace(o.serial());
+    if (fresh) it->second.owner = o.weak_from_this();
+    it->second.lastUsed = frame_;
+    it->second.version = signature;
+    setRaster(it->second.raster, std::move(r));
+}
+
+// ---- eviction ----
+
+void PictureCache::endFrame() {
+    for (auto* m : {&objs_, &comps_}) {
+        for (auto it = m->begin(); it != m->end();) {
+            if (it->second.owner.expired()) {
+                setRaster(it->second.raster, nullptr);
+                it = m->erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (bytes_ > budget_) {
+        struct Victim {
+            uint64_t lastUsed;
+            int kind; // 0 picture, 1 object, 2 composite
+            PicKey pk;
+            uint64_t ok;
+        };
+        std::vector<Victim> v;
+        for (auto& [k, e] : pics_)
+            if (e.lastUsed < frame_) v.push_back({e.lastUsed, 0, k, 0});
+        for (auto& [k, e] : objs_)
+            if (e.lastUsed < frame_) v.push_back({e.lastUsed, 1, {}, k});
+        for (auto& [k, e] : comps_)
+            if (e.lastUsed < frame_) v.push_back({e.lastUsed, 2, {}, k});
+        std::sort(v.begin(), v.end(), [](const Victim& a, const Victim& b) { return a.lastUsed < b.lastUsed; });
+        for (const auto& x : v) {
+            if (bytes_ <= budget_) break;
+            if (x.kind == 0) {
+                auto it = pics_.find(x.pk);
+                setRaster(it->second.raster, nullptr);
+                pics_.erase(it);
+            } else {
+                auto& m = x.kind == 1 ? objs_ : comps_;
+                auto it = m.find(x.ok);
+                setRaster(it->second.raster, nullptr);
+                m.erase(it);
+            }
+        }
+    }
+    // Parsed sources go when no raster of theirs has been wanted for a while.
+    constexpr uint64_t SVG_KEEP_FRAMES = 300;
+    if (frame_ % 64 == 0) {
+        for (auto it = svgs_.begin(); it != svgs_.end();) {
+            if (it->second.lastUsed + SVG_KEEP_FRAMES < frame_) it = svgs_.erase(it);
+            else ++it;
+        }
+    }
+    ++frame_;
+}
+
+void PictureCache::clear() {
+    pics_.clear();
+    objs_.clear();
+    comps_.clear();
+    svgs_.clear();
+    bytes_ = 0;
+}
+
+// ---- fonts ----
+
+std::string textFontFamily(const TextDef& format, const std::string& text) {
+    PangoContext* ctx = newTextContext();
+    PangoLayout* layout = pango_layout_new(ctx);
+    setUpLayout(layout, format, text.empty() ? std::string("0") : text);
+    std::string family;
+    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(it);
+        if (run && run->item && run->item->analysis.font) {
+            PangoFontDescription* d = pango_font_describe(run->item->analysis.font);
+            if (const char* f = pango_font_description_get_family(d)) family = f;
+            pango_font_description_free(d);
+            break;
+        }
+    } while (pango_layout_iter_next_run(it));
+    pango_layout_iter_free(it);
+    g_object_unref(layout);
+    g_object_unref(ctx);
+    return family;
+}
+
+} // namespace rt

@@ -1,0 +1,112 @@
+#pragma once
+// Rasterized pictures, text and lines, cached at the scale they are shown
+// at, and the pixel-true hit test read from them.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "runtime/ClipDef.hpp"
+#include "runtime/Picture.hpp"
+#include "runtime/Raster.hpp"
+
+namespace rt {
+
+class TextField;
+class Shape;
+
+// Alpha above this (of 255) counts as drawn for taps.
+constexpr unsigned PROBE_ALPHA = 26;
+
+class PictureCache {
+public:
+    PictureCache();
+    ~PictureCache();
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+
+    // sx, sy: output pixels per local unit, signed (negative mirrors).
+    // Null when there is nothing to draw (or the source is bad: reported once).
+    std::shared_ptr<const Raster> picture(const PictureDefPtr& def, double sx, double sy);
+    std::shared_ptr<const Raster> text(const TextField& t, double sx, double sy);
+    std::shared_ptr<const Raster> shape(const Shape& s, double sx, double sy);
+
+    // Composites made from an object's subtree (the glow), valid while the
+    // signature matches.
+    std::shared_ptr<const Raster> composite(const DisplayObject& o, uint64_t signature);
+    void putComposite(const DisplayObject& o, uint64_t signature, std::shared_ptr<const Raster> r);
+
+    // Pixel-true test at a local point, read from the picture's raster at
+    // (sx, sy); false outside the picture.
+    bool opaqueAt(const PictureDef& def, double lx, double ly, double sx, double sy);
+
+    // Ends a frame: forgets dead objects' entries and evicts the least
+    // recently used rasters over the budget (never one used this frame).
+    void endFrame();
+    void clear();
+    void setBudget(size_t bytes) { budget_ = bytes; }
+    size_t budget() const { return budget_; }
+    size_t bytes() const { return bytes_; }
+    size_t entries() const { return pics_.size() + objs_.size() + comps_.size(); }
+    uint64_t rasterizations() const { return rasterizations_; }
+
+    // Bad sources are reported here once each (default: standard error).
+    std::function<void(const std::string&)> onError;
+
+    struct Svg;
+    struct TextLayout;
+
+private:
+    struct PicKey {
+        const PictureDef* def;
+        int64_t qx, qy;
+        bool operator==(const PicKey&) const = default;
+    };
+    struct PicKeyHash {
+        size_t operator()(const PicKey& k) const;
+    };
+    struct PicEntry {
+        PictureDefPtr def; // keeps the key's address from being reused
+        std::shared_ptr<const Raster> raster;
+        uint64_t lastUsed = 0;
+    };
+    struct ObjEntry {
+        std::weak_ptr<const DisplayObject> owner;
+        uint64_t version = 0;
+        int64_t qx = 0, qy = 0;
+        std::shared_ptr<const Raster> raster;
+        std::shared_ptr<TextLayout> layout; // text only
+        uint64_t layoutVersion = 0;
+        uint64_t lastUsed = 0;
+    };
+    struct SvgEntry {
+        PictureDefPtr def;
+        std::shared_ptr<Svg> svg; // null when the source is bad
+        uint64_t lastUsed = 0;
+    };
+
+    std::unordered_map<PicKey, PicEntry, PicKeyHash> pics_;
+    std::unordered_map<uint64_t, ObjEntry> objs_;      // text and lines, by object serial
+    std::unordered_map<uint64_t, ObjEntry> comps_;     // composites, by object serial
+    std::unordered_map<const PictureDef*, SvgEntry> svgs_;
+    size_t bytes_ = 0;
+    size_t budget_ = size_t(256) << 20;
+    uint64_t frame_ = 1;
+    uint64_t rasterizations_ = 0;
+
+    Svg* svgFor(const PictureDefPtr& def);
+    std::shared_ptr<Svg> loadSvg(const PictureDef& def);
+    ObjEntry& objEntry(const DisplayObject& o);
+    void setRaster(std::shared_ptr<const Raster>& slot, std::shared_ptr<const Raster> r);
+    void report(const std::string& msg);
+};
+
+// Quantized scale for cache keys: scales closer than this share a raster.
+int64_t quantizeScale(double s);
+
+// The family of the font Pango actually picks for the text in this format
+// (a missing font silently falls back to another).
+std::string textFontFamily(const TextDef& format, const std::string& text);
+
+} // namespace rt

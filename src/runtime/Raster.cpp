@@ -1,0 +1,131 @@
+#include "runtime/Raster.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace rt {
+
+PixelRect PixelRect::intersected(const PixelRect& o) const {
+    int l = std::max(x, o.x), t = std::max(y, o.y);
+    int r = std::min(right(), o.right()), b = std::min(bottom(), o.bottom());
+    if (r <= l || b <= t) return {};
+    return {l, t, r - l, b - t};
+}
+
+PixelRect PixelRect::united(const PixelRect& o) const {
+    if (empty()) return o;
+    if (o.empty()) return *this;
+    int l = std::min(x, o.x), t = std::min(y, o.y);
+    return {l, t, std::max(right(), o.right()) - l, std::max(bottom(), o.bottom()) - t};
+}
+
+Raster::Raster(int w, int h) : w_(std::max(0, w)), h_(std::max(0, h)), px_(size_t(w_) * size_t(h_), 0u) {
+    if (w_ > 65535) throw std::length_error("raster wider than 65535 pixels");
+}
+
+void Raster::seal() {
+    rows_.assign(size_t(h_) + 1, 0);
+    spans_.clear();
+    opaque_ = w_ > 0 && h_ > 0;
+    // Long opaque runs are copied; everything else drawn is blended, and
+    // short gaps or short opaque runs join the blended run around them
+    // (one span costs more than a few blended pixels).
+    constexpr int MIN_RUN = 8;
+    for (int y = 0; y < h_; ++y) {
+        rows_[size_t(y)] = uint32_t(spans_.size());
+        const uint32_t* p = px_.data() + size_t(y) * size_t(w_);
+        int pendS = -1, pendE = -1; // blended run being gathered
+        auto flush = [&] {
+            if (pendS >= 0) spans_.push_back({uint16_t(pendS), uint16_t(pendE - pendS), 0});
+            pendS = pendE = -1;
+        };
+        size_t first = spans_.size();
+        int x = 0;
+        while (x < w_) {
+            uint32_t a = p[x] >> 24;
+            int s = x;
+            int cls = a == 0 ? 0 : (a == 255 ? 1 : 2);
+            while (x < w_) {
+                uint32_t b = p[x] >> 24;
+                int c = b == 0 ? 0 : (b == 255 ? 1 : 2);
+                if (c != cls) break;
+                ++x;
+            }
+            if (cls == 0) continue;
+            if (cls == 1 && x - s >= MIN_RUN) {
+                flush();
+                spans_.push_back({uint16_t(s), uint16_t(x - s), 1});
+                continue;
+            }
+            if (pendS >= 0 && s - pendE < MIN_RUN) {
+                pendE = x;
+            } else {
+                flush();
+                pendS = s;
+                pendE = x;
+            }
+        }
+        flush();
+        if (!(spans_.size() == first + 1 && spans_.back().opaque && spans_.back().len == w_)) opaque_ = false;
+    }
+    rows_[size_t(h_)] = uint32_t(spans_.size());
+}
+
+// x * a / 255 on all four channels, rounded.
+static inline uint32_t scale4(uint32_t x, uint32_t a) {
+    uint32_t rb = (x & 0x00FF00FFu) * a + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t ag = ((x >> 8) & 0x00FF00FFu) * a + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+static inline uint32_t over(uint32_t s, uint32_t d) { return s + scale4(d, 255u - (s >> 24)); }
+
+static void blendRun(uint32_t* d, const uint32_t* s, int n) {
+    for (int i = 0; i < n; ++i) {
+        uint32_t sp = s[i];
+        uint32_t a = sp >> 24;
+        if (a == 255) d[i] = sp;
+        else if (a) d[i] = over(sp, d[i]);
+    }
+}
+
+static void blendRunAlpha(uint32_t* d, const uint32_t* s, int n, uint32_t alpha) {
+    for (int i = 0; i < n; ++i) {
+        uint32_t sp = s[i];
+        if (sp >> 24) d[i] = over(scale4(sp, alpha), d[i]);
+    }
+}
+
+void blit(uint32_t* dst, int dstStride, const PixelRect& clip, const Raster& r, int dx, int dy, unsigned alpha) {
+    if (alpha == 0) return;
+    PixelRect area = clip.intersected({dx, dy, r.width(), r.height()});
+    if (area.empty()) return;
+    int cx0 = area.x - dx, cx1 = area.right() - dx; // clip in raster columns
+    for (int y = area.y; y < area.bottom(); ++y) {
+        int ry = y - dy;
+        const uint32_t* src = r.data() + size_t(ry) * size_t(r.width());
+        uint32_t* row = dst + size_t(y) * size_t(dstStride) + dx;
+        for (const Raster::Span* s = r.rowBegin(ry), *e = r.rowEnd(ry); s != e; ++s) {
+            int a = std::max<int>(s->x, cx0), b = std::min<int>(s->x + s->len, cx1);
+            if (a >= b) {
+                if (s->x >= cx1) break;
+                continue;
+            }
+            if (alpha >= 255) {
+                if (s->opaque) std::memcpy(row + a, src + a, size_t(b - a) * 4);
+                else blendRun(row + a, src + a, b - a);
+            } else {
+                blendRunAlpha(row + a, src + a, b - a, alpha);
+            }
+        }
+    }
+}
+
+void fillRect(uint32_t* dst, int dstStride, const PixelRect& r, uint32_t argb) {
+    for (int y = r.y; y < r.bottom(); ++y) std::fill_n(dst + size_t(y) * size_t(dstStride) + r.x, r.w, argb);
+}
+
+} // namespace rt

@@ -1,0 +1,67 @@
+#pragma once
+// Cached images of drawn things and the blitter that composites them.
+// Pixels are premultiplied ARGB in native order (0xAARRGGBB), the layout
+// Cairo's ARGB32 and SDL's ARGB8888 share.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace rt {
+
+// A rectangle of whole output pixels.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+    int right() const { return x + w; }
+    int bottom() const { return y + h; }
+    long long area() const { return empty() ? 0 : (long long)w * h; }
+    PixelRect intersected(const PixelRect& o) const;
+    PixelRect united(const PixelRect& o) const;
+    bool intersects(const PixelRect& o) const { return !intersected(o).empty(); }
+    bool contains(const PixelRect& o) const {
+        return o.x >= x && o.y >= y && o.right() <= right() && o.bottom() <= bottom();
+    }
+    bool operator==(const PixelRect&) const = default;
+};
+
+class Raster {
+public:
+    Raster(int w, int h); // cleared to transparent
+    int width() const { return w_; }
+    int height() const { return h_; }
+    uint32_t* data() { return px_.data(); }
+    const uint32_t* data() const { return px_.data(); }
+    uint32_t at(int x, int y) const { return px_[size_t(y) * size_t(w_) + size_t(x)]; }
+    size_t bytes() const { return px_.size() * 4 + spans_.size() * sizeof(Span) + rows_.size() * 4; }
+
+    // Where pixel (0,0) sits relative to the owner's snapped origin.
+    int ox = 0, oy = 0;
+
+    // Call once the pixels are final: splits each row into runs so that a
+    // blit skips transparent runs and copies opaque ones.
+    void seal();
+    bool sealed() const { return !rows_.empty() || h_ == 0; }
+    bool fullyOpaque() const { return opaque_; }
+    bool blank() const { return spans_.empty(); }
+
+    struct Span {
+        uint16_t x, len;
+        uint8_t opaque; // every pixel of the run has alpha 255
+    };
+    const Span* rowBegin(int y) const { return spans_.data() + rows_[size_t(y)]; }
+    const Span* rowEnd(int y) const { return spans_.data() + rows_[size_t(y) + 1]; }
+
+private:
+    int w_, h_;
+    std::vector<uint32_t> px_;
+    std::vector<uint32_t> rows_; // h+1 offsets into spans_
+    std::vector<Span> spans_;
+    bool opaque_ = false;
+};
+
+// Draws r with its pixel (0,0) at (dx, dy) over dst, inside clip only,
+// scaled by alpha (0..255). Source over, premultiplied.
+void blit(uint32_t* dst, int dstStride, const PixelRect& clip, const Raster& r, int dx, int dy, unsigned alpha);
+void fillRect(uint32_t* dst, int dstStride, const PixelRect& r, uint32_t argb);
+
+} // namespace rt

@@ -1,0 +1,359 @@
+#include "runtime/Renderer.hpp"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "runtime/Glow.hpp"
+#include "runtime/PictureCache.hpp"
+#include "runtime/Shape.hpp"
+#include "runtime/Stage.hpp"
+#include "runtime/TextField.hpp"
+
+namespace rt {
+
+namespace {
+
+// Local units to output pixels: scale, then translate.
+struct Xf {
+    double sx, sy, tx, ty;
+    Xf inner(const DisplayObject& o) const {
+        return {o.scaleX * sx, o.scaleY * sy, o.x * sx + tx, o.y * sy + ty};
+    }
+};
+
+int snap(double v) { return int(std::floor(v + 0.5)); }
+
+// One cached image placed in the frame.
+struct Item {
+    std::shared_ptr<const Raster> r;
+    int x, y;
+    unsigned alpha; // 0..255
+    uint64_t id;    // the object's serial
+    PixelRect rect() const { return {x, y, r->width(), r->height()}; }
+};
+
+struct Hash {
+    uint64_t h = 0xcbf29ce484222325ull;
+    void add(uint64_t v) {
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        h *= 0x100000001b3ull;
+    }
+    void add(double v) {
+        uint64_t b;
+        std::memcpy(&b, &v, 8);
+        add(b);
+    }
+};
+
+// Where the pixel probe reads its scale: shared so the probe may outlive
+// the renderer (it then answers from bounds).
+struct ProbeScale {
+    double sx = 1, sy = 1;
+};
+
+class CacheProbe : public PixelProbe {
+public:
+    CacheProbe(std::weak_ptr<PictureCache> c, std::shared_ptr<ProbeScale> s) : cache_(std::move(c)), scale_(std::move(s)) {}
+    bool opaqueAt(const PictureDef& def, double lx, double ly) override {
+        auto c = cache_.lock();
+        if (!c) return Rect{-def.originX, -def.originY, def.width, def.height}.contains(lx, ly);
+        return c->opaqueAt(def, lx, ly, scale_->sx, scale_->sy);
+    }
+
+private:
+    std::weak_ptr<PictureCache> cache_;
+    std::shared_ptr<ProbeScale> scale_;
+};
+
+} // namespace
+
+struct Renderer::Impl {
+    int w = 0, h = 0;
+    double osx = 1, osy = 1; // output pixels per stage unit
+    std::vector<uint32_t> fb;
+    uint32_t background = 0xFFFFFFFFu;
+    std::shared_ptr<PictureCache> cache = std::make_shared<PictureCache>();
+    std::shared_ptr<ProbeScale> probeScale = std::make_shared<ProbeScale>();
+    std::shared_ptr<PixelProbe> probe;
+    std::vector<Item> items, prev;
+    std::unordered_map<uint64_t, size_t> prevIndex;
+    std::vector<uint8_t> prevSeen;
+    std::vector<PixelRect> damage;
+    bool repaintAll = true;
+    RenderStats stats;
+    size_t composites = 0;
+
+    void resize(int nw, int nh) {
+        w = std::max(1, nw);
+        h = std::max(1, nh);
+        osx = w / Stage::WIDTH;
+        osy = h / Stage::HEIGHT;
+        probeScale->sx = osx;
+        probeScale->sy = osy;
+        fb.assign(size_t(w) * size_t(h), background);
+        prev.clear();
+        repaintAll = true;
+    }
+
+    // ---- the display list ----
+
+    void collect(const DisplayObject& o, const Xf& parent, double alpha, std::vector<Item>& out) {
+        if (!o.visible) return;
+        double a = alpha * std::clamp(o.alpha, 0.0, 1.0);
+        unsigned a8 = unsigned(std::lround(a * 255));
+        if (a8 == 0) return;
+        Xf m = parent.inner(o);
+        if (m.sx == 0 || m.sy == 0) return;
+        if (!o.filters().empty()) {
+            if (auto r = filtered(o, m)) {
+                int x = snap(m.tx) + r->ox, y = snap(m.ty) + r->oy;
+                out.push_back({std::move(r), x, y, a8, o.serial()});
+            }
+            return;
+        }
+        if (o.isContainer()) {
+            for (const auto& c : static_cast<const Container&>(o).children()) collect(*c, m, a, out);
+            return;
+        }
+        leaf(o, m, a8, out);
+    }
+
+    void leaf(const DisplayObject& o, const Xf& m, unsigned a8, std::vector<Item>& out) {
+        std::shared_ptr<const Raster> r;
+        if (auto* p = dynamic_cast<const Picture*>(&o)) r = cache->picture(p->defPtr(), m.sx, m.sy);
+        else if (auto* t = dynamic_cast<const TextField*>(&o)) r = cache->text(*t, m.sx, m.sy);
+        else if (auto* s = dynamic_cast<const Shape*>(&o)) r = cache->shape(*s, m.sx, m.sy);
+        if (!r || r->blank()) return;
+        int x = snap(m.tx) + r->ox, y = snap(m.ty) + r->oy;
+        out.push_back({std::move(r), x, y, a8, o.serial()});
+    }
+
+    // What a filtered object's pixels depend on: everything in its subtree
+    // but its own placement (and the scale it is drawn at).
+    void signature(const DisplayObject& o, Hash& hs, bool self) {
+        hs.add(o.serial());
+        hs.add(o.contentVersion());
+        hs.add(o.filterVersion());
+        if (!self) {
+            hs.add(uint64_t(o.visible));
+            if (!o.visible) return;
+            hs.add(o.x);
+            hs.add(o.y);
+            hs.add(o.scaleX);
+            hs.add(o.scaleY);
+            hs.add(o.alpha);
+        }
+        if (o.isContainer()) {
+            const auto& kids = static_cast<const Container&>(o).children();
+            hs.add(uint64_t(kids.size()));
+            for (const auto& c : kids) signature(*c, hs, false);
+        }
+    }
+
+    std::shared_ptr<const Raster> filtered(const DisplayObject& o, const Xf& m) {
+        Hash hs;
+        signature(o, hs, true);
+        hs.add(uint64_t(quantizeScale(m.sx)));
+        hs.add(uint64_t(quantizeScale(m.sy)));
+        hs.add(osx);
+        hs.add(osy);
+        if (auto r = cache->composite(o, hs.h)) return r;
+
+        // The whole subtree into one image, its origin on pixel (0,0).
+        std::vector<Item> inner;
+        Xf base{m.sx, m.sy, 0, 0};
+        if (o.isContainer()) {
+            for (const auto& c : static_cast<const Container&>(o).children()) collect(*c, base, 1.0, inner);
+        } else {
+            leaf(o, base, 255, inner);
+        }
+        ++composites;
+        PixelRect bounds;
+        for (const auto& it : inner) bounds = bounds.united(it.rect());
+        if (bounds.empty()) {
+            cache->putComposite(o, hs.h, nullptr);
+            return nullptr;
+        }
+        auto content = std::make_shared<Raster>(bounds.w, bounds.h);
+        content->ox = bounds.x;
+        content->oy = bounds.y;
+        PixelRect all{0, 0, bounds.w, bounds.h};
+        for (const auto& it : inner)
+            blit(content->data(), bounds.w, all, *it.r, it.x - bounds.x, it.y - bounds.y, it.alpha);
+        std::shared_ptr<Raster> cur = content;
+        // Filter sizes are stage units: they stretch with the stage, not
+        // with the object's own scale.
+        for (const auto& f : o.filters()) cur = applyGlow(*cur, f, f.blurX * osx, f.blurY * osy);
+        cur->seal();
+        cache->putComposite(o, hs.h, cur);
+        return cur;
+    }
+
+    // ---- what changed ----
+
+    void addDamage(const PixelRect& r) {
+        PixelRect c = r.intersected({0, 0, w, h});
+        if (!c.empty()) damage.push_back(c);
+    }
+
+    void diff() {
+        damage.clear();
+        if (repaintAll) {
+            damage.push_back({0, 0, w, h});
+            return;
+        }
+        prevIndex.clear();
+        for (size_t i = 0; i < prev.size(); ++i) prevIndex.emplace(prev[i].id, i);
+        prevSeen.assign(prev.size(), 0);
+        size_t lastOld = 0;
+        bool any = false;
+        for (const auto& it : items) {
+            auto f = prevIndex.find(it.id);
+            if (f == prevIndex.end()) {
+                addDamage(it.rect());
+                continue;
+            }
+            const Item& old = prev[f->second];
+            prevSeen[f->second] = 1;
+            if (old.r != it.r || old.x != it.x || old.y != it.y || old.alpha != it.alpha) {
+                addDamage(old.rect());
+                addDamage(it.rect());
+            } else if (any && f->second < lastOld) {
+                // Moved below something it used to cover: where they meet changed.
+                addDamage(it.rect());
+            }
+            if (!any || f->second > lastOld) lastOld = f->second;
+            any = true;
+        }
+        for (size_t i = 0; i < prev.size(); ++i)
+            if (!prevSeen[i]) addDamage(prev[i].rect());
+        mergeDamage();
+    }
+
+    // Neighbouring areas are painted as one when that costs little more.
+    void mergeDamage() {
+        bool merged = true;
+        while (merged && damage.size() > 1) {
+            merged = false;
+            for (size_t i = 0; i < damage.size() && !merged; ++i) {
+                for (size_t j = i + 1; j < damage.size(); ++j) {
+                    PixelRect u = damage[i].united(damage[j]);
+                    long long both = damage[i].area() + damage[j].area() - damage[i].intersected(damage[j]).area();
+                    if (u.area() * 4 <= both * 5) {
+                        damage[i] = u;
+                        damage.erase(damage.begin() + long(j));
+                        merged = true;
+                        break;
+                    }
+                }
+            }
+        }
+        long long total = 0;
+        for (const auto& d : damage) total += d.area();
+        if (total * 10 > (long long)w * h * 7) damage.assign(1, {0, 0, w, h});
+    }
+
+    // ---- painting ----
+
+    void paint(const PixelRect& area) {
+        // Rows in bands small enough to stay in cache while every item of
+        // the band is blended in.
+        constexpr int BAND = 32;
+        for (int y0 = area.y; y0 < area.bottom(); y0 += BAND) {
+            PixelRect band{area.x, y0, area.w, std::min(BAND, area.bottom() - y0)};
+            // Start at the topmost opaque image covering the whole band.
+            size_t start = 0;
+            bool fill = true;
+            for (size_t i = items.size(); i-- > 0;) {
+                const Item& it = items[i];
+                if (it.alpha == 255 && it.r->fullyOpaque() && it.rect().contains(band)) {
+                    start = i;
+                    fill = false;
+                    break;
+                }
+            }
+            if (fill) fillRect(fb.data(), w, band, background);
+            for (size_t i = start; i < items.size(); ++i) {
+                const Item& it = items[i];
+                if (it.rect().intersects(band)) blit(fb.data(), w, band, *it.r, it.x, it.y, it.alpha);
+            }
+        }
+    }
+
+    void render(const DisplayObject& root) {
+        uint64_t before = cache->rasterizations();
+        composites = 0;
+        items.clear();
+        Xf out{osx, osy, 0, 0};
+        collect(root, out, 1.0, items);
+        diff();
+        stats.repainted = 0;
+        for (const auto& d : damage) {
+            paint(d);
+            stats.repainted += d.area();
+        }
+        repaintAll = false;
+        std::swap(prev, items);
+        items.clear();
+        cache->endFrame();
+        stats.items = prev.size();
+        stats.rasterized = size_t(cache->rasterizations() - before);
+        stats.composites = composites;
+        stats.cacheBytes = cache->bytes();
+        stats.cacheEntries = cache->entries();
+    }
+};
+
+Renderer::Renderer(int width, int height) : d_(std::make_unique<Impl>()) {
+    d_->resize(width, height);
+    d_->probe = std::make_shared<CacheProbe>(d_->cache, d_->probeScale);
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::setOutputSize(int width, int height) {
+    if (width == d_->w && height == d_->h) return;
+    d_->resize(width, height);
+}
+
+int Renderer::width() const { return d_->w; }
+int Renderer::height() const { return d_->h; }
+void Renderer::render(const DisplayObject& root) { d_->render(root); }
+const uint32_t* Renderer::pixels() const { return d_->fb.data(); }
+uint32_t Renderer::pixel(int x, int y) const { return d_->fb[size_t(y) * size_t(d_->w) + size_t(x)]; }
+const std::vector<PixelRect>& Renderer::damage() const { return d_->damage; }
+const RenderStats& Renderer::stats() const { return d_->stats; }
+std::shared_ptr<PixelProbe> Renderer::pixelProbe() { return d_->probe; }
+
+void Renderer::setBackground(uint32_t rgb) {
+    d_->background = 0xFF000000u | (rgb & 0xFFFFFFu);
+    d_->repaintAll = true;
+}
+
+void Renderer::setCacheBudget(size_t bytes) { d_->cache->setBudget(bytes); }
+void Renderer::repaintAll() { d_->repaintAll = true; }
+
+void Renderer::dropCaches() {
+    d_->cache->clear();
+    d_->prev.clear();
+    d_->repaintAll = true;
+}
+
+void Renderer::setErrorHandler(std::function<void(const std::string&)> f) { d_->cache->onError = std::move(f); }
+
+std::string Renderer::writePng(const std::string& file) const {
+    cairo_surface_t* s = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(d_->fb.data())), CAIRO_FORMAT_ARGB32, d_->w, d_->h,
+        d_->w * 4);
+    cairo_status_t st = cairo_surface_write_to_png(s, file.c_str());
+    cairo_surface_destroy(s);
+    if (st != CAIRO_STATUS_SUCCESS)
+        return "cannot write the picture \"" + file + "\": " + cairo_status_to_string(st);
+    return "";
+}
+
+} // namespace rt

@@ -1,0 +1,70 @@
+#pragma once
+// The compositor: draws what the display tree holds into one frame of
+// output pixels. The 1024 x 768 stage is stretched on both axes to fill the
+// output. Pictures, text and lines are rasterized once at the scale they are
+// shown at and cached; a frame composites cached images at whole output
+// pixels and repaints only the areas that changed since the last frame.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/DisplayObject.hpp"
+#include "runtime/Picture.hpp"
+#include "runtime/Raster.hpp"
+
+namespace rt {
+
+class PictureCache;
+
+struct RenderStats {
+    size_t items = 0;          // cached images composited into the frame
+    size_t rasterized = 0;     // pictures, texts, lines drawn from their sources this frame
+    size_t composites = 0;     // filtered objects recomposed this frame
+    long long repainted = 0;   // output pixels repainted
+    size_t cacheBytes = 0;
+    size_t cacheEntries = 0;
+};
+
+class Renderer {
+public:
+    explicit Renderer(int width = 1024, int height = 768);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // A new size repaints everything and redraws pictures at the new scale.
+    void setOutputSize(int width, int height);
+    int width() const;
+    int height() const;
+
+    // Brings the frame up to date with the tree under root (the stage).
+    void render(const DisplayObject& root);
+
+    // The frame: premultiplied ARGB (0xAARRGGBB), width() pixels a row.
+    const uint32_t* pixels() const;
+    uint32_t pixel(int x, int y) const;
+    // The areas the last render() repainted (what a presenter must upload).
+    const std::vector<PixelRect>& damage() const;
+    const RenderStats& stats() const;
+
+    // Writes the frame as it stands; returns an error text or "".
+    std::string writePng(const std::string& file) const;
+
+    // Hit tests from the pictures' own alpha; install with Stage::setPixelProbe.
+    std::shared_ptr<PixelProbe> pixelProbe();
+
+    void setBackground(uint32_t rgb); // what shows where nothing is drawn
+    void setCacheBudget(size_t bytes);
+    void repaintAll();                 // the next frame repaints every pixel
+    void dropCaches();                 // and draws every picture again
+    // Bad picture sources are reported here, once each (default: stderr).
+    void setErrorHandler(std::function<void(const std::string&)> f);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+} // namespace rt

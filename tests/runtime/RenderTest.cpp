@@ -1,0 +1,541 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+#include "DrawFixture.hpp"
+#include "Fixture.hpp"
+#include "runtime/Glow.hpp"
+#include "runtime/MovieClip.hpp"
+#include "runtime/PictureCache.hpp"
+#include "runtime/Renderer.hpp"
+#include "runtime/Runtime.hpp"
+#include "runtime/Shape.hpp"
+#include "runtime/TextField.hpp"
+#include "runtime/headless/Frames.hpp"
+
+using namespace rt;
+using dfx::hex;
+using dfx::near;
+
+namespace {
+
+constexpr uint32_t WHITE = 0xFFFFFF, RED = 0xFF0000, GREEN = 0x00FF00, BLUE = 0x0000FF, BLACK = 0x000000;
+
+class RenderTest : public ::testing::Test {
+protected:
+    Runtime rt;
+    Stage& st = rt.stage();
+    Renderer r;
+
+    uint32_t at(int x, int y) const { return r.pixel(x, y); }
+    void frame() { r.render(st); }
+};
+
+TEST_F(RenderTest, StretchedStageMapsCornersAndCentreToTheOutputs) {
+    st.addChild(dfx::pic(dfx::rect("bg", 1024, 768, "#808080")));
+    struct Mark {
+        double x, y;
+        const char* fill;
+        uint32_t rgb;
+    } marks[] = {{0, 0, "#ff0000", RED},      {1008, 0, "#00ff00", GREEN}, {0, 752, "#0000ff", BLUE},
+                 {1008, 752, "#ffff00", 0xFFFF00}, {504, 376, "#ff00ff", 0xFF00FF}};
+    for (auto& m : marks) st.addChild(dfx::pic(dfx::rect(m.fill, 16, 16, m.fill), m.x, m.y));
+    struct Size {
+        int w, h;
+    } sizes[] = {{1024, 768}, {1920, 1080}, {800, 600}, {1280, 400}, {333, 777}};
+    for (auto s : sizes) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        r.setOutputSize(s.w, s.h);
+        frame();
+        EXPECT_TRUE(near(at(0, 0), RED)) << hex(at(0, 0));
+        EXPECT_TRUE(near(at(s.w - 1, 0), GREEN)) << hex(at(s.w - 1, 0));
+        EXPECT_TRUE(near(at(0, s.h - 1), BLUE)) << hex(at(0, s.h - 1));
+        EXPECT_TRUE(near(at(s.w - 1, s.h - 1), 0xFFFF00)) << hex(at(s.w - 1, s.h - 1));
+        EXPECT_TRUE(near(at(s.w / 2, s.h / 2), 0xFF00FF)) << hex(at(s.w / 2, s.h / 2));
+        // The marks are stretched with the stage, not drawn at their own size.
+        double sx = s.w / 1024.0, sy = s.h / 768.0;
+        int gx = int(24 * sx), gy = int(24 * sy);
+        EXPECT_TRUE(near(at(gx, gy), 0x808080)) << hex(at(gx, gy));
+        EXPECT_TRUE(near(at(int(8 * sx), int(8 * sy)), RED));
+    }
+}
+
+TEST_F(RenderTest, MirroredPictureShowsItsRightSideOnTheLeft) {
+    auto halves = dfx::svg("halves", 100, 50, "<rect width='50' height='50' fill='#ff0000'/><rect x='50' width='50' height='50' fill='#0000ff'/>");
+    auto plain = dfx::pic(halves, 100, 100);
+    auto mirrored = dfx::pic(halves, 400, 200); // scaleX -1 draws it leftwards of x
+    mirrored->scaleX = -1;
+    st.addChild(plain);
+    st.addChild(mirrored);
+    for (auto s : {std::pair{1024, 768}, std::pair{1920, 1080}}) {
+        r.setOutputSize(s.first, s.second);
+        frame();
+        double sx = s.first / 1024.0, sy = s.second / 768.0;
+        auto px = [&](double x, double y) { return at(int(x * sx), int(y * sy)); };
+        EXPECT_TRUE(near(px(105, 125), RED));
+        EXPECT_TRUE(near(px(195, 125), BLUE));
+        EXPECT_TRUE(near(px(305, 225), BLUE)) << hex(px(305, 225));
+        EXPECT_TRUE(near(px(395, 225), RED)) << hex(px(395, 225));
+        EXPECT_TRUE(near(px(405, 225), WHITE)); // nothing right of its x
+    }
+}
+
+TEST_F(RenderTest, AlphaMultipliesDownTheTree) {
+    struct Case {
+        double group, child;
+        int greenBlue; // of a red square over white
+    } cases[] = {{1, 1, 0}, {1, 0.5, 128}, {0.5, 1, 128}, {0.5, 0.5, 191}, {0, 1, 255}, {0.25, 0.0, 255}};
+    auto group = std::make_shared<Container>();
+    auto sq = dfx::pic(dfx::rect("red", 100, 100, "#ff0000"), 100, 100);
+    group->addChild(sq);
+    st.addChild(group);
+    for (auto c : cases) {
+        SCOPED_TRACE(std::to_string(c.group) + " x " + std::to_string(c.child));
+        group->alpha = c.group;
+        sq->alpha = c.child;
+        frame();
+        auto p = dfx::rgb(at(150, 150));
+        EXPECT_NEAR(p.r, 255, 2);
+        EXPECT_NEAR(p.g, c.greenBlue, 2);
+        EXPECT_NEAR(p.b, c.greenBlue, 2);
+    }
+}
+
+TEST_F(RenderTest, InvisibleBranchDrawsNothing) {
+    auto branch = std::make_shared<Container>();
+    auto inner = std::make_shared<Container>();
+    inner->addChild(dfx::pic(dfx::rect("red", 100, 100, "#ff0000"), 100, 100));
+    branch->addChild(inner);
+    st.addChild(branch);
+    frame();
+    EXPECT_TRUE(near(at(150, 150), RED));
+    branch->visible = false;
+    frame();
+    EXPECT_TRUE(near(at(150, 150), WHITE)) << hex(at(150, 150));
+    branch->visible = true;
+    inner->visible = false;
+    frame();
+    EXPECT_TRUE(near(at(150, 150), WHITE)) << hex(at(150, 150));
+}
+
+TEST_F(RenderTest, LinesHaveTheirThicknessAndColour) {
+    auto sh = std::make_shared<Shape>();
+    sh->lineStyle(10, RED);
+    sh->moveTo(100, 200);
+    sh->lineTo(500, 200);
+    sh->lineStyle(4, BLUE);
+    sh->moveTo(300, 300);
+    sh->lineTo(300, 500);
+    st.addChild(sh);
+    frame();
+    EXPECT_TRUE(near(at(300, 200), RED));
+    EXPECT_TRUE(near(at(300, 196), RED));
+    EXPECT_TRUE(near(at(300, 203), RED));
+    EXPECT_TRUE(near(at(300, 208), WHITE));
+    EXPECT_TRUE(near(at(300, 400), BLUE));
+    EXPECT_TRUE(near(at(303, 400), WHITE));
+    EXPECT_TRUE(near(at(300, 600), WHITE));
+    sh->clear();
+    frame();
+    EXPECT_TRUE(near(at(300, 200), WHITE));
+}
+
+// ---- incremental frames ----
+
+// Random edits of a small scene; after every frame the incremental picture
+// must equal a full repaint of the same tree.
+TEST_F(RenderTest, RepaintingOnlyWhatChangedGivesTheSamePixelsAsAFullRepaint) {
+    std::vector<PictureDefPtr> defs = {
+        dfx::rect("a", 120, 80, "#d04020"),
+        dfx::svg("b", 100, 100, "<circle cx='50' cy='50' r='48' fill='#2060d0' fill-opacity='0.7'/>"),
+        dfx::svg("c", 150, 60, "<rect rx='20' width='150' height='60' fill='#30a050'/>", 75, 30),
+    };
+    std::mt19937 rng(7);
+    auto uni = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    auto layer = std::make_shared<Container>();
+    st.addChild(dfx::pic(dfx::rect("bg", 1024, 768, "#f0e0c0")));
+    st.addChild(layer);
+    std::vector<ObjPtr> objs;
+    for (int i = 0; i < 12; ++i) {
+        auto p = dfx::pic(defs[size_t(i) % defs.size()], uni(0, 900), uni(0, 700));
+        objs.push_back(p);
+        layer->addChild(p);
+    }
+    auto tf = std::make_shared<TextField>(TextDef{"Andika", 40, 0x102030, TextDef::Align::Center, true, 200, 60, "7"});
+    tf->x = 400;
+    tf->y = 300;
+    layer->addChild(tf);
+    objs.push_back(tf);
+    Renderer full(800, 600);
+    r.setOutputSize(800, 600);
+    for (int f = 0; f < 60; ++f) {
+        for (int k = 0; k < 3; ++k) {
+            auto& o = objs[size_t(rng() % objs.size())];
+            switch (rng() % 7) {
+            case 0: o->x += uni(-30, 30); o->y += uni(-30, 30); break;
+            case 1: layer->setChildIndex(o.get(), rng() % layer->numChildren()); break;
+            case 2: o->alpha = uni(0, 1); break;
+            case 3: o->visible = !o->visible; break;
+            case 4: o->scaleX = -o->scaleX; break;
+            case 5: tf->setText(std::to_string(rng() % 100)); break;
+            case 6:
+                if (o->parent()) layer->removeChild(o.get());
+                else layer->addChildAt(o, rng() % (layer->numChildren() + 1));
+                break;
+            }
+        }
+        r.render(st);
+        full.repaintAll();
+        full.render(st);
+        int diffs = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                if (r.pixel(x, y) != full.pixel(x, y) && ++diffs == 1)
+                    ADD_FAILURE() << "frame " << f << " differs first at " << x << "," << y << ": " << hex(r.pixel(x, y))
+                                  << " vs " << hex(full.pixel(x, y));
+        if (diffs) break;
+    }
+}
+
+TEST_F(RenderTest, SteadyFramesRepaintAndRasterizeNothing) {
+    auto bg = dfx::pic(dfx::rect("bg", 1024, 768, "#f0e0c0"));
+    auto a = dfx::pic(dfx::rect("a", 100, 100, "#d04020"), 100, 100);
+    st.addChild(bg);
+    st.addChild(a);
+    frame();
+    EXPECT_EQ(r.stats().rasterized, 2u);
+    frame();
+    EXPECT_EQ(r.stats().repainted, 0);
+    EXPECT_EQ(r.stats().rasterized, 0u);
+    EXPECT_TRUE(r.damage().empty());
+    a->x += 10; // a move repaints about the old and new places only
+    frame();
+    EXPECT_EQ(r.stats().rasterized, 0u);
+    EXPECT_GE(r.stats().repainted, 100 * 100);
+    EXPECT_LE(r.stats().repainted, 2 * 110 * 100);
+    a->scaleX = a->scaleY = 1.5; // a new scale is drawn afresh, sharp
+    frame();
+    EXPECT_EQ(r.stats().rasterized, 1u);
+    frame();
+    EXPECT_EQ(r.stats().rasterized, 0u);
+    r.setOutputSize(1920, 1080); // a new window size draws everything at it
+    frame();
+    EXPECT_EQ(r.stats().rasterized, 2u);
+    EXPECT_EQ(r.stats().repainted, 1920LL * 1080);
+}
+
+TEST_F(RenderTest, MirroredCopiesAreCachedLikeAnyOther) {
+    auto def = dfx::rect("a", 100, 100, "#d04020");
+    auto a = dfx::pic(def, 100, 100), b = dfx::pic(def, 400, 100);
+    st.addChild(a);
+    st.addChild(b);
+    frame();
+    EXPECT_EQ(r.stats().rasterized, 1u); // both show one raster
+    b->scaleX = -1;
+    frame();
+    EXPECT_EQ(r.stats().rasterized, 1u); // the mirrored copy
+    b->scaleX = 1;
+    frame();
+    b->scaleX = -1;
+    frame();
+    EXPECT_EQ(r.stats().rasterized, 0u); // both kept
+}
+
+TEST_F(RenderTest, EvictionKeepsWhatTheFrameUsesAndDropsTheRest) {
+    r.setCacheBudget(1); // everything not in the frame must go
+    auto a = dfx::pic(dfx::rect("a", 200, 200, "#d04020"), 100, 100);
+    auto b = dfx::pic(dfx::rect("b", 200, 200, "#2040d0"), 500, 100);
+    st.addChild(a);
+    frame();
+    size_t one = r.stats().cacheBytes;
+    EXPECT_GT(one, 0u);
+    st.removeChild(a.get());
+    st.addChild(b);
+    frame();
+    EXPECT_EQ(r.stats().cacheEntries, 1u);
+    EXPECT_EQ(r.stats().cacheBytes, one);
+    EXPECT_TRUE(near(at(600, 200), 0x2040D0));
+    EXPECT_TRUE(near(at(200, 200), WHITE));
+    frame(); // still drawn although over the budget
+    EXPECT_EQ(r.stats().rasterized, 0u);
+}
+
+// ---- text ----
+
+TEST_F(RenderTest, TextUsesAndikaWhichIsReallyInstalled) {
+    TextDef f;
+    f.font = "Andika";
+    EXPECT_EQ(textFontFamily(f, "12 ten"), "Andika");
+    f.bold = true;
+    EXPECT_EQ(textFontFamily(f, "20"), "Andika");
+    f.font = "No Such Typeface Here";
+    EXPECT_NE(textFontFamily(f, "12"), "No Such Typeface Here"); // fallback is silent: hence the check above
+}
+
+TEST_F(RenderTest, TextIsAlignedInItsBoxAndBoldIsHeavier) {
+    auto tf = std::make_shared<TextField>(TextDef{"Andika", 60, BLACK, TextDef::Align::Left, false, 600, 100, "8"});
+    tf->x = 200;
+    tf->y = 200;
+    st.addChild(tf);
+    auto measure = [&](double& meanX, long& ink) {
+        frame();
+        double sum = 0;
+        ink = 0;
+        for (int y = 200; y < 300; ++y)
+            for (int x = 200; x < 800; ++x)
+                if (dfx::rgb(at(x, y)).r < 128) {
+                    sum += x;
+                    ++ink;
+                }
+        meanX = ink ? sum / double(ink) : -1;
+    };
+    double left, centre, right;
+    long inkRegular, inkBold, ink;
+    measure(left, inkRegular);
+    auto f = tf->format();
+    f.align = TextDef::Align::Center;
+    tf->setFormat(f);
+    measure(centre, ink);
+    f.align = TextDef::Align::Right;
+    tf->setFormat(f);
+    measure(right, ink);
+    f.bold = true;
+    tf->setFormat(f);
+    measure(right, inkBold);
+    ASSERT_GT(inkRegular, 100);
+    EXPECT_LT(left, 260);
+    EXPECT_NEAR(centre, 500, 15);
+    EXPECT_GT(right, 740);
+    EXPECT_GT(inkBold, inkRegular * 11 / 10);
+}
+
+TEST_F(RenderTest, TextIsRedrawnOnlyWhenItChanges) {
+    auto tf = std::make_shared<TextField>(TextDef{"Andika", 30, BLACK, TextDef::Align::Left, false, 200, 40, "42"});
+    st.addChild(tf);
+    frame();
+    EXPECT_EQ(r.stats().rasterized, 1u);
+    tf->setText("42");
+    tf->x = 300; // moving reuses the picture
+    frame();
+    EXPECT_EQ(r.stats().rasterized, 0u);
+    tf->setText("43");
+    frame();
+    EXPECT_EQ(r.stats().rasterized, 1u);
+}
+
+// ---- glow ----
+
+class GlowTest : public RenderTest {
+protected:
+    std::shared_ptr<Container> box = std::make_shared<Container>();
+    void SetUp() override {
+        box->addChild(dfx::pic(dfx::rect("black", 100, 100, "#000000")));
+        box->x = 400;
+        box->y = 300;
+        st.addChild(box);
+    }
+    static GlowFilter focus() { return {0x00FF00, 1, 16, 16, 8, 8, false, false}; }
+    bool greenish(uint32_t p) {
+        auto c = dfx::rgb(p);
+        return c.g > 200 && c.r < 120 && c.b < 120;
+    }
+};
+
+TEST_F(GlowTest, FocusGlowIsAGreenHaloHuggingTheOutline) {
+    box->setFilters({focus()});
+    for (auto s : {std::pair{1024, 768}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(s.first));
+        r.setOutputSize(s.first, s.second);
+        frame();
+        double sx = s.first / 1024.0, sy = s.second / 768.0;
+        auto px = [&](double x, double y) { return at(int(x * sx), int(y * sy)); };
+        EXPECT_TRUE(near(px(450, 350), BLACK)); // the object itself stays on top
+        // Close outside the outline on every side: green.
+        EXPECT_TRUE(greenish(px(397, 350))) << hex(px(397, 350));
+        EXPECT_TRUE(greenish(px(503, 350))) << hex(px(503, 350));
+        EXPECT_TRUE(greenish(px(450, 297))) << hex(px(450, 297));
+        EXPECT_TRUE(greenish(px(450, 403))) << hex(px(450, 403));
+        // Fading outwards, gone well away from it.
+        auto mid = dfx::rgb(px(389, 350)), far = dfx::rgb(px(370, 350));
+        EXPECT_GT(mid.r, dfx::rgb(px(397, 350)).r);
+        EXPECT_TRUE(near(far.r * 65536u + far.g * 256u + far.b, WHITE, 8)) << hex(px(370, 350));
+        // Rounded at the corners: the diagonal reaches less far than the sides.
+        EXPECT_GT(dfx::rgb(px(393, 293)).r, dfx::rgb(px(393, 350)).r);
+    }
+}
+
+TEST_F(GlowTest, KnockedOutGlowLeavesNothingInside) {
+    auto g = focus();
+    g.knockout = true;
+    box->setFilters({g});
+    frame();
+    EXPECT_TRUE(near(at(450, 350), WHITE)) << hex(at(450, 350));
+    EXPECT_TRUE(near(at(410, 310), WHITE)) << hex(at(410, 310));
+    EXPECT_TRUE(greenish(at(397, 350))) << hex(at(397, 350));
+}
+
+TEST_F(GlowTest, InnerGlowStaysInside) {
+    auto g = focus();
+    g.inner = true;
+    box->setFilters({g});
+    frame();
+    EXPECT_TRUE(greenish(at(402, 350))) << hex(at(402, 350));
+    EXPECT_TRUE(near(at(450, 350), BLACK)) << hex(at(450, 350));
+    EXPECT_TRUE(near(at(397, 350), WHITE)) << hex(at(397, 350));
+}
+
+TEST_F(GlowTest, SelectionGlowsTakeTheirColourAndAlpha) {
+    box->setFilters({{0xFF0000, 1, 10, 12, 12, 1, false, false}});
+    frame();
+    auto red = dfx::rgb(at(397, 350));
+    EXPECT_GT(red.r, 200);
+    EXPECT_LT(red.g, 80);
+    box->setFilters({{0x00FF00, 0.5, 12, 12, 7, 1, false, false}});
+    frame();
+    auto half = dfx::rgb(at(398, 350)); // half-strength green over white
+    EXPECT_NEAR(half.r, 128, 12);
+    EXPECT_EQ(half.g, 255);
+}
+
+TEST_F(GlowTest, GlowIsRecomposedOnlyWhenTheObjectsPixelsOrTheFilterChange) {
+    auto inner = std::make_shared<MovieClip>();
+    inner->addChild(dfx::pic(dfx::rect("small", 20, 20, "#0000ff")));
+    box->addChild(inner);
+    box->setFilters({focus()});
+    frame();
+    EXPECT_EQ(r.stats().composites, 1u);
+    box->x += 50; // its own place is not its pixels
+    box->alpha = 0.8;
+    frame();
+    EXPECT_EQ(r.stats().composites, 0u);
+    EXPECT_TRUE(greenish(at(447, 350))) << hex(at(447, 350));
+    inner->x = 40; // a child moving is
+    frame();
+    EXPECT_EQ(r.stats().composites, 1u);
+    inner->visible = false;
+    frame();
+    EXPECT_EQ(r.stats().composites, 1u);
+    auto g = focus();
+    g.color = 0xFF0000;
+    box->setFilters({g});
+    frame();
+    EXPECT_EQ(r.stats().composites, 1u);
+    box->setFilters({});
+    frame();
+    EXPECT_TRUE(near(at(447, 350), WHITE)) << hex(at(447, 350));
+}
+
+// The spread of a blurred point, measured on the plane itself.
+TEST(GlowBlur, MorePassesKeepTheSpreadOfOneBox) {
+    auto spread = [](double blur, int q, double& mass) {
+        int n = 161;
+        std::vector<uint16_t> p(size_t(n) * size_t(n), 0);
+        p[size_t(80 * n + 80)] = 65535;
+        auto w = glowPassWidths(blur, q);
+        boxBlur(p, n, n, w, w);
+        double m = 0, vx = 0, vy = 0;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                double v = p[size_t(y * n + x)];
+                m += v;
+                vx += v * (x - 80) * (x - 80);
+                vy += v * (y - 80) * (y - 80);
+            }
+        mass = m / 65535;
+        EXPECT_NEAR(vx, vy, vx * 0.01);
+        return vx / m;
+    };
+    for (double blur : {6.0, 12.0, 16.0, 30.0}) {
+        double mass1, massQ;
+        double one = spread(blur, 1, mass1);
+        EXPECT_NEAR(one, (blur * blur - 1) / 12, blur * blur / 12 * 0.1) << blur; // about a box of that width
+        for (int q : {2, 3, 8}) {
+            double many = spread(blur, q, massQ);
+            EXPECT_NEAR(many, one, one * 0.05) << "blur " << blur << " quality " << q;
+        }
+        EXPECT_NEAR(mass1, 1, 0.05);
+        EXPECT_NEAR(massQ, 1, 0.05);
+    }
+    EXPECT_EQ(glowPassWidths(0, 3), (std::vector<double>{1, 1, 1})); // no blur
+}
+
+// ---- hit tests and sources ----
+
+TEST_F(RenderTest, TapOnATransparentCornerReachesTheObjectBeneath) {
+    auto& lib = rt.library();
+    lib.addPicture(dfx::rect("square.pic", 200, 200, "#806040"));
+    lib.addPicture(dfx::svg("ball.pic", 200, 200, "<circle cx='100' cy='100' r='100' fill='#e03030'/>"));
+    for (auto n : {"square", "ball"}) {
+        auto d = fx::clip(n, 1, false);
+        fx::place(*d, "", std::string(n) + ".pic", 1, 1);
+        lib.addClip(d);
+    }
+    auto under = lib.create("square");
+    auto ball = lib.create("ball");
+    under->x = ball->x = 100;
+    under->y = ball->y = 100;
+    st.addChild(under);
+    st.addChild(ball);
+    EXPECT_EQ(st.hitTarget(110, 110), ball.get()); // bounds alone cover the corner
+    st.setPixelProbe(r.pixelProbe());
+    for (auto s : {std::pair{1024, 768}, std::pair{1920, 1080}}) {
+        r.setOutputSize(s.first, s.second);
+        frame();
+        EXPECT_EQ(st.hitTarget(110, 110), under.get());
+        EXPECT_EQ(st.hitTarget(200, 200), ball.get());
+        EXPECT_EQ(st.hitTarget(200, 102), ball.get()); // just inside the top of the circle
+        EXPECT_EQ(st.hitTarget(310, 310), &st);
+    }
+    ball->scaleX = -1; // a mirrored ball is tested in its own coordinates
+    ball->x = 300;
+    EXPECT_EQ(st.hitTarget(290, 110), under.get());
+    EXPECT_EQ(st.hitTarget(200, 200), ball.get());
+}
+
+TEST_F(RenderTest, BadPictureSourcesAreReportedOnceByName) {
+    std::vector<std::string> errors;
+    r.setErrorHandler([&](const std::string& e) { errors.push_back(e); });
+    auto broken = std::make_shared<PictureDef>();
+    broken->name = "fish3";
+    broken->width = broken->height = 100;
+    broken->svgData = "<svg xmlns='http://www.w3.org/2000/svg'><rect width=";
+    auto missing = std::make_shared<PictureDef>(*broken);
+    missing->name = "fish4";
+    missing->svgData.clear();
+    missing->svgFile = "no/such/fish4.svg";
+    st.addChild(dfx::pic(broken, 0, 0));
+    st.addChild(dfx::pic(missing, 200, 0));
+    frame();
+    frame();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("\"fish3\""), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("\"fish4\""), std::string::npos) << errors[1];
+    EXPECT_NE(errors[1].find("no/such/fish4.svg"), std::string::npos) << errors[1];
+    EXPECT_TRUE(near(at(50, 50), WHITE));
+}
+
+TEST_F(RenderTest, ScreenshotIsAPngOfTheStretchedStage) {
+    st.addChild(dfx::pic(dfx::rect("bg", 1024, 768, "#2080c0")));
+    st.addChild(dfx::pic(dfx::rect("mark", 512, 384, "#ffcc00")));
+    auto hook = screenshotHook(st);
+    std::string file = ::testing::TempDir() + "render-shot.png";
+    ASSERT_EQ(hook(file, 1920, 1080), "");
+    cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());
+    ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(s), 1920);
+    EXPECT_EQ(cairo_image_surface_get_height(s), 1080);
+    auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s));
+    int stride = cairo_image_surface_get_stride(s) / 4;
+    EXPECT_TRUE(near(px[100 * stride + 100], 0xFFCC00));
+    EXPECT_TRUE(near(px[539 * stride + 958], 0xFFCC00));
+    EXPECT_TRUE(near(px[541 * stride + 962], 0x2080C0));
+    cairo_surface_destroy(s);
+    std::remove(file.c_str());
+    EXPECT_NE(hook("no/such/dir/x.png", 1024, 768), "");
+}
+
+} // namespace
