@@ -1,0 +1,36 @@
+#pragma once
+// What every audio backend shares: the registry of decoded sounds and the
+// log of started playbacks. Backends supply the playbacks themselves.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/Sound.hpp"
+
+namespace rt {
+
+class AudioBase : public Audio {
+public:
+    // Sounds at another rate than the mixer's are resampled once here.
+    void addSound(SoundDataPtr s) override;
+    SoundDataPtr sound(const std::string& name) const override;
+    ChannelPtr play(const std::string& name, double startMs = 0, double volume = 1) override;
+    const std::vector<SoundStart>& log() const override { return log_; }
+    size_t soundCount() const { return sounds_.size(); }
+
+protected:
+    // fromMs is already clamped to [0, duration].
+    virtual ChannelPtr startPlayback(const SoundDataPtr& s, double fromMs, double volume) = 0;
+    virtual Us logTime() const = 0;
+
+private:
+    std::map<std::string, SoundDataPtr, std::less<>> sounds_;
+    std::vector<SoundStart> log_;
+};
+
+// The started playbacks of whatever audio is alive, for the script runner.
+std::function<std::vector<SoundStart>()> soundLogHook(std::weak_ptr<const Audio> audio);
+
+} // namespace rt

@@ -1,0 +1,131 @@
+#include "runtime/Mixer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace rt {
+
+namespace {
+constexpr float kStep = 1.0f / Mixer::RAMP_FRAMES;
+constexpr size_t kChunk = 256;
+
+float cleanVolume(double v) { return v > 0 ? float(v) : 0.f; } // NaN and negatives are silence
+} // namespace
+
+Mixer::Mixer() {
+    voices_.reserve(64);
+    ended_.reserve(64); // the device callback should not allocate in the common case
+}
+
+Mixer::Voice* Mixer::find(Id id) {
+    for (auto& v : voices_)
+        if (v.id == id) return &v;
+    return nullptr;
+}
+const Mixer::Voice* Mixer::find(Id id) const { return const_cast<Mixer*>(this)->find(id); }
+
+Mixer::Id Mixer::start(SoundDataPtr s, double fromMs, double volume, uint64_t at) {
+    Id id = next_++;
+    size_t frames = s ? s->frames() : 0;
+    double f = fromMs > 0 ? fromMs * RATE / 1000.0 : 0.0;
+    size_t pos = f >= double(frames) ? frames : size_t(std::llround(f));
+    float g = cleanVolume(volume);
+    // A start from the beginning keeps its attack; a resume fades in.
+    voices_.push_back({id, std::move(s), pos, std::max(at, clock_), pos == 0 ? g : 0.f, g, false, false});
+    reportEnds(); // a start with nothing left to play ends at once
+    return id;
+}
+
+void Mixer::stop(Id id) {
+    if (Voice* v = find(id)) {
+        v->stopping = true;
+        v->target = 0;
+    }
+    std::erase_if(ended_, [id](const End& e) { return e.id == id; });
+}
+
+void Mixer::setVolume(Id id, double volume) {
+    if (Voice* v = find(id); v && !v->stopping) v->target = cleanVolume(volume);
+}
+
+std::optional<double> Mixer::positionMs(Id id) const {
+    const Voice* v = find(id);
+    if (!v || v->stopping) return std::nullopt;
+    return double(v->pos) * 1000.0 / RATE;
+}
+
+float Mixer::limit(float x) {
+    float a = std::abs(x);
+    if (a <= KNEE) return x;
+    // u / (1 + u) leaves the knee with slope 1 and nears 1 slowly, so even
+    // a pile of loud sounds keeps some shape instead of flattening.
+    float u = (a - KNEE) / (1 - KNEE);
+    float y = std::min(KNEE + (1 - KNEE) * (u / (1 + u)), 0.99999994f);
+    return x < 0 ? -y : y;
+}
+
+void Mixer::mixChunk(float* acc, size_t n) {
+    std::fill(acc, acc + n * CHANNELS, 0.f);
+    for (auto& v : voices_) {
+        if (v.at >= clock_ + n) continue;
+        const SoundData& d = *v.data;
+        const size_t total = d.frames();
+        const float* src = d.samples.data();
+        const size_t ch = size_t(d.channels);
+        size_t i = v.at > clock_ ? size_t(v.at - clock_) : 0;
+        for (; i < n && v.pos < total; ++i, ++v.pos) {
+            if (v.gain != v.target) {
+                float diff = v.target - v.gain;
+                v.gain = std::abs(diff) <= kStep ? v.target : v.gain + (diff > 0 ? kStep : -kStep);
+                if (v.stopping && v.gain == 0) break;
+            }
+            const float* f = src + v.pos * ch;
+            float l = f[0], r = ch > 1 ? f[1] : f[0];
+            acc[i * 2] += l * v.gain;
+            acc[i * 2 + 1] += r * v.gain;
+        }
+        v.at = clock_ + i;
+    }
+    clock_ += n;
+    std::erase_if(voices_, [](const Voice& v) {
+        bool done = v.pos >= v.data->frames();
+        return (v.stopping && (v.gain == 0 || done)) || (v.reported && done);
+    });
+}
+
+void Mixer::reportEnds() {
+    size_t first = ended_.size();
+    for (auto& v : voices_) {
+        if (v.stopping || v.reported) continue;
+        uint64_t end = v.at + (v.data->frames() - v.pos);
+        if (end <= clock_ + lookahead_) {
+            v.reported = true;
+            ended_.push_back({v.id, end});
+        }
+    }
+    // Voices are in start order; a stable insertion sort keeps it for ends
+    // on the same frame and, unlike std::stable_sort, never allocates.
+    for (size_t k = first + 1; k < ended_.size(); ++k)
+        for (size_t j = k; j > first && ended_[j].frame < ended_[j - 1].frame; --j) std::swap(ended_[j], ended_[j - 1]);
+}
+
+void Mixer::mix(float* out, size_t frames) {
+    float acc[kChunk * CHANNELS];
+    for (size_t done = 0; done < frames;) {
+        size_t n = std::min(kChunk, frames - done);
+        mixChunk(acc, n);
+        for (size_t i = 0; i < n * CHANNELS; ++i) out[done * CHANNELS + i] = limit(acc[i]);
+        done += n;
+        reportEnds();
+    }
+}
+
+std::vector<Mixer::End> Mixer::takeEnded() {
+    std::vector<End> r;
+    r.swap(ended_);
+    ended_.reserve(64);
+    return r;
+}
+
+} // namespace rt

@@ -1,0 +1,84 @@
+#pragma once
+// Sums any number of playbacks into one stereo stream. Not thread-safe on
+// its own: the device backend calls it under the device's lock.
+//
+// The mixer counts the frames it has produced (its clock). A playback may
+// be given a clock frame to begin at, and ends can be reported ahead of
+// time (lookahead): the device backend reports an end early enough that a
+// playback started from the end handler (looping music, the next line of a
+// sequence) is queued to begin exactly at the frame where the old one ends.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "runtime/Sound.hpp"
+
+namespace rt {
+
+class Mixer {
+public:
+    static constexpr int RATE = 44100;
+    static constexpr int CHANNELS = 2; // output is interleaved stereo
+    // Gain changes, resumes from the middle of a sound and stops glide over
+    // this many frames (about 6 ms) instead of clicking.
+    static constexpr int RAMP_FRAMES = 256;
+    // The sum passes unchanged up to this level and is bent smoothly
+    // towards 1 above it, so overlapping sounds never hard-clip.
+    static constexpr float KNEE = 0.75f;
+
+    using Id = uint64_t;
+    struct End {
+        Id id;
+        uint64_t frame; // clock frame at which its last sample has been played
+    };
+
+    Mixer();
+
+    // Sound data must be at RATE. The playback begins at clock frame `at`
+    // (now, if that has passed). A start past the end ends at once.
+    Id start(SoundDataPtr s, double fromMs, double volume, uint64_t at = 0);
+    // Fades the playback out; it is never reported as ended.
+    void stop(Id id);
+    void setVolume(Id id, double volume);
+    // Frames of the sound played so far, as ms from its start; none once it
+    // has been stopped or has finished sounding.
+    std::optional<double> positionMs(Id id) const;
+
+    // Ends are reported once the end lies at most this many frames ahead.
+    void setLookahead(uint64_t frames) { lookahead_ = frames; }
+
+    // Writes `frames` stereo frames (overwrites out).
+    void mix(float* out, size_t frames);
+    // Ends reported since the last call, in the order they happen.
+    std::vector<End> takeEnded();
+    bool anyEnded() const { return !ended_.empty(); }
+    size_t voiceCount() const { return voices_.size(); }
+    uint64_t clock() const { return clock_; }
+
+    static float limit(float x);
+
+private:
+    struct Voice {
+        Id id;
+        SoundDataPtr data;
+        size_t pos;      // next frame of the sound
+        uint64_t at;     // clock frame at which frame `pos` plays
+        float gain;      // applied now
+        float target;    // gain being ramped to
+        bool stopping;   // fading out to removal, never reported
+        bool reported;   // its end has been reported
+    };
+    std::vector<Voice> voices_;
+    std::vector<End> ended_;
+    uint64_t clock_ = 0;
+    uint64_t lookahead_ = 0;
+    Id next_ = 1;
+
+    Voice* find(Id id);
+    const Voice* find(Id id) const;
+    void mixChunk(float* acc, size_t n);
+    void reportEnds();
+};
+
+} // namespace rt
