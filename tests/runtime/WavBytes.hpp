@@ -13,7 +13,7 @@
 
 namespace fx {
 
-struct WavSpec {
+struct WavFormat {
     uint16_t format = 1; // 1 PCM, 3 float
     int bits = 16;
     int channels = 1;
@@ -36,8 +36,8 @@ inline void append(std::vector<uint8_t>& b, const std::vector<uint8_t>& more) {
     for (uint8_t x : more) b.push_back(x);
 }
 
-// The sample bytes of `interleaved` in the spec's format.
-inline std::vector<uint8_t> sampleBytes(const WavSpec& s, const std::vector<float>& interleaved) {
+// The sample bytes of `interleaved` in that format.
+inline std::vector<uint8_t> sampleBytes(const WavFormat& s, const std::vector<float>& interleaved) {
     std::vector<uint8_t> b;
     for (float x : interleaved) {
         if (s.format == 3 && s.bits == 32) {
@@ -66,7 +66,7 @@ inline std::vector<uint8_t> sampleBytes(const WavSpec& s, const std::vector<floa
     return b;
 }
 
-inline std::vector<uint8_t> fmtChunk(const WavSpec& s) {
+inline std::vector<uint8_t> fmtChunk(const WavFormat& s) {
     std::vector<uint8_t> b;
     putTag(b, "fmt ");
     put32(b, s.extensible ? 40 : 16);
@@ -107,7 +107,7 @@ inline std::vector<uint8_t> riff(const std::vector<std::vector<uint8_t>>& chunks
     return b;
 }
 
-inline std::vector<uint8_t> wavBytes(const WavSpec& s, const std::vector<float>& interleaved) {
+inline std::vector<uint8_t> wavBytes(const WavFormat& s, const std::vector<float>& interleaved) {
     return riff({fmtChunk(s), chunk("data", sampleBytes(s, interleaved))});
 }
 

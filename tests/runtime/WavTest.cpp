@@ -15,7 +15,7 @@ namespace {
 
 struct FormatCase {
     const char* label;
-    fx::WavSpec spec;
+    fx::WavFormat format;
     float tolerance; // quantisation of the format
 };
 
@@ -29,13 +29,13 @@ TEST_P(WavFormats, DecodesSamplesChannelsAndLength) {
     for (size_t i = 0; i < frames; ++i) {
         float l = 0.9f * float(std::sin(0.05 * double(i)));
         src.push_back(l);
-        if (c.spec.channels == 2) src.push_back(-0.5f * l + 0.1f);
+        if (c.format.channels == 2) src.push_back(-0.5f * l + 0.1f);
     }
-    auto bytes = fx::wavBytes(c.spec, src);
+    auto bytes = fx::wavBytes(c.format, src);
     rt::SoundData s = rt::decodeWav(bytes.data(), bytes.size(), "tone", "tone.wav");
     EXPECT_EQ(s.name, "tone");
     EXPECT_EQ(s.rate, 44100);
-    EXPECT_EQ(s.channels, c.spec.channels);
+    EXPECT_EQ(s.channels, c.format.channels);
     ASSERT_EQ(s.frames(), frames);
     for (size_t i = 0; i < src.size(); ++i) ASSERT_NEAR(s.samples[i], src[i], c.tolerance) << "sample " << i;
 }
@@ -140,7 +140,7 @@ struct BadCase {
 
 std::vector<BadCase> badCases() {
     auto pcm = fx::sampleBytes({1, 16, 1}, {0.1f, 0.2f});
-    auto fmt = [](fx::WavSpec s) { return fx::fmtChunk(s); };
+    auto fmt = [](fx::WavFormat s) { return fx::fmtChunk(s); };
     auto dataChunk = fx::chunk("data", pcm);
     auto truncated = fx::riff({fmt({1, 16, 1}), dataChunk});
     truncated.resize(truncated.size() - 2);
