@@ -175,7 +175,8 @@ ObjPtr ScriptRunner::find(const std::string& path) const {
             if (segMatches(*p, segs[size_t(k)])) --k;
         if (k >= 0) continue;
         best = o; // later in painting order is higher on screen
-        if (o->visibleOnStage()) bestVisible = o;
+        // Visible: shown, and at least partly inside the stage's area.
+        if (o->visibleOnStage() && o->stageBounds().intersects({0, 0, Stage::WIDTH, Stage::HEIGHT})) bestVisible = o;
     }
     const DisplayObject* r = bestVisible ? bestVisible : best;
     return r ? const_cast<DisplayObject*>(r)->shared_from_this() : nullptr;
@@ -273,6 +274,14 @@ bool ScriptRunner::tapPoint(const DisplayObject& o, Point& p, std::string& why) 
         why = describe(o) + " has no size";
         return false;
     }
+    // A finger can only touch the screen.
+    double l = std::max(b.x, 0.0), t = std::max(b.y, 0.0);
+    double r = std::min(b.right(), Stage::WIDTH), btm = std::min(b.bottom(), Stage::HEIGHT);
+    if (r <= l || btm <= t) {
+        why = describe(o) + " is off the screen";
+        return false;
+    }
+    b = {l, t, r - l, btm - t};
     auto& st = rt_.stage();
     auto reaches = [&](double px, double py) {
         DisplayObject* t = st.hitTarget(px, py);

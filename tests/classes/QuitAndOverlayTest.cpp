@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "GameWorld.hpp"
+#include "classes/AddAnalyticsMain.hpp"
+#include "classes/ControlOrientation.hpp"
+#include "classes/DeploySettings.hpp"
+#include "classes/NavigateToUrlWeb.hpp"
+
+using world::FixtureDriver;
+using world::GameWorld;
+
+namespace {
+
+size_t musicStarts(GameWorld& w) {
+    size_t n = 0;
+    for (auto& s : w.audio->log()) n += s.name.rfind("BgSound", 0) == 0;
+    return n;
+}
+
+TEST(QuitDialog, BackDuringTheLogoFreezesItAndNoLetsItPlayOnWithoutMusic) {
+    GameWorld w;
+    w.run("wait 300\nkey back");
+    int frozen = w.main->_logoMc->currentFrame();
+    w.run(R"(
+expect getOutMc exists == true
+ticks 1
+expect yes_btn filters == glow 0x00FF00 1 16 16 8 8
+wait 3000
+expect classes.LobbyMain exists == false
+key right
+expect no_btn filters == glow 0x00FF00 1 16 16 8 8
+expect yes_btn filters == none
+key enter
+expect getOutMc exists == false
+)");
+    EXPECT_EQ(w.main->_logoMc->currentFrame(), frozen);
+    EXPECT_EQ(musicStarts(w), 0u);
+    w.run("wait 400\nexpect classes.LobbyMain exists == false\nwait 500\nexpect classes.LobbyMain exists == true");
+    EXPECT_EQ(musicStarts(w), 1u);
+}
+
+TEST(QuitDialog, BackgroundAndForegroundDuringTheLogoEndTheLogoAndTakeTheDialog) {
+    GameWorld w;
+    w.run("wait 300\nkey back\nticks 1\nbackground\nforeground\nticks 1");
+    w.run("expect getOutMc exists == false\nexpect LogoAnimationMc exists == false\nexpect classes.LobbyMain exists == true");
+    EXPECT_FALSE(w.main->_closeMc);
+}
+
+TEST(QuitDialog, OverTheHomeMenuPausesTheMusicAndBackgroundForegroundPlaysItUnderTheDialog) {
+    GameWorld w;
+    w.toHome();
+    w.run("key menu\nticks 1\nexpect getOutMc exists == true");
+    EXPECT_FALSE(w.main->toSound._bgSoundBool);
+    w.run("background\nforeground\nexpect getOutMc exists == true");
+    EXPECT_TRUE(w.main->toSound._bgSoundBool);
+    w.run("tap no_btn\nexpect getOutMc exists == false");
+    EXPECT_TRUE(w.main->toSound._bgSoundBool);
+}
+
+TEST(QuitDialog, BackCancelsThePlatformDefaultAndASecondBackLeavesOneDialog) {
+    GameWorld w;
+    w.toHome();
+    EXPECT_TRUE(w.rt.keyDown(rt::key::BACK));
+    w.run("ticks 1");
+    EXPECT_TRUE(w.rt.keyDown(rt::key::BACK));
+    w.run("ticks 1");
+    int dialogs = 0;
+    for (auto& c : w.main->children()) dialogs += c->assetName == "getOutMc";
+    EXPECT_EQ(dialogs, 1);
+    w.run("tap yes_btn");
+    EXPECT_TRUE(w.rt.exitRequested());
+}
+
+TEST(QuitDialog, NoByEnterOverTheHomeMenuRestoresTheFocusByTheRule) {
+    GameWorld w;
+    w.toHome();
+    // About panel shown: the focus comes back to its back button.
+    w.run("key down\nkey enter\nexpect aboutOus_mc y == 0\nkey back\nticks 1\nkey right\nkey enter");
+    w.run("expect getOutMc exists == false\nexpect aboutOus_mc/back_btn filters == glow 0x00FF00 1 16 16 8 8");
+}
+
+TEST(Overlay, BackOverTheBallGameResumesItOnceAndOverTheAquariumNothing) {
+    GameWorld w;
+    w.toHome();
+    w.main->onBallGameEvent(); // the fixture ball game; the pickers come in the home menu tests
+    auto* driver = FixtureDriver::last;
+    ASSERT_TRUE(driver);
+    w.main->_ballGame->dispatch("minuClick");
+    w.run("wait 1000\nexpect minu currentLabel == getBtn\ntap minu/back_btn\nexpect minu exists == false");
+    EXPECT_EQ(driver->starts, 1);
+    w.run("tap getBack_btn\nwait 100\ntap game_btn");
+    auto* fish = FixtureDriver::last;
+    w.main->_waterGame->dispatch("minuClick");
+    w.run("wait 1000\ntap minu/visi_mc\nexpect minu exists == false");
+    EXPECT_EQ(fish->starts + fish->stops, 0);
+}
+
+TEST(Overlay, AboutPanelSlidesOutAndBackAndOnlyItsControlsRespond) {
+    GameWorld w;
+    w.toHome();
+    w.run("tap test_btn");
+    w.main->_testGame->dispatch("minuClick");
+    w.run("wait 1000\ntap minu/about_btn\nwait 1100\nexpect minu/aboutOus_mc y == 0");
+    auto lobby = w.main->_minuMc->childByName("lobby_btn");
+    EXPECT_FALSE(lobby->hasListener(rt::ev::CLICK));
+    w.run("tap aboutOus_mc/back_btn\nwait 500");
+    EXPECT_FALSE(lobby->hasListener(rt::ev::CLICK)); // not before the slide ends
+    w.run("wait 600\nexpect minu/aboutOus_mc y == -650");
+    EXPECT_TRUE(lobby->hasListener(rt::ev::CLICK));
+}
+
+TEST(Overlay, HomeButtonLeavesEachGameAndQuitEndsTheApp) {
+    GameWorld w;
+    w.toHome();
+    w.run("tap test_btn");
+    auto* quiz = FixtureDriver::last;
+    w.main->_testGame->dispatch("minuClick");
+    w.run("wait 1000\ntap minu/lobby_btn\nexpect classes.LobbyMain exists == true\nexpect testGame exists == false");
+    EXPECT_EQ(quiz->deles, 1);
+    w.run("wait 100\ntap game_btn");
+    auto* fish = FixtureDriver::last;
+    w.main->_waterGame->dispatch("minuClick");
+    w.run("wait 1000\ntap minu/lobby_btn\nexpect classes.LobbyMain exists == true");
+    EXPECT_EQ(fish->backs, 1);
+    EXPECT_FALSE(w.main->_waterGame);
+    w.run("wait 100\ntap test_btn");
+    w.main->_testGame->dispatch("minuClick");
+    w.run("wait 1000\nkey back\nticks 1\nexpect getOutMc exists == true");
+    EXPECT_GT(w.main->indexOf(w.main->_closeMc.get()), w.main->indexOf(w.main->_minuMc.get())); // the dialog lies over the overlay
+    w.run("tap no_btn\ntap minu/quit_btn");
+    EXPECT_TRUE(w.rt.exitRequested());
+}
+
+TEST(Links, ReviewAndMoreGames) {
+    GameWorld w;
+    w.toHome();
+    w.run("tap test_btn");
+    w.main->_testGame->dispatch("minuClick");
+    w.run("wait 1000\ntap minu/share_btn");
+    ASSERT_EQ(w.rt.platform().links.size(), 1u);
+    EXPECT_EQ(w.rt.platform().links[0],
+              "itms-apps://apps.example.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=0000000000");
+    w.run("tap minu/lobby_btn\nwait 100\ntap moreGame_btn\nexpect-sound clickSound");
+    EXPECT_EQ(w.rt.platform().links.back(), classes::DeploySettings::get().moreGamesUrl);
+    EXPECT_EQ(w.rt.platform().links.back().substr(w.rt.platform().links.back().size() - 8), "#android");
+}
+
+TEST(Links, SettingsFileIsCheckedAndTheKeyNeverShown) {
+    auto dir = world::tempDir("settings");
+    auto f = dir / "deploy.json";
+    std::ofstream(f) << R"J({"ANALYTICS_KEY":"secret-lower-case","SHARE_ID":"12; rm","REVIEW_LINK_HOST":"store.example.org","MORE_GAMES_URL":"javascript:alert(1)"})J";
+    std::string err;
+    auto saved = classes::DeploySettings::get();
+    EXPECT_FALSE(classes::DeploySettings::load(f.string(), &err));
+    EXPECT_EQ(err.find("secret-lower-case"), std::string::npos) << err;
+    EXPECT_NE(err.find("ANALYTICS_KEY"), std::string::npos);
+    EXPECT_NE(err.find("SHARE_ID"), std::string::npos);
+    EXPECT_NE(err.find("MORE_GAMES_URL"), std::string::npos);
+    EXPECT_EQ(classes::DeploySettings::get().reviewLinkHost, "store.example.org");
+    EXPECT_EQ(classes::DeploySettings::get().shareId, saved.shareId);
+    classes::DeploySettings::get() = saved;
+}
+
+TEST(Orientation, PortraitIsRefusedLandscapeSidesFollowAndOddOnesGoBack) {
+    GameWorld w;
+    w.run("orient default\norient upsideDown");
+    EXPECT_EQ(w.rt.stage().orientation(), "rotatedRight");
+    w.run("orient rotatedLeft");
+    EXPECT_EQ(w.rt.stage().orientation(), "rotatedLeft");
+    // An orientation that ends up elsewhere without asking is set back.
+    rt::Event changed;
+    changed.type = rt::ev::ORIENTATION_CHANGE;
+    changed.text = "unknown";
+    w.rt.stage().dispatch(changed);
+    EXPECT_EQ(w.rt.stage().orientation(), "rotatedRight");
+    EXPECT_EQ(w.rt.platform().orientation, "rotatedRight");
+}
+
+TEST(Analytics, NotSupportedOnThisDeviceSoNothingStarts) {
+    struct Counting : rt::Platform {
+        int started = 0;
+        bool analyticsSupported() const override { return supported; }
+        void startAnalytics(const std::string&) override { ++started; }
+        bool supported = false;
+    };
+    auto p = std::make_shared<Counting>();
+    {
+        rt::Runtime rt;
+        rt.setPlatform(p);
+        classes::AddAnalyticsMain::onStartAddAnalytics("ABCDEFGHIJ0123456789");
+        EXPECT_EQ(p->started, 0);
+        p->supported = true;
+        classes::AddAnalyticsMain::onStartAddAnalytics("ABCDEFGHIJ0123456789");
+        EXPECT_EQ(p->started, 1);
+    }
+}
+
+} // namespace

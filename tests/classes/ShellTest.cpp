@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "GameWorld.hpp"
+#include "classes/LobbyMain.hpp"
+#include "runtime/LocalStore.hpp"
+
+using world::GameWorld;
+
+namespace {
+
+std::vector<rt::SoundStart> startsOf(GameWorld& w, const std::string& name) {
+    std::vector<rt::SoundStart> v;
+    for (auto& s : w.audio->log())
+        if (s.name == name) v.push_back(s);
+    return v;
+}
+
+TEST(Shell, StartsWithTheLogoThenTheHomeMenuCounterClockAndMusic) {
+    GameWorld w;
+    w.run(R"(
+expect LogoAnimationMc exists == true
+expect LogoAnimationMc width == 1024
+expect LogoAnimationMc height == 768
+expect classes.LobbyMain exists == false
+wait 500
+expect classes.LobbyMain exists == false
+expect score exists == false
+wait 600
+expect LogoAnimationMc exists == false
+expect classes.LobbyMain exists == true
+expect start_btn1 filters == glow 0x00FF00 1 16 16 8 8
+expect score x == 435
+expect score y == 20
+expect-sound BgSound_LOBBY
+expect gold_mcH currentFrame == 2
+expect gold_mcT currentFrame == 1
+expect gold_mcO currentFrame == 1
+wait 59000
+expect time_txt text == 0:00:59
+)");
+    EXPECT_TRUE(w.rt.platform().keepAwake);
+}
+
+TEST(Shell, ForegroundDuringTheLogoCutsItShort) {
+    GameWorld w;
+    w.run("wait 200\nbackground\nwait 2000\nexpect LogoAnimationMc exists == true\nexpect classes.LobbyMain exists == false");
+    auto logo = w.main->_logoMc;
+    ASSERT_TRUE(logo);
+    int frozen = logo->currentFrame();
+    EXPECT_LT(frozen, logo->totalFrames());
+    w.run("foreground");
+    EXPECT_EQ(logo->currentFrame(), logo->totalFrames()); // jumps to its last frame at once
+    EXPECT_TRUE(w.main->_logoMc);
+    w.run("ticks 1\nexpect LogoAnimationMc exists == false\nexpect classes.LobbyMain exists == true");
+}
+
+TEST(Shell, FirstRunRecordIsExactlyTheDefaultsSavedAtOnce) {
+    GameWorld w({2026, 12, 25});
+    w.toHome();
+    rt::Json expect = classes::Main::defaultRecord();
+    expect["dateArr"] = rt::Json::array({"2026-12-25"});
+    EXPECT_EQ(w.main->_messageMc, expect);
+    std::vector<std::string> keys;
+    for (auto it = w.main->_messageMc.begin(); it != w.main->_messageMc.end(); ++it) keys.push_back(it.key());
+    EXPECT_EQ(keys.size(), 26u);
+    EXPECT_EQ(keys.front(), "dateArr");
+    auto stored = rt::LocalStore::open("test");
+    ASSERT_TRUE(stored.get("myObj"));
+    EXPECT_EQ(*stored.get("myObj"), expect);
+    w.run("expect-record /goldNum == 100\nexpect-record /myGet2Arr == [10]\nexpect gold_mcH currentFrame == 2");
+}
+
+TEST(Shell, DayTextHasNoLeadingZeros) {
+    struct Case {
+        classes::LocalDate d;
+        const char* text;
+    } cases[] = {{{2027, 1, 1}, "2027-1-1"}, {{2026, 12, 25}, "2026-12-25"}, {{2026, 3, 7}, "2026-3-7"}};
+    for (auto& c : cases) {
+        GameWorld w(c.d);
+        EXPECT_EQ(w.main->dayText(), c.text);
+    }
+}
+
+TEST(Shell, ReturningRunBookkeeping) {
+    auto dir = world::tempDir("returning");
+    {
+        rt::LocalStore::setDataDir(dir);
+        rt::Json rec = classes::Main::defaultRecord();
+        rec["dateArr"] = {"2026-3-6"};
+        rec["goldNum"] = 250;
+        rec["bossOutTime"] = 77;
+        rec["fishEatTimeArr"] = {5, 6, 7, 8};
+        rec["ballNumArr"] = {1, 2, 3, 4, 5};
+        rec["ballColorArr"] = {2};
+        rec["ballShapeArr"] = {1};
+        rec["myGround1FishArr"] = {{{"kind", 3}, {"deadBool", true}, {"eatFoodsBool", true}}, "none"};
+        rec["myGround2FishArr"] = {"none", {{"kind", 1}, {"deadBool", false}, {"eatFoodsBool", true}}};
+        rec["myGround3FishArr"] = {"none"};
+        rec["myGround4FishArr"] = {{{"kind", 5}, {"deadBool", false}, {"eatFoodsBool", true}}};
+        rec["someOtherField"] = 1.5; // unknown fields stay as they were
+        auto s = rt::LocalStore::open("test");
+        s.set("myObj", rec);
+        ASSERT_TRUE(s.flush());
+    }
+    std::ifstream before(dir / "test.json");
+    std::string fileBefore((std::istreambuf_iterator<char>(before)), {});
+    std::set<int> bosses;
+    for (int run = 0; run < 12; ++run) {
+        GameWorld w({2026, 3, 6}, dir);
+        w.rt.seed(uint64_t(run));
+        w.toHome();
+        auto& r = w.main->_messageMc;
+        EXPECT_EQ(r["dateArr"], rt::Json::array({"2026-3-6", "2026-3-6"})); // the same day twice
+        EXPECT_EQ(r["bossOutTime"], 0);
+        EXPECT_EQ(r["fishEatTimeArr"], rt::Json::array({0, 0, 0, 0}));
+        EXPECT_EQ(r["ballNumArr"], rt::Json::array());
+        EXPECT_EQ(r["ballColorArr"], rt::Json::array());
+        EXPECT_EQ(r["myGround1FishArr"][0]["eatFoodsBool"], false);
+        EXPECT_EQ(r["myGround1FishArr"][1], "none");
+        EXPECT_EQ(r["myGround2FishArr"][1]["eatFoodsBool"], false);
+        EXPECT_EQ(r["myGround4FishArr"][0]["eatFoodsBool"], false);
+        EXPECT_EQ(r["someOtherField"], 1.5);
+        bosses.insert(r["getBoss"].get<int>());
+        w.run("expect gold_mcH currentFrame == 3\nexpect gold_mcT currentFrame == 6");
+    }
+    EXPECT_EQ(bosses, (std::set<int>{2, 4})); // never the tank of dead or freed fish
+    std::ifstream after(dir / "test.json");
+    std::string fileAfter((std::istreambuf_iterator<char>(after)), {});
+    EXPECT_EQ(fileAfter, fileBefore); // nothing saved in this branch
+}
+
+TEST(Shell, BossTankKeptWhenSetAndZeroWithoutLivingFish) {
+    auto dir = world::tempDir("boss");
+    rt::LocalStore::setDataDir(dir);
+    rt::Json rec = classes::Main::defaultRecord();
+    rec["dateArr"] = {"2026-3-6"};
+    rec["getBoss"] = 3;
+    auto s = rt::LocalStore::open("test");
+    s.set("myObj", rec);
+    s.flush();
+    {
+        GameWorld w({2026, 3, 7}, dir);
+        w.toHome();
+        EXPECT_EQ(w.main->_messageMc["getBoss"], 3);
+    }
+    rec["getBoss"] = 0;
+    rt::LocalStore::setDataDir(dir);
+    s = rt::LocalStore::open("test");
+    s.set("myObj", rec);
+    s.flush();
+    GameWorld w({2026, 3, 7}, dir);
+    w.toHome();
+    EXPECT_EQ(w.main->_messageMc["getBoss"], 0);
+}
+
+TEST(Shell, RecordWithoutDateArrIsAFirstRunAndAnOldRecordGetsMissingFields) {
+    auto dir = world::tempDir("old");
+    rt::LocalStore::setDataDir(dir);
+    auto s = rt::LocalStore::open("test");
+    s.set("myObj", rt::Json{{"goldNum", 5}});
+    s.flush();
+    {
+        GameWorld w({2026, 3, 7}, dir);
+        w.toHome();
+        EXPECT_EQ(w.main->_messageMc["goldNum"], 100);
+    }
+    rt::LocalStore::setDataDir(dir);
+    s = rt::LocalStore::open("test");
+    s.set("myObj", rt::Json{{"dateArr", {"2026-1-1"}}, {"goldNum", 42}});
+    s.flush();
+    GameWorld w({2026, 3, 7}, dir);
+    w.toHome();
+    EXPECT_EQ(w.main->_messageMc["goldNum"], 42);
+    EXPECT_EQ(w.main->_messageMc["myGet2Arr"], rt::Json::array({10}));
+    EXPECT_EQ(w.main->_messageMc["ballGameTimes"], rt::Json::array({0, 0, 0, 0}));
+}
+
+TEST(Shell, MusicSwitchStopsAndResumesFromThePosition) {
+    GameWorld w;
+    w.toHome();
+    w.run("wait 3000\ntap sound_mc\nexpect sound_mc currentFrame == 2\nexpect-sound clickSound");
+    EXPECT_FALSE(w.main->soundBool);
+    EXPECT_FALSE(w.main->toSound._bgSoundBool);
+    long long pos = w.main->toSound._bgSoundPosition;
+    EXPECT_GE(pos, 2900);
+    w.run("wait 5000\ntap sound_mc\nexpect sound_mc currentFrame == 1\nexpect-sound BgSound_LOBBY");
+    EXPECT_EQ(startsOf(w, "BgSound_LOBBY").back().fromMs, double(pos));
+}
+
+TEST(Shell, ReturningFromEveryGameRestartsTheHomeMusicFromItsBeginning) {
+    GameWorld w;
+    w.toHome();
+    for (const char* game : {"test_btn", "game_btn"}) {
+        w.run(std::string("wait 2000\ntap ") + game + "\nwait 500\ntap getBack_btn\nwait 100");
+        auto starts = startsOf(w, "BgSound_LOBBY");
+        EXPECT_EQ(starts.back().fromMs, 0) << game;
+        EXPECT_EQ(starts.back().at, w.rt.now() - 100'000) << game;
+        EXPECT_TRUE(w.main->_lobbyMc);
+    }
+    EXPECT_EQ(startsOf(w, "BgSound_W").size(), 1u);
+}
+
+TEST(Shell, SoundOffThenAquariumStartsAndStopsItsMusicOnSwitchingOnFromTheStart) {
+    GameWorld w;
+    w.toHome();
+    w.run("tap sound_mc\ntap game_btn\nwait 1000");
+    auto starts = startsOf(w, "BgSound_W");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_FALSE(w.main->toSound._bgSoundBool);
+    EXPECT_EQ(w.main->toSound._bgSoundPosition, 0);
+    w.main->onSoundEvent(); // the aquarium's own switch sends "soundClick"
+    EXPECT_EQ(startsOf(w, "BgSound_W").back().fromMs, 0);
+}
+
+TEST(Shell, PickersBackButtonDoesNotTouchTheMusic) {
+    GameWorld w;
+    w.toHome();
+    size_t before = startsOf(w, "BgSound_LOBBY").size();
+    w.run("tap start_btn2\nwait 8000\ntap getBack_btn\nwait 100\nexpect colorMc exists == false\nexpect start_btn1 filters == glow 0x00FF00 1 16 16 8 8");
+    EXPECT_EQ(startsOf(w, "BgSound_LOBBY").size(), before);
+    EXPECT_TRUE(w.main->toSound._bgSoundBool);
+}
+
+TEST(Shell, GoldCounterStaysOnTopAndPopUpsRunAndGo) {
+    GameWorld w;
+    w.toHome();
+    w.run("tap test_btn");
+    EXPECT_EQ(w.main->childAt(w.main->numChildren() - 1), w.main->_goldMc);
+    w.main->onGoldMcEvent(112, true, "+ 12");
+    w.run("expect addNum x == 585\nexpect addNum y == 20\nexpect addNum currentFrame == 2\nexpect num_txt text == \"+ 12\"\nexpect gold_mcH currentFrame == 2\nexpect gold_mcT currentFrame == 2\nexpect gold_mcO currentFrame == 3");
+    w.main->onGoldMcEvent(20000);
+    w.run("expect gold_mcK currentFrame == 10\nticks 17\nexpect addNum currentFrame == 19\nticks 1\nexpect addNum exists == false");
+}
+
+TEST(Shell, BuildingTheFixtureBallGameFocusesItsFirstButtonAndCopiesThePicks) {
+    GameWorld w;
+    w.toHome();
+    w.run(R"(
+tap start_btn3
+wait 8000
+tap colorMc/btn5
+tap colorMc/btn2
+tap colorMc/click_btn
+wait 8000
+tap shapeMc/btn6
+tap shapeMc/btn1
+tap shapeMc/click_btn
+wait 1000
+expect ballGame exists == true
+expect classes.LobbyMain exists == false
+expect ballGame/btn1 filters == glow 0x00FF00 1 16 16 8 8
+expect-record /ballNumArr == [11,12,13,14,15]
+expect-record /ballColorArr == [2,5]
+expect-record /ballShapeArr == [1,31]
+)");
+    EXPECT_EQ(w.main->childAt(w.main->numChildren() - 1), w.main->_goldMc);
+}
+
+} // namespace
