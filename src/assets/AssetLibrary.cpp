@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 
+#include "assets/SoundLoader.hpp"
 #include "runtime/Sound.hpp"
 
 namespace assets {
@@ -268,17 +269,25 @@ LoadReport loadAssets(const fs::path& dir, rt::Library& lib, rt::Audio* audio) {
     AssetSet set = readAssetFolder(dir, problems);
     checkAssetSet(set, problems);
     if (!problems.empty()) throw AssetError(problems);
-    addToLibrary(set, lib);
     LoadReport r;
     r.dir = dir;
     r.clips = set.clips.size();
     r.pictures = set.pictures.size();
-    if (audio) {
-        // TODO: register <dir>/sounds/ through the sound loader
-        // (assets/SoundLoader.hpp) once it lands; until then the caller's
-        // Audio keeps whatever sounds it was given.
-        r.soundsLoaded = false;
+    // Sounds first: a failure there must leave the library untouched too.
+    std::error_code ec;
+    if (audio && fs::is_directory(dir / "sounds", ec)) {
+        try {
+            r.sounds = loadSounds(*audio, dir);
+            r.soundsLoaded = true;
+        } catch (const std::runtime_error& e) {
+            std::istringstream lines(e.what());
+            std::string line;
+            while (std::getline(lines, line))
+                if (!line.empty()) problems.add({}, "", "", line);
+            throw AssetError(problems);
+        }
     }
+    addToLibrary(set, lib);
     return r;
 }
 

@@ -55,11 +55,14 @@ void addToLibrary(const AssetSet& set, rt::Library& lib);
 struct LoadReport {
     fs::path dir;
     size_t clips = 0, pictures = 0, sounds = 0;
-    bool soundsLoaded = false; // false until the sound loader is wired in
+    bool soundsLoaded = false; // the folder had sounds/ and they went into the audio
 };
 
-// Reads, checks and registers everything in `dir`; sounds too when `audio`
-// is given. Throws AssetError naming every problem (file, line, clip, field).
+// Reads, checks and registers everything in `dir`, and the sounds of
+// `dir`/sounds when `audio` is given and the folder has them (a folder
+// without sounds leaves the audio as it was; the contract check names any
+// sound the game misses). Throws AssetError naming every problem (file,
+// line, clip, field); then nothing is registered.
 LoadReport loadAssets(const fs::path& dir, rt::Library& lib, rt::Audio* audio = nullptr);
 
 // Where the asset folder is, in this order: `explicitDir` when not empty,

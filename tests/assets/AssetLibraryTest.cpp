@@ -7,6 +7,7 @@
 #include "assets/Cook.hpp"
 #include "runtime/MovieClip.hpp"
 #include "runtime/Runtime.hpp"
+#include "assets/Contract.hpp"
 #include "runtime/TextField.hpp"
 
 using namespace assets;
@@ -117,4 +118,29 @@ TEST(AssetLibrary, FindsTheFolderInTheDocumentedOrder) {
         EXPECT_NE(std::string(e.what()).find("from --assets"), std::string::npos) << e.what();
     }
     EXPECT_THROW(findAssetDir("", {"--assets"}), AssetError);
+}
+
+TEST(AssetLibrary, SoundsComeWithTheFolder) {
+    afx::TempDir dir;
+    dir.copyFixture();
+    dir.write("sounds/clickSound.wav", afx::wavBytes(120));
+    rt::Library lib;
+    afx::NamesOnlyAudio audio;
+    auto r = loadAssets(dir.path, lib, &audio);
+    EXPECT_TRUE(r.soundsLoaded);
+    EXPECT_EQ(r.sounds, 1u);
+    EXPECT_TRUE(checkNeeds({Need::sound("clickSound")}, lib, &audio).empty());
+
+    // A damaged sound stops the load and names the file; nothing is registered.
+    dir.write("sounds/wrongSound.wav", "RIFF-not-really");
+    rt::Library lib2;
+    afx::NamesOnlyAudio audio2;
+    try {
+        loadAssets(dir.path, lib2, &audio2);
+        FAIL() << "loaded";
+    } catch (const AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("wrongSound.wav"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(lib2.clipNames().empty());
+    EXPECT_TRUE(audio2.sounds.empty());
 }

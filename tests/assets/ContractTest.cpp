@@ -4,7 +4,6 @@
 #include "assets/AssetLibrary.hpp"
 #include "assets/Contract.hpp"
 #include "runtime/MovieClip.hpp"
-#include "runtime/Sound.hpp"
 
 using namespace assets;
 
@@ -25,22 +24,6 @@ std::vector<Need> panelNeeds() {
                                      Need::font("Andika"),
                                  });
 }
-
-// Sounds by name, nothing played.
-struct NamesOnlyAudio : rt::Audio {
-    std::map<std::string, rt::SoundDataPtr> sounds;
-    std::vector<rt::SoundStart> none;
-    void addSound(rt::SoundDataPtr s) override { sounds[s->name] = s; }
-    rt::SoundDataPtr sound(const std::string& n) const override {
-        auto it = sounds.find(n);
-        return it == sounds.end() ? nullptr : it->second;
-    }
-    rt::ChannelPtr play(const std::string& n, double, double) override { throw std::runtime_error("not here: " + n); }
-    const std::vector<rt::SoundStart>& log() const override { return none; }
-    size_t playingCount() const override { return 0; }
-    std::optional<rt::Us> nextDue() const override { return std::nullopt; }
-    void runDue(rt::Us) override {}
-};
 
 } // namespace
 
@@ -70,7 +53,7 @@ TEST(Contract, AChildRenamedInTheDataIsNamedAsAGap) {
 TEST(Contract, EachKindOfGapReadsPlainly) {
     rt::Library lib;
     loadAssets(afx::fixtureDir(), lib);
-    NamesOnlyAudio audio;
+    afx::NamesOnlyAudio audio;
     auto s = std::make_shared<rt::SoundData>();
     s->name = "clickSound";
     audio.addSound(s);
