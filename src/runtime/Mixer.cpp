@@ -41,12 +41,16 @@ void Mixer::stop(Id id) {
     if (Voice* v = find(id)) {
         v->stopping = true;
         v->target = 0;
+        if (v->at > clock_) v->gain = 0; // not begun yet: nothing to fade
     }
     std::erase_if(ended_, [id](const End& e) { return e.id == id; });
 }
 
 void Mixer::setVolume(Id id, double volume) {
-    if (Voice* v = find(id); v && !v->stopping) v->target = cleanVolume(volume);
+    if (Voice* v = find(id); v && !v->stopping) {
+        v->target = cleanVolume(volume);
+        if (v->at > clock_ && v->pos == 0) v->gain = v->target; // not begun: no glide needed
+    }
 }
 
 std::optional<double> Mixer::positionMs(Id id) const {

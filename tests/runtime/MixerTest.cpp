@@ -156,6 +156,16 @@ TEST(Mixer, AQueuedStartFollowsAnEndSeamlessly) {
     EXPECT_EQ(m.clock(), 1500u);
 }
 
+TEST(Mixer, AQueuedStartStoppedBeforeItBeginsIsNeverHeard) {
+    Mixer m;
+    auto id = m.start(constant("b", 1000, 0.2f), 0, 1.0, 500);
+    m.stop(id);
+    auto out = run(m, 1000);
+    for (size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], 0.f) << i;
+    EXPECT_EQ(m.voiceCount(), 0u);
+    EXPECT_FALSE(m.anyEnded());
+}
+
 TEST(Mixer, AQueuedStartWhoseFrameHasPassedBeginsAtOnce) {
     Mixer m;
     run(m, 1000);
