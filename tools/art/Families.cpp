@@ -1,0 +1,168 @@
+#include "Families.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "Shapes.hpp"
+#include "assets/Palette.hpp"
+
+namespace art {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Ink of numerals and of the rims of counting balls: a deep blue-black that
+// reads on all six colours and on the warm backgrounds.
+constexpr std::uint32_t kInk = 0x1F2A44;
+constexpr std::uint32_t kHaloFill = 0xFFFBE6, kHaloRim = 0xFF9A00;
+constexpr std::uint32_t kBadge = 0x1E9E4A;
+
+std::string num(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    std::string s = buf;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s == "-0" ? "0" : s;
+}
+
+std::string hex(std::uint32_t rgb) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%06X", rgb & 0xFFFFFFu);
+    return buf;
+}
+
+std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t) {
+    std::uint32_t out = 0;
+    for (int sh = 16; sh >= 0; sh -= 8) {
+        const double ca = (a >> sh) & 0xFF, cb = (b >> sh) & 0xFF;
+        out |= std::uint32_t(std::lround(ca + (cb - ca) * t)) << sh;
+    }
+    return out;
+}
+
+std::uint32_t darker(std::uint32_t rgb, double k) { return mix(rgb, 0x000000, 1 - k); }
+
+void writeFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out) throw std::runtime_error(path.string() + ": cannot write");
+}
+
+std::string svgOpen(double x, double y, double w, double h) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" + num(x) + " " + num(y) + " " + num(w) + " " +
+           num(h) + "\" width=\"" + num(w) + "\" height=\"" + num(h) + "\">\n";
+}
+
+struct Look {
+    double box, radius, rounding, outline, outlineDarken, lighten, glossOpacity;
+    double haloRadius, haloRim, badgeRadius, badgeX, badgeY;
+};
+
+Look lookParams(const Params& p) {
+    return {p.num("look_box"),       p.num("ball_radius"),   p.num("corner_round"),
+            p.num("outline_width"),  p.num("outline_darken"), p.num("gradient_lighten"),
+            p.num("gloss_opacity"),  p.num("halo_radius"),   p.num("halo_rim"),
+            p.num("badge_radius"),   p.num("badge_x"),       p.num("badge_y")};
+}
+
+// One look: the shape in its colour, a soft top-lit gradient, a darker rim of
+// its own colour and a highlight. The chosen version stands on a sunny halo
+// and wears a tick badge, so it differs in outline and not by colour alone.
+std::string lookSvg(const Look& L, int look, bool chosen) {
+    const int shape = assets::lookShape(look);
+    const std::uint32_t base = assets::kBallColours[size_t(assets::lookColour(look) - 1)].rgb;
+    const ShapeSize size{L.radius, L.rounding};
+    const Gloss g = shapeGloss(shape, size);
+    const double half = L.box / 2, reach = L.radius * 1.25;
+    std::string s = svgOpen(-half, -half, L.box, L.box);
+    s += "<defs><linearGradient id=\"fill\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"" + num(-reach) +
+         "\" x2=\"0\" y2=\"" + num(reach) + "\"><stop offset=\"0\" stop-color=\"" + hex(mix(base, 0xFFFFFF, L.lighten)) +
+         "\"/><stop offset=\"0.55\" stop-color=\"" + hex(base) + "\"/><stop offset=\"1\" stop-color=\"" +
+         hex(darker(base, 0.88)) + "\"/></linearGradient></defs>\n";
+    if (chosen)
+        s += "<circle r=\"" + num(L.haloRadius) + "\" fill=\"" + hex(kHaloFill) + "\" stroke=\"" + hex(kHaloRim) +
+             "\" stroke-width=\"" + num(L.haloRim) + "\"/>\n";
+    s += "<path d=\"" + shapePath(shape, size) + "\" fill=\"url(#fill)\" stroke=\"" + hex(darker(base, L.outlineDarken)) +
+         "\" stroke-width=\"" + num(L.outline) + "\" stroke-linejoin=\"round\"/>\n";
+    s += "<ellipse cx=\"" + num(g.cx) + "\" cy=\"" + num(g.cy) + "\" rx=\"" + num(g.rx) + "\" ry=\"" + num(g.ry) +
+         "\" fill=\"#FFFFFF\" opacity=\"" + num(L.glossOpacity) + "\"/>\n";
+    if (chosen) {
+        const double r = L.badgeRadius, k = r / 17.0;
+        s += "<g transform=\"translate(" + num(L.badgeX) + " " + num(L.badgeY) + ")\">";
+        s += "<circle r=\"" + num(r) + "\" fill=\"" + hex(kBadge) + "\" stroke=\"#FFFFFF\" stroke-width=\"" +
+             num(4 * k) + "\"/>";
+        s += "<path d=\"M" + num(-8 * k) + " " + num(0.5 * k) + "L" + num(-2.5 * k) + " " + num(6.5 * k) + "L" +
+             num(8.5 * k) + " " + num(-6 * k) + "\" fill=\"none\" stroke=\"#FFFFFF\" stroke-width=\"" + num(5 * k) +
+             "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/></g>\n";
+    }
+    return s + "</svg>\n";
+}
+
+// A numeral in white with a deep outline, centred on (0, 0): readable on any
+// ball colour and from across the room.
+std::string numeralSvg(const Params& p, int n) {
+    const double size = p.num("numeral_size"), w = p.num("numeral_box_w"), h = p.num("numeral_box_h");
+    // Andika's digits stand 0.72 em tall on the baseline; centre them.
+    const double baseline = size * 0.36;
+    std::string s = svgOpen(-w / 2, -h / 2, w, h);
+    s += "<text x=\"0\" y=\"" + num(baseline) + "\" font-family=\"Andika\" font-weight=\"bold\" font-size=\"" +
+         num(size) + "\" text-anchor=\"middle\" fill=\"#FFFFFF\" stroke=\"" + hex(kInk) + "\" stroke-width=\"" +
+         num(p.num("numeral_outline")) + "\" stroke-linejoin=\"round\" paint-order=\"stroke\">" +
+         std::to_string(n) + "</text>\n";
+    return s + "</svg>\n";
+}
+
+// n counting balls in rows of five, with a wider gap after each ten, so "five
+// and three" is seen at a glance.
+std::string groupSvg(const Params& p, int n) {
+    const double r = p.num("group_dot_radius"), pitch = p.num("group_pitch"), gap = p.num("group_ten_gap");
+    const double w = p.num("group_box_w"), h = p.num("group_box_h");
+    const int rows = (n + 4) / 5;
+    auto rowY = [&](int row) { return row * pitch + (row >= 2 ? gap : 0); };
+    const double top = -rowY(rows - 1) / 2, left = -2 * pitch;
+    std::string s = svgOpen(-w / 2, -h / 2, w, h);
+    s += "<defs><linearGradient id=\"dot\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"#FFFFFF\"/>"
+         "<stop offset=\"1\" stop-color=\"#E6E9F2\"/></linearGradient></defs>\n";
+    for (int i = 0; i < n; ++i) {
+        const double x = left + (i % 5) * pitch, y = top + rowY(i / 5);
+        s += "<circle cx=\"" + num(x) + "\" cy=\"" + num(y) + "\" r=\"" + num(r) + "\" fill=\"url(#dot)\" stroke=\"" +
+             hex(kInk) + "\" stroke-width=\"" + num(p.num("group_dot_outline")) + "\"/>\n";
+    }
+    return s + "</svg>\n";
+}
+
+} // namespace
+
+void writeBallFamilies(const Params& params, const std::string& outDir) {
+    const fs::path pics = fs::path(outDir) / "pictures" / "ball";
+    const Look look = lookParams(params);
+    for (int f = 1; f <= assets::kLookCount; ++f) {
+        writeFile(pics / ("look" + std::to_string(f) + ".svg"), lookSvg(look, f, false));
+        writeFile(pics / ("look" + std::to_string(f) + ".chosen.svg"), lookSvg(look, f, true));
+    }
+    for (int n = 1; n <= 20; ++n) {
+        writeFile(pics / ("num" + std::to_string(n) + ".svg"), numeralSvg(params, n));
+        writeFile(pics / ("group" + std::to_string(n) + ".svg"), groupSvg(params, n));
+    }
+    writeFile(fs::path(outDir) / "clips" / "balls.clip",
+              "# Written by np_artgen from assets/balls/balls.txt; edit that file, not this one.\n"
+              "\n"
+              "# Frame f shows look f (1-36); frame f + 36 the same look chosen.\n"
+              "clip ballLook\n"
+              "    flipbook ball.look{1..36} ball.look{1..36}.chosen\n"
+              "    at 1 stop\n"
+              "\n"
+              "# Frames 1-20 the numerals 1-20, frames 21-40 the same numbers as groups of balls.\n"
+              "clip ballNum\n"
+              "    flipbook ball.num{1..20} ball.group{1..20}\n"
+              "    at 1 stop\n");
+}
+
+} // namespace art

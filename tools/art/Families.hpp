@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+#include "Params.hpp"
+
+namespace art {
+
+// Writes DIR/pictures/ball/... and DIR/clips/balls.clip (see docs/art.md).
+void writeBallFamilies(const Params& params, const std::string& outDir);
+
+} // namespace art

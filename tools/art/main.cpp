@@ -1,0 +1,32 @@
+// np_artgen PARAMS --out DIR: draws the ball game's picture families from a
+// few parameters and the palette in src/assets/Palette.hpp.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "Families.hpp"
+#include "Params.hpp"
+
+int main(int argc, char** argv) {
+    std::string params, out;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--out" && i + 1 < argc) out = argv[++i];
+        else if (params.empty() && a.rfind("--", 0) != 0) params = a;
+        else {
+            std::fprintf(stderr, "np_artgen: unexpected argument \"%s\"\n", a.c_str());
+            return 2;
+        }
+    }
+    if (params.empty() || out.empty()) {
+        std::fprintf(stderr, "usage: np_artgen PARAMS --out DIR\n");
+        return 2;
+    }
+    try {
+        art::writeBallFamilies(art::Params::load(params), out);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "np_artgen: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
