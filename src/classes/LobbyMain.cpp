@@ -275,3 +275,25 @@ void LobbyMain::startGame() {
 }
 
 } // namespace classes
+
+namespace classes {
+
+std::vector<assets::Need> LobbyMain::assetNeeds() {
+    using assets::Need;
+    const std::string L = "classes.LobbyMain";
+    std::vector<Need> n = {Need::asset(L).clip().linkedClass(), Need::child(L, "sound_mc").clip().frames(2).atLeast(),
+                           Need::sound("clickSound"), Need::sound("startSound2"), Need::sound("startSound3")};
+    for (int i = 1; i <= 4; ++i) n.push_back(Need::child(L, "start_btn" + std::to_string(i)).clip().frames(7).atLeast());
+    for (const char* c : {"test_btn", "game_btn", "about_btn", "aboutOus_mc", "aboutOus_mc/back_btn", "quit_btn",
+                          "quit_mc", "quit_mc/yes_btn", "quit_mc/no_btn", "moreGame_btn", "share_btn"})
+        n.push_back(Need::child(L, c));
+    for (const char* picker : {"colorMc", "shapeMc"}) {
+        n.push_back(Need::asset(picker).clip());
+        for (int k = 1; k <= 6; ++k) n.push_back(Need::child(picker, "btn" + std::to_string(k)).clip().frames(72).atLeast());
+        for (const char* c : {"click_btn", "getBack_btn", "choce_mc", "menu_btn"}) n.push_back(Need::child(picker, c));
+    }
+    n.push_back(Need::child("colorMc", "word_mc"));
+    return n;
+}
+
+} // namespace classes

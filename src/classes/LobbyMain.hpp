@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "assets/Contract.hpp"
 #include "classes/tool/SoundsHandler.hpp"
 #include "runtime/MovieClip.hpp"
 
@@ -20,6 +21,7 @@ public:
     void stopGame();
     void startGame();
     void onDeleMcEvent();
+    static std::vector<assets::Need> assetNeeds();
 
     // Handlers; called without an event they act on _keyClickMc.
     void onBallGameNumClickEvent(rt::Event* e = nullptr);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/Contract.hpp"
 #include "classes/GameDriver.hpp"
 #include "classes/tool/AddEventMain.hpp"
 #include "classes/tool/GameTimeMain.hpp"
@@ -52,6 +53,8 @@ public:
     void onGetMassageFun();
     std::string dayText() const;
     static rt::Json defaultRecord();
+    // What the shell relies on in the asset library.
+    static std::vector<assets::Need> assetNeeds();
 
     // Gold counter.
     void onGoldMcEvent(long long amount, bool popup = false, const std::string& text = "");
