@@ -1,0 +1,83 @@
+#pragma once
+// The window: the composed frame on screen, input mapped onto the stage
+// and the runtime's keys, the lifecycle, and a real-time loop.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/Renderer.hpp"
+#include "runtime/Runtime.hpp"
+
+namespace rt::sdl {
+
+struct WindowOptions {
+    bool fullscreen = false;
+    int w = 1024, h = 768; // window size when not fullscreen
+    std::string title = "numberpond";
+};
+
+// Runs the app in a window until the runtime asks to exit. The close
+// button calls onClose (the app's own exit path; without one the runtime
+// exits). Returns "" at a normal end, else an error text (no display, ...).
+std::string runWindow(Runtime& runtime, Renderer& renderer, const WindowOptions& options,
+                      std::function<void()> onClose);
+
+// The parts runWindow is made of.
+class Window {
+public:
+    // Null with the reason in error when no window can be opened.
+    static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Handles every waiting event: input to the stage and keys to the
+    // runtime, focus to activate/deactivate, the close button to onClose.
+    void pump(Runtime& runtime, const std::function<void()>& onClose);
+    // Sizes the renderer to the window's pixels, draws the stage, shows it.
+    void draw(Runtime& runtime, Renderer& renderer);
+    // Blocks until an event arrives or ms pass.
+    void wait(int ms);
+
+    void setFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+    int pixelWidth() const;  // the drawable size in pixels
+    int pixelHeight() const;
+    bool handCursor() const { return hand_; }
+
+    // What the window shows now, read back from the display (ARGB rows).
+    std::vector<uint32_t> readPixels(int& w, int& h) const;
+
+    // Events as the system would deliver them, for tests and demos. Keys
+    // and buttons go by their SDL names ("Left", "Keypad Enter", "AC Back";
+    // "a", "dpup", "start") or a key by "#" and its USB usage ("#118");
+    // pointers in window coordinates.
+    enum class Press { Move, Down, Up };
+    void injectKey(const std::string& keyName, bool repeat = false);
+    void injectButton(const std::string& buttonName);
+    void injectPointer(Press p, int x, int y);
+    void injectFinger(Press p, float nx, float ny, int finger = 0);
+    void injectFocus(bool gained);
+    void injectMinimized(bool minimized);
+    void injectClose();
+
+    struct Impl;
+
+private:
+    explicit Window(std::unique_ptr<Impl> d);
+    std::unique_ptr<Impl> d_;
+    bool fullscreen_ = false;
+    bool hand_ = false;
+    bool active_ = true;
+    bool pointerInside_ = false;
+    double pointerX_ = 0, pointerY_ = 0;
+    long long touchFinger_ = -1;
+
+    void pointer(Runtime& rt, Press p, double sx, double sy);
+    void updateCursor(Runtime& rt);
+    void setActive(Runtime& rt, bool on);
+};
+
+} // namespace rt::sdl

@@ -1,0 +1,357 @@
+// The window backend under a real X server (Xvfb when there is no display).
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <thread>
+
+#include "../DrawFixture.hpp"
+#include "../Fixture.hpp"
+#include "runtime/MovieClip.hpp"
+#include "runtime/Renderer.hpp"
+#include "runtime/Runtime.hpp"
+#include "runtime/Shape.hpp"
+#include "runtime/TextField.hpp"
+#include "runtime/sdl/Window.hpp"
+#include "runtime/sdl/WindowPlatform.hpp"
+
+using namespace rt;
+using rt::sdl::Window;
+
+namespace {
+
+// A display for the window tests: the one we have, or an Xvfb of our own.
+class XServer {
+public:
+    std::string why; // empty when a display is there
+    ~XServer() { stop(); }
+
+    void start() {
+        const char* d = std::getenv("DISPLAY");
+        if (d && *d) return;
+        int fds[2];
+        if (pipe(fds) != 0) {
+            why = "no DISPLAY, and no pipe to start Xvfb";
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            int devnull = ::open("/dev/null", O_WRONLY);
+            if (devnull >= 0) {
+                dup2(devnull, 1);
+                dup2(devnull, 2);
+            }
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
+                   (char*)nullptr);
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string num;
+        pollfd p{fds[0], POLLIN, 0};
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (std::chrono::steady_clock::now() < until && num.find('\n') == std::string::npos) {
+            if (poll(&p, 1, 200) > 0) {
+                char buf[16];
+                ssize_t n = read(fds[0], buf, sizeof buf);
+                if (n <= 0) break;
+                num.append(buf, size_t(n));
+            }
+        }
+        close(fds[0]);
+        while (!num.empty() && (num.back() == '\n' || num.back() == '\r')) num.pop_back();
+        if (pid_ < 0 || num.empty()) {
+            why = "no DISPLAY and Xvfb could not be started";
+            stop();
+            return;
+        }
+        setenv("DISPLAY", (":" + num).c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        started_ = true;
+    }
+
+    void stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int st;
+            waitpid(pid_, &st, 0);
+            pid_ = -1;
+        }
+        if (started_) unsetenv("DISPLAY");
+        started_ = false;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool started_ = false;
+};
+
+XServer& xserver() {
+    static XServer x;
+    return x;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { xserver().start(); }
+    static void TearDownTestSuite() { xserver().stop(); }
+
+    Runtime rt;
+    std::unique_ptr<Window> win;
+
+    // False (and the test skipped) when there is no display to open it on.
+    bool openWindow(int w = 1024, int h = 768) {
+        if (!xserver().why.empty()) {
+            skip(xserver().why);
+            return false;
+        }
+        std::string err;
+        sdl::WindowOptions o;
+        o.w = w;
+        o.h = h;
+        win = Window::open(o, err);
+        if (!win) {
+            skip("no window under this display: " + err);
+            return false;
+        }
+        // What the display says about a new window (shown, focused) comes
+        // first; the test's own events follow.
+        for (int i = 0; i < 5; ++i) {
+            win->wait(20);
+            win->pump(rt, nullptr);
+        }
+        return true;
+    }
+    static void skip(const std::string& why) { GTEST_SKIP() << why; }
+    void pump() { win->pump(rt, nullptr); }
+};
+
+TEST_F(WindowTest, TheWindowShowsTheSamePixelsAsAHeadlessFrame) {
+    if (!openWindow()) return;
+    Stage& st = rt.stage();
+    st.addChild(dfx::pic(dfx::svg("bg", 1024, 768,
+                                  "<defs><linearGradient id='g' x2='0' y2='1'><stop offset='0' stop-color='#9fd8f0'/>"
+                                  "<stop offset='1' stop-color='#fff1c8'/></linearGradient></defs>"
+                                  "<rect width='1024' height='768' fill='url(#g)'/>")));
+    auto ball = std::make_shared<MovieClip>();
+    ball->addChild(dfx::pic(dfx::svg("ball", 160, 160, "<circle cx='80' cy='80' r='76' fill='#e04a3a' stroke='#902010' stroke-width='4'/>")));
+    ball->x = 200;
+    ball->y = 200;
+    ball->setFilters({{0x00FF00, 1, 16, 16, 8, 8, false, false}});
+    st.addChild(ball);
+    auto mirrored = dfx::pic(dfx::svg("fish", 200, 100, "<ellipse cx='80' cy='50' rx='78' ry='40' fill='#f0a020'/><path d='M150 50 L198 10 L198 90 Z' fill='#d08010'/>"), 800, 400);
+    mirrored->scaleX = -1;
+    st.addChild(mirrored);
+    auto tf = std::make_shared<TextField>(TextDef{"Andika", 48, 0x203040, TextDef::Align::Center, true, 300, 70, "12 + 3"});
+    tf->x = 362;
+    tf->y = 600;
+    st.addChild(tf);
+    auto line = std::make_shared<Shape>();
+    line->lineStyle(6, 0x3050C0);
+    line->moveTo(100, 500);
+    line->lineTo(900, 560);
+    st.addChild(line);
+
+    Renderer shown;
+    win->draw(rt, shown);
+    int w = 0, h = 0;
+    auto px = win->readPixels(w, h);
+    ASSERT_EQ(size_t(w) * size_t(h), px.size());
+    ASSERT_GT(w, 0);
+    Renderer headless(w, h);
+    headless.render(st);
+    long off = 0;
+    int worst = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            auto a = dfx::rgb(px[size_t(y) * size_t(w) + size_t(x)]), b = dfx::rgb(headless.pixel(x, y));
+            int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            worst = std::max(worst, d);
+            if (d > 2) ++off;
+        }
+    EXPECT_LE(worst, 8);
+    EXPECT_LE(off, long(w) * h / 1000) << "pixels off by more than 2 levels";
+    // And the scene is really there (not two blank frames agreeing).
+    EXPECT_TRUE(dfx::near(headless.pixel(w * 280 / 1024, h * 280 / 768), 0xE04A3A, 4));
+}
+
+TEST_F(WindowTest, KeyboardRemoteAndGamepadKeysReachTheRuntime) {
+    if (!openWindow()) return;
+    struct Log : Owner {
+        std::vector<int> codes;
+    } log;
+    rt.app().addListener(ev::KEY_DOWN, &log, HandlerKey::tag(&log, "k"), [&](Event* e) { log.codes.push_back(e->keyCode); });
+    struct Case {
+        bool button;
+        const char* name;
+        int code;
+    } cases[] = {
+        {false, "Left", 37},           {false, "Up", 38},          {false, "Right", 39},
+        {false, "Down", 40},           {false, "Return", 13},      {false, "Keypad Enter", 13},
+        {false, "Escape", key::BACK},  {false, "AC Back", key::BACK}, {false, "#118", key::MENU}, // Menu
+        {false, "#101", key::MENU}, // Application (the PC menu key) {true, "dpleft", 37},   {true, "dpup", 38},
+        {true, "dpright", 39},         {true, "dpdown", 40},       {true, "a", 13},
+        {true, "b", key::BACK},        {true, "start", key::MENU},
+    };
+    for (const auto& c : cases) {
+        log.codes.clear();
+        if (c.button) win->injectButton(c.name);
+        else win->injectKey(c.name);
+        pump();
+        EXPECT_EQ(log.codes, std::vector<int>{c.code}) << c.name;
+    }
+    log.codes.clear();
+    win->injectKey("Left", true); // held arrows walk on
+    win->injectKey("Return", true); // a held Enter does not press again
+    win->injectKey("Space");
+    pump();
+    EXPECT_EQ(log.codes, std::vector<int>{37});
+    log.codes.clear();
+    bool was = win->fullscreen();
+    win->injectKey("F11");
+    pump();
+    EXPECT_NE(win->fullscreen(), was);
+    EXPECT_TRUE(log.codes.empty());
+    win->injectKey("F11");
+    pump();
+    EXPECT_EQ(win->fullscreen(), was);
+}
+
+TEST_F(WindowTest, PointerAndTouchArePlacedInStageUnits) {
+    if (!openWindow(800, 600)) return; // the stage fills whatever size the window has
+    Stage& st = rt.stage();
+    fx::button(rt.library(), "btn", 100, 100);
+    auto b = rt.library().create("btn");
+    b->x = 462;
+    b->y = 334;
+    b->buttonMode = true;
+    st.addChild(b);
+    fx::Probe clicks;
+    b->addListener(ev::CLICK, &clicks, HandlerKey::tag(&clicks, "c"), [&](Event* e) { clicks.onEvent(e); });
+    win->injectPointer(Window::Press::Move, 400, 300);
+    pump();
+    EXPECT_DOUBLE_EQ(st.pointer().x, 512);
+    EXPECT_DOUBLE_EQ(st.pointer().y, 384);
+    EXPECT_TRUE(win->handCursor()); // over an object that asks for it
+    win->injectPointer(Window::Press::Down, 400, 300);
+    win->injectPointer(Window::Press::Up, 401, 301);
+    pump();
+    EXPECT_EQ(clicks.calls, 1);
+    win->injectPointer(Window::Press::Move, 100, 100);
+    pump();
+    EXPECT_FALSE(win->handCursor());
+    // A finger: normalized to the window; a second finger is ignored.
+    win->injectFinger(Window::Press::Down, 0.5f, 0.5f, 1);
+    win->injectFinger(Window::Press::Down, 0.1f, 0.1f, 2);
+    win->injectFinger(Window::Press::Up, 0.5f, 0.5f, 1);
+    pump();
+    EXPECT_EQ(clicks.calls, 2);
+    EXPECT_NEAR(st.pointer().x, 512, 0.01);
+    EXPECT_NEAR(st.pointer().y, 384, 0.01);
+    win->injectFinger(Window::Press::Move, 0.25f, 0.75f, 7);
+    pump();
+    EXPECT_NEAR(st.pointer().x, 512, 0.01); // no finger down: nothing moves
+}
+
+TEST_F(WindowTest, LosingFocusOrMinimisingDeactivatesOnce) {
+    if (!openWindow()) return;
+    struct Log : Owner {
+        int on = 0, off = 0;
+    } log;
+    rt.app().addListener(ev::ACTIVATE, &log, HandlerKey::tag(&log, "a"), [&](Event*) { ++log.on; });
+    rt.app().addListener(ev::DEACTIVATE, &log, HandlerKey::tag(&log, "d"), [&](Event*) { ++log.off; });
+    win->injectFocus(false);
+    win->injectMinimized(true);
+    pump();
+    EXPECT_EQ(log.off, 1);
+    EXPECT_EQ(log.on, 0);
+    win->injectMinimized(false);
+    win->injectFocus(true);
+    pump();
+    EXPECT_EQ(log.off, 1);
+    EXPECT_EQ(log.on, 1);
+}
+
+TEST_F(WindowTest, CloseButtonTakesTheAppsExitPath) {
+    if (!openWindow()) return;
+    int closes = 0;
+    win->injectClose();
+    win->pump(rt, [&] { ++closes; });
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(rt.exitRequested()); // the app decides
+    win->injectClose();
+    win->pump(rt, nullptr);
+    EXPECT_TRUE(rt.exitRequested());
+}
+
+TEST_F(WindowTest, LoopRunsTheClockInRealTimeUntilTheAppExits) {
+    if (!xserver().why.empty()) GTEST_SKIP() << xserver().why;
+    rt.setKeepAwake(true); // asked before the window exists
+    rt.stage().addChild(dfx::pic(dfx::rect("r", 100, 100, "#ff0000")));
+    int ticks = 0;
+    rt.afterTick = [&] {
+        if (++ticks == 4) rt.exit();
+    };
+    Renderer r;
+    auto t0 = std::chrono::steady_clock::now();
+    std::string err = sdl::runWindow(rt, r, {}, nullptr);
+    if (err.find("cannot open a window") == 0) GTEST_SKIP() << err;
+    ASSERT_EQ(err, "");
+    EXPECT_EQ(rt.ticks(), 4u);
+    EXPECT_EQ(rt.platform().name(), "window");
+    EXPECT_TRUE(rt.platform().keepAwake);
+    // Four ticks of a 30-a-second clock cannot pass in less real time.
+    EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(4 * 1000 / 30 - 5));
+    EXPECT_TRUE(rt.afterTick != nullptr); // the app's hook is given back
+}
+
+TEST(WindowNoDisplay, SaysSoAndNamesTheHeadlessOptions) {
+    std::optional<std::string> display, wayland, driver;
+    if (const char* d = std::getenv("DISPLAY")) display = d;
+    if (const char* d = std::getenv("WAYLAND_DISPLAY")) wayland = d;
+    if (const char* d = std::getenv("SDL_VIDEODRIVER")) driver = d;
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    std::string err;
+    auto w = Window::open({}, err);
+    if (display) setenv("DISPLAY", display->c_str(), 1);
+    if (wayland) setenv("WAYLAND_DISPLAY", wayland->c_str(), 1);
+    if (driver) setenv("SDL_VIDEODRIVER", driver->c_str(), 1);
+    else unsetenv("SDL_VIDEODRIVER");
+    ASSERT_EQ(w, nullptr);
+    EXPECT_NE(err.find("no display"), std::string::npos) << err;
+    EXPECT_NE(err.find("--headless --script FILE"), std::string::npos) << err;
+}
+
+TEST(WindowPlatform, LinksGoToTheOpenerAsOneArgumentNeverThroughAShell) {
+    // "touch" as the opener: the file it makes is named by the whole link;
+    // a shell would have touched "a" and run "c".
+    std::string dir = ::testing::TempDir() + "np-links-" + std::to_string(getpid());
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    std::string link = dir + "/a b;c";
+    sdl::WindowPlatform p("touch");
+    p.openLink(link);
+    bool made = false;
+    for (int i = 0; i < 100 && !made; ++i) {
+        made = std::ifstream(link).good();
+        if (!made) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(made);
+    EXPECT_FALSE(std::ifstream(dir + "/a").good());
+    EXPECT_EQ(p.links, std::vector<std::string>{link});
+    std::remove(link.c_str());
+    rmdir(dir.c_str());
+}
+
+} // namespace
