@@ -143,11 +143,14 @@ void SdlAudio::prune() {
 }
 
 std::optional<Us> SdlAudio::nextDue() const {
-    if (core_->endsWaiting.load(std::memory_order_acquire)) return rt_->now();
+    // Never twice at one moment: an end handler that restarts a sound with
+    // nothing left to play must not hold the clock still.
+    if (core_->endsWaiting.load(std::memory_order_acquire)) return std::max(rt_->now(), lastRun_ + 1);
     return std::nullopt;
 }
 
-void SdlAudio::runDue(Us) {
+void SdlAudio::runDue(Us now) {
+    lastRun_ = now;
     std::vector<Mixer::End> ended;
     {
         Core::Lock lock(*core_);

@@ -44,6 +44,7 @@ private:
     std::shared_ptr<Core> core_;
     std::map<Mixer::Id, std::shared_ptr<Channel>> playing_; // ids grow: start order
     std::optional<uint64_t> anchor_; // during an end's delivery: the frame it ends at
+    Us lastRun_ = -1;
     void prune();
 };
 

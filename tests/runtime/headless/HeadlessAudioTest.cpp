@@ -221,6 +221,28 @@ TEST_F(HeadlessAudioTest, OverlappingPlaybacksEndInEitherOrder) {
     }
 }
 
+// A sound with nothing to play, restarted from its own end handler, must
+// not hold the clock still: each playback lasts at least a microsecond.
+struct EmptyLooper : rt::Owner {
+    rt::Audio* audio;
+    int ends = 0;
+    void start() { audio->play("empty")->on(rt::ev::SOUND_COMPLETE, this, &EmptyLooper::onEndEvent); }
+    void onEndEvent(rt::Event*) {
+        ++ends;
+        start();
+    }
+};
+
+TEST_F(HeadlessAudioTest, RestartingAnEmptySoundFromItsEndStillLetsTimeMoveOn) {
+    audio->addSound(sound("empty", 0));
+    EmptyLooper loop;
+    loop.audio = audio.get();
+    loop.start();
+    runtime.advanceBy(1000);
+    EXPECT_EQ(loop.ends, 1000);
+    EXPECT_EQ(runtime.now(), 1000);
+}
+
 TEST_F(HeadlessAudioTest, AHandlerThatStopsAPlaybackEndingAtTheSameTimeSilencesIt) {
     auto first = audio->play("line");
     runtime.advanceTo(ms(700));

@@ -117,6 +117,26 @@ TEST_F(SdlAudioTest, TheEndHandlerCanStartTheNextPlayback) {
     EXPECT_EQ(audio->log().size(), 3u);
 }
 
+TEST_F(SdlAudioTest, RestartingAnEmptySoundFromItsEndStillLetsTimeMoveOn) {
+    auto empty = std::make_shared<rt::SoundData>();
+    empty->name = "empty";
+    audio->addSound(empty);
+    struct Looper : rt::Owner {
+        rt::Audio* audio;
+        int ends = 0;
+        void start() { audio->play("empty")->on(rt::ev::SOUND_COMPLETE, this, &Looper::onEndEvent); }
+        void onEndEvent(rt::Event*) {
+            ++ends;
+            start();
+        }
+    } loop;
+    loop.audio = audio.get();
+    loop.start();
+    runtime.advanceBy(1000); // returns: one delivery per microsecond at most
+    EXPECT_GE(loop.ends, 1);
+    EXPECT_LE(loop.ends, 1001);
+}
+
 TEST(SdlAudioFallback, WithoutADeviceTheAppRunsSilentAndSaysSoOnce) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     rt::Runtime runtime;
