@@ -1,6 +1,7 @@
 #pragma once
 // A problem found in asset data, with the place it was found: the file and
 // line, the clip or picture it belongs to and the statement or field.
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,9 +40,15 @@ public:
     bool empty() const { return list_.empty(); }
     size_t size() const { return list_.size(); }
     const std::vector<Problem>& list() const { return list_; }
+    // In file and line order, so a file's problems read top to bottom.
     std::string text(size_t max = 50) const {
+        std::vector<const Problem*> v;
+        for (auto& p : list_) v.push_back(&p);
+        std::stable_sort(v.begin(), v.end(), [](const Problem* a, const Problem* b) {
+            return a->pos.file != b->pos.file ? a->pos.file < b->pos.file : a->pos.line < b->pos.line;
+        });
         std::string s;
-        for (size_t i = 0; i < list_.size() && i < max; ++i) s += list_[i].message() + "\n";
+        for (size_t i = 0; i < v.size() && i < max; ++i) s += v[i]->message() + "\n";
         if (list_.size() > max) s += "... and " + std::to_string(list_.size() - max) + " more\n";
         return s;
     }
