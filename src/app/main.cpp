@@ -1,6 +1,147 @@
+// numberpond: the command line, the backend, the game.
+#include <cstdlib>
+#include <ctime>
 #include <iostream>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
 
-int main() {
-    std::cout << "numberpond: the game is not assembled yet\n";
+#include "assets/AssetLibrary.hpp"
+#include "classes/Classes.hpp"
+#include "classes/DeploySettings.hpp"
+#include "classes/Main.hpp"
+#include "runtime/LocalStore.hpp"
+#include "runtime/Renderer.hpp"
+#include "runtime/Runtime.hpp"
+#include "runtime/headless/HeadlessAudio.hpp"
+#include "runtime/headless/ScriptRunner.hpp"
+#include "runtime/sdl/SdlAudio.hpp"
+#include "runtime/sdl/Window.hpp"
+
+namespace {
+
+const char* kUsage = R"(usage: numberpond [--fullscreen | --windowed] [--assets DIR] [--data-dir DIR] [--seed N]
+       numberpond --headless --script FILE [--data-dir DIR] [--seed N] [--today YYYY-MM-DD]
+                  [--size WxH] [--assets DIR]
+)";
+
+struct Options {
+    bool headless = false, fullscreen = false;
+    std::string script, dataDir, assets, today;
+    bool seeded = false;
+    uint64_t seed = 1;
+    int w = 1024, h = 768;
+};
+
+[[noreturn]] void usage(const std::string& why) {
+    std::cerr << "numberpond: " << why << "\n" << kUsage;
+    std::exit(2);
+}
+
+Options parse(int argc, char** argv) {
+    Options o;
+    std::vector<std::string> a(argv + 1, argv + argc);
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto value = [&](const char* what) -> std::string {
+            if (i + 1 >= a.size()) usage(a[i] + " needs " + what);
+            return a[++i];
+        };
+        const std::string& s = a[i];
+        if (s == "--headless") o.headless = true;
+        else if (s == "--fullscreen") o.fullscreen = true;
+        else if (s == "--windowed") o.fullscreen = false;
+        else if (s == "--script") o.script = value("a FILE");
+        else if (s == "--data-dir") o.dataDir = value("a DIR");
+        else if (s == "--assets") o.assets = value("a DIR");
+        else if (s == "--today") {
+            o.today = value("a date YYYY-MM-DD");
+            if (!std::regex_match(o.today, std::regex(R"(\d{4}-\d{2}-\d{2})"))) usage("--today takes YYYY-MM-DD, not " + o.today);
+        } else if (s == "--seed") {
+            std::string v = value("a number");
+            char* end = nullptr;
+            o.seed = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || *end) usage("--seed takes a whole number, not " + v);
+            o.seeded = true;
+        } else if (s == "--size") {
+            std::string v = value("WxH");
+            std::smatch m;
+            if (!std::regex_match(v, m, std::regex(R"((\d{2,5})x(\d{2,5}))"))) usage("--size takes WxH, not " + v);
+            o.w = std::stoi(m[1]);
+            o.h = std::stoi(m[2]);
+        } else if (s == "--help" || s == "-h") {
+            std::cout << kUsage;
+            std::exit(0);
+        } else {
+            usage("unknown option " + s);
+        }
+    }
+    if (o.headless && o.script.empty()) usage("--headless needs --script FILE");
+    return o;
+}
+
+classes::LocalDate dateOf(const std::string& s) {
+    if (s.empty()) return classes::LocalDate::today();
+    classes::LocalDate d{std::stoi(s.substr(0, 4)), std::stoi(s.substr(5, 2)), std::stoi(s.substr(8, 2))};
+    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31) usage("--today: no such date " + s);
+    return d;
+}
+
+int run(const Options& o) {
+    rt::Runtime rt;
+    rt.seed(o.seeded ? o.seed : (o.headless ? 1 : uint64_t(std::time(nullptr))));
+    if (!o.dataDir.empty()) rt::LocalStore::setDataDir(o.dataDir);
+
+    std::shared_ptr<rt::Audio> audio;
+    if (o.headless) audio = rt::HeadlessAudio::install(rt);
+    else audio = rt::SdlAudio::install(rt, std::cerr);
+
+    auto dir = assets::findAssetDir(o.assets);
+    assets::loadAssets(dir, rt.library(), audio.get());
+    std::string settingsError;
+    if (!classes::DeploySettings::load((dir / "deploy.json").string(), &settingsError))
+        std::cerr << "numberpond: " << settingsError << "\n";
+    classes::registerClasses(rt.library());
+
+    rt::Renderer renderer(o.w, o.h);
+    rt.stage().setPixelProbe(renderer.pixelProbe());
+
+    auto shell = std::make_shared<classes::Main>(dateOf(o.today));
+    rt.stage().addChild(shell);
+
+    if (o.headless) {
+        rt::ScriptHooks hooks;
+        hooks.record = [&] { return shell->_messageMc; };
+        hooks.soundLog = [&] { return audio->log(); };
+        hooks.screenshot = [&](const std::string& file, int w, int h) {
+            if (renderer.width() != w || renderer.height() != h) renderer.setOutputSize(w, h);
+            renderer.render(rt.stage());
+            return renderer.writePng(file);
+        };
+        rt::ScriptRunner runner(rt, hooks, std::cout, std::cerr);
+        runner.setOutputSize(o.w, o.h);
+        return runner.runFile(o.script) ? 0 : 1;
+    }
+
+    rt::sdl::WindowOptions wo;
+    wo.fullscreen = o.fullscreen;
+    // The window's close button leaves as the quit dialog's Yes does.
+    std::string err = rt::sdl::runWindow(rt, renderer, wo, [&] { shell->onCloseMcYesClickEvent(); });
+    if (!err.empty()) {
+        std::cerr << "numberpond: " << err << "\n";
+        return 1;
+    }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o = parse(argc, argv);
+    try {
+        return run(o);
+    } catch (const std::exception& e) {
+        std::cerr << "numberpond: " << e.what() << "\n";
+        return 1;
+    }
 }
