@@ -18,6 +18,7 @@ const fs::path kScripts = fs::path(__FILE__).parent_path() / "scripts";
 
 std::vector<std::string> scenarios() {
     std::vector<std::string> v;
+    if (!fs::is_directory(kScripts)) return v;
     for (auto& e : fs::directory_iterator(kScripts))
         if (e.is_directory()) v.push_back(e.path().filename().string());
     std::sort(v.begin(), v.end());
