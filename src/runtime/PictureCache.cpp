@@ -273,7 +273,9 @@ std::shared_ptr<const Raster> PictureCache::text(const TextField& t, double sx, 
         cairo_clip(c.cr);
         setColor(c.cr, f.color, 1);
         cairo_move_to(c.cr, GUTTER, GUTTER);
-        pango_cairo_update_layout(c.cr, e.layout->layout);
+        // The layout stays in stage units (its context has no matrix): with
+        // the stage stretched unevenly, glyphs are placed as at 1024 x 768
+        // and only their outlines are stretched, at the output resolution.
         pango_cairo_show_layout(c.cr, e.layout->layout);
     }
     if (r) r->seal();

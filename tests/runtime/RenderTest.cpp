@@ -313,6 +313,36 @@ TEST_F(RenderTest, TextIsAlignedInItsBoxAndBoldIsHeavier) {
     EXPECT_GT(inkBold, inkRegular * 11 / 10);
 }
 
+// Stretched unevenly, text keeps its layout: glyphs neither overlap nor
+// drift apart, the ink just widens with the stage.
+TEST_F(RenderTest, TextStretchesWithTheStageAndKeepsItsLayout) {
+    auto tf = std::make_shared<TextField>(TextDef{"Andika", 48, BLACK, TextDef::Align::Left, true, 400, 70, "00:05 125"});
+    tf->x = 100;
+    tf->y = 100;
+    st.addChild(tf);
+    auto inkBox = [&](int& x0, int& x1, int& y0, int& y1) {
+        frame();
+        x0 = y0 = 1 << 30;
+        x1 = y1 = -1;
+        for (int y = 0; y < r.height(); ++y)
+            for (int x = 0; x < r.width(); ++x)
+                if (dfx::rgb(at(x, y)).r < 128) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+    };
+    int a0, a1, b0, b1, c0, c1, d0, d1;
+    inkBox(a0, a1, b0, b1);
+    r.setOutputSize(1920, 1080);
+    inkBox(c0, c1, d0, d1);
+    double wx = double(c1 - c0) / (a1 - a0), hy = double(d1 - d0) / (b1 - b0);
+    EXPECT_NEAR(wx, 1920.0 / 1024, 0.04);
+    EXPECT_NEAR(hy, 1080.0 / 768, 0.04);
+    EXPECT_NEAR(c0, a0 * 1920.0 / 1024, 3);
+}
+
 TEST_F(RenderTest, TextIsRedrawnOnlyWhenItChanges) {
     auto tf = std::make_shared<TextField>(TextDef{"Andika", 30, BLACK, TextDef::Align::Left, false, 200, 40, "42"});
     st.addChild(tf);
