@@ -1,0 +1,63 @@
+// Drawing: a busy frame (one tick plus its composed frame) and the first
+// showing of a screen (every picture rasterized from its SVG).
+#include <benchmark/benchmark.h>
+
+#include "BusyScene.hpp"
+
+namespace {
+
+// Kept out of line so that an instruction count can be taken of it alone:
+// valgrind --tool=callgrind --toggle-collect='*busyFrame*' ...
+[[gnu::noinline]] void busyFrame(bench::BusyScene& s) { s.frame(); }
+
+void BM_BusyFrame(benchmark::State& state, int w, int h) {
+    bench::BusyScene s(w, h);
+    for (int i = 0; i < 60; ++i) s.frame(); // every picture cached, glows made
+    long long repainted = 0;
+    for (auto _ : state) {
+        busyFrame(s);
+        repainted += s.renderer.stats().repainted;
+    }
+    state.counters["repainted_px"] = benchmark::Counter(double(repainted), benchmark::Counter::kAvgIterations);
+    state.counters["items"] = double(s.renderer.stats().items);
+    state.counters["cache_MB"] = double(s.renderer.stats().cacheBytes) / (1 << 20);
+}
+BENCHMARK_CAPTURE(BM_BusyFrame, 1024x768, 1024, 768)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BusyFrame, 1920x1080, 1920, 1080)->Unit(benchmark::kMillisecond);
+
+// A screen shown for the first time: 30 pictures of 100 to 300 units over a
+// full-stage background and a few texts, all drawn from their sources.
+[[gnu::noinline]] void firstShow(rt::Renderer& r, const rt::Stage& st) {
+    r.dropCaches();
+    r.render(st);
+}
+
+void BM_FirstShow(benchmark::State& state, int w, int h) {
+    rt::Runtime rt;
+    rt::Renderer r(w, h);
+    rt.stage().addChild(std::make_shared<rt::Picture>(bench::background()));
+    for (int i = 0; i < 30; ++i) {
+        double size = 100 + (i * 37) % 200;
+        auto def = bench::design(i % 5, "p" + std::to_string(i), size, size * 0.8, 0x2E86DE + unsigned(i) * 0x050301);
+        auto p = std::make_shared<rt::Picture>(def);
+        p->x = 80 + (i % 6) * 170;
+        p->y = 100 + (i / 6) * 140;
+        rt.stage().addChild(p);
+    }
+    for (int i = 0; i < 6; ++i) {
+        rt::TextDef f;
+        f.size = 40;
+        f.bold = true;
+        f.text = std::to_string(i + 11);
+        auto t = std::make_shared<rt::TextField>(f);
+        t->x = 100 + i * 150;
+        t->y = 700;
+        rt.stage().addChild(t);
+    }
+    for (auto _ : state) firstShow(r, rt.stage());
+    state.counters["rasterized"] = double(r.stats().rasterized);
+}
+BENCHMARK_CAPTURE(BM_FirstShow, 1024x768, 1024, 768)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstShow, 1920x1080, 1920, 1080)->Unit(benchmark::kMillisecond);
+
+} // namespace
