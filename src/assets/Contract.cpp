@@ -1,6 +1,6 @@
 #include "assets/Contract.hpp"
 
-#include <pango/pangocairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <mutex>
@@ -82,12 +82,20 @@ bool fontInstalled(const std::string& family) {
     };
     std::lock_guard<std::mutex> lock(m);
     if (!listed) {
-        PangoFontMap* map = pango_cairo_font_map_get_default();
-        PangoFontFamily** fams = nullptr;
-        int n = 0;
-        pango_font_map_list_families(map, &fams, &n);
-        for (int i = 0; i < n; ++i) families.insert(lower(pango_font_family_get_name(fams[i])));
-        g_free(fams);
+        // A configuration of our own, freed at once: the families are all we keep.
+        FcConfig* cfg = FcInitLoadConfigAndFonts();
+        FcPattern* pat = FcPatternCreate();
+        FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, nullptr);
+        FcFontSet* set = cfg && pat && os ? FcFontList(cfg, pat, os) : nullptr;
+        for (int i = 0; set && i < set->nfont; ++i) {
+            FcChar8* name = nullptr;
+            for (int k = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, k, &name) == FcResultMatch; ++k)
+                families.insert(lower(reinterpret_cast<const char*>(name)));
+        }
+        if (set) FcFontSetDestroy(set);
+        if (os) FcObjectSetDestroy(os);
+        if (pat) FcPatternDestroy(pat);
+        if (cfg) FcConfigDestroy(cfg);
         listed = true;
     }
     return families.count(lower(family)) > 0;
