@@ -51,7 +51,7 @@ std::vector<std::string> words(const std::string& s) {
 }
 
 // The text after the first n words, blanks trimmed and one pair of quotes taken off.
-std::string restAfter(const std::string& s, int n) {
+std::string restAfter(const std::string& s, int n, bool unquote = true) {
     size_t i = 0;
     for (int k = 0; k < n; ++k) {
         while (i < s.size() && std::isspace((unsigned char)s[i])) ++i;
@@ -67,7 +67,7 @@ std::string restAfter(const std::string& s, int n) {
     size_t a = r.find_first_not_of(" \t"), b = r.find_last_not_of(" \t\r");
     if (a == std::string::npos) return "";
     r = r.substr(a, b - a + 1);
-    if (r.size() >= 2 && r.front() == '"' && r.back() == '"') r = r.substr(1, r.size() - 2);
+    if (unquote && r.size() >= 2 && r.front() == '"' && r.back() == '"') r = r.substr(1, r.size() - 2);
     return r;
 }
 
@@ -400,7 +400,7 @@ bool ScriptRunner::cmdExpectRecord(const std::vector<std::string>& a, const std:
     if (!validOp(a[2])) return fail("unknown operator \"" + a[2] + "\"");
     Json rec = hooks_.record();
     Json want;
-    std::string wt = restAfter(line, 3);
+    std::string wt = restAfter(line, 3, false); // JSON keeps its quotes
     try {
         want = Json::parse(wt);
     } catch (const std::exception&) {
