@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "Shapes.hpp"
+#include "TextOutline.hpp"
 #include "assets/Palette.hpp"
 
 namespace art {
@@ -116,7 +118,7 @@ std::string numeralSvg(const Params& p, int n) {
          num(size) + "\" text-anchor=\"middle\" fill=\"#FFFFFF\" stroke=\"" + hex(kInk) + "\" stroke-width=\"" +
          num(p.num("numeral_outline")) + "\" stroke-linejoin=\"round\" paint-order=\"stroke\">" +
          std::to_string(n) + "</text>\n";
-    return s + "</svg>\n";
+    return outlineText(s + "</svg>\n", "numeral " + std::to_string(n));
 }
 
 // n counting balls in rows of five, with a wider gap after each ten, so "five
@@ -138,7 +140,22 @@ std::string groupSvg(const Params& p, int n) {
     return s + "</svg>\n";
 }
 
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(path.string() + ": cannot read");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 } // namespace
+
+void writeOutlinedPictures(const std::string& srcDir, const std::string& outDir) {
+    if (!fs::is_directory(srcDir)) throw std::runtime_error(srcDir + ": no such folder of pictures");
+    for (const auto& e : fs::recursive_directory_iterator(srcDir)) {
+        if (!e.is_regular_file() || e.path().extension() != ".svg") continue;
+        const fs::path rel = fs::relative(e.path(), srcDir);
+        writeFile(fs::path(outDir) / "pictures" / rel, outlineText(readFile(e.path()), e.path().string()));
+    }
+}
 
 void writeBallFamilies(const Params& params, const std::string& outDir) {
     const fs::path pics = fs::path(outDir) / "pictures" / "ball";
