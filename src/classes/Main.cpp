@@ -149,7 +149,16 @@ bool Main::screenAvailable(const std::string& asset) const {
 }
 
 void Main::onBallGameEvent(rt::Event*) {
-    if (!_lobbyMc || !screenAvailable("ballGame")) return;
+    if (!_lobbyMc) return;
+    if (!screenAvailable("ballGame")) {
+        // Not in this build: back to the home state rather than a dead picker.
+        auto kids = _lobbyMc->children();
+        for (auto& c : kids)
+            if (c->assetName == "shapeMc" || c->assetName == "colorMc") _lobbyMc->removeChild(c.get());
+        _lobbyMc->onBackLobby();
+        setFocus(_lobbyMc->childByName("start_btn1").get());
+        return;
+    }
     _messageMc["ballNumArr"] = _lobbyMc->ballNumArr;
     _messageMc["ballColorArr"] = _lobbyMc->ballColorArr;
     _messageMc["ballShapeArr"] = _lobbyMc->ballShapeArr;

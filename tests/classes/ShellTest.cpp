@@ -259,3 +259,28 @@ expect-record /ballShapeArr == [1,31]
 }
 
 } // namespace
+
+namespace {
+
+TEST(Shell, AGameMissingFromTheBuildLeavesTheHomeMenuWorking) {
+    GameWorld w;
+    w.toHome();
+    classes::ScreenRegistry::remove("ballGame"); // the next GameWorld registers it again
+    w.run(R"(
+tap start_btn1
+wait 4000
+tap colorMc/btn1
+tap colorMc/click_btn
+wait 4000
+tap shapeMc/btn1
+tap shapeMc/click_btn
+wait 500
+expect ballGame exists == false
+expect shapeMc exists == false
+expect start_btn1 filters == glow 0x00FF00 1 16 16 8 8
+tap start_btn2
+expect colorMc exists == true
+)");
+}
+
+} // namespace
