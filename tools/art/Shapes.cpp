@@ -61,8 +61,8 @@ std::string shapePath(int shape, const ShapeSize& s) {
         return "M" + fmt(-r) + " 0A" + fmt(r) + " " + fmt(r) + " 0 1 1 " + fmt(r) + " 0A" + fmt(r) + " " +
                fmt(r) + " 0 1 1 " + fmt(-r) + " 0Z";
     case 2: { // square with soft corners, a little smaller so it weighs as much as the circle
-        const double h = r * 0.87;
-        return roundedPolygon({{-h, -h}, {h, -h}, {h, h}, {-h, h}}, s.rounding * 1.4);
+        const double h = r * 0.88;
+        return roundedPolygon({{-h, -h}, {h, -h}, {h, h}, {-h, h}}, s.rounding);
     }
     case 3: { // triangle pointing up, its box centred
         const double side = r * 2.3, height = side * std::sqrt(3.0) / 2;
