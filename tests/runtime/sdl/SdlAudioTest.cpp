@@ -30,6 +30,7 @@ protected:
 
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1); // a stuck run must still stop on SIGTERM
         try {
             audio = std::make_shared<rt::SdlAudio>(runtime);
         } catch (const std::exception& e) {
@@ -139,6 +140,7 @@ TEST_F(SdlAudioTest, RestartingAnEmptySoundFromItsEndStillLetsTimeMoveOn) {
 
 TEST(SdlAudioFallback, WithoutADeviceTheAppRunsSilentAndSaysSoOnce) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
     rt::Runtime runtime;
     std::ostringstream err;
     auto a = rt::SdlAudio::install(runtime, err);
