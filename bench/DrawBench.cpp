@@ -4,23 +4,38 @@
 
 #include "BusyScene.hpp"
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define NP_COLLECT_TOGGLE CALLGRIND_TOGGLE_COLLECT
+#else
+#define NP_COLLECT_TOGGLE
+#endif
+
 namespace {
 
-// Kept out of line so that an instruction count can be taken of it alone:
-// valgrind --tool=callgrind --toggle-collect='*busyFrame*' ...
-[[gnu::noinline]] void busyFrame(bench::BusyScene& s) { s.frame(); }
+// Under valgrind --tool=callgrind --collect-atstart=no only the measured
+// frames are counted; the instructions collected divided by the counter
+// "calls" (measured frames in the process so far) is the count per frame.
+long long g_measuredFrames = 0;
+void measuredFrame(bench::BusyScene& s) {
+    ++g_measuredFrames;
+    NP_COLLECT_TOGGLE;
+    s.frame();
+    NP_COLLECT_TOGGLE;
+}
 
 void BM_BusyFrame(benchmark::State& state, int w, int h) {
     bench::BusyScene s(w, h);
     for (int i = 0; i < 60; ++i) s.frame(); // every picture cached, glows made
     long long repainted = 0;
     for (auto _ : state) {
-        busyFrame(s);
+        measuredFrame(s);
         repainted += s.renderer.stats().repainted;
     }
     state.counters["repainted_px"] = benchmark::Counter(double(repainted), benchmark::Counter::kAvgIterations);
     state.counters["items"] = double(s.renderer.stats().items);
     state.counters["cache_MB"] = double(s.renderer.stats().cacheBytes) / (1 << 20);
+    state.counters["calls"] = double(g_measuredFrames);
 }
 BENCHMARK_CAPTURE(BM_BusyFrame, 1024x768, 1024, 768)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BusyFrame, 1920x1080, 1920, 1080)->Unit(benchmark::kMillisecond);

@@ -26,12 +26,13 @@ struct PictureCache::Svg {
     }
 };
 
+// A field's layout, kept while its format stays: a new text is only set.
 struct PictureCache::TextLayout {
-    PangoContext* context = nullptr;
     PangoLayout* layout = nullptr;
+    TextDef format; // what the layout was set up with
+    std::string text;
     ~TextLayout() {
         if (layout) g_object_unref(layout);
-        if (context) g_object_unref(context);
     }
 };
 
@@ -43,7 +44,10 @@ size_t PictureCache::PicKeyHash::operator()(const PicKey& k) const {
 }
 
 PictureCache::PictureCache() = default;
-PictureCache::~PictureCache() = default;
+PictureCache::~PictureCache() {
+    objs_.clear(); // layouts before their context
+    if (textContext_) g_object_unref(textContext_);
+}
 
 void PictureCache::report(const std::string& msg) {
     if (onError) onError(msg);
@@ -258,13 +262,20 @@ std::shared_ptr<const Raster> PictureCache::text(const TextField& t, double sx, 
         e.layout.reset();
         return nullptr;
     }
-    if (!e.layout || e.layoutVersion != t.contentVersion()) {
+    if (!textContext_) textContext_ = newTextContext();
+    auto sameLayout = [](const TextDef& a, const TextDef& b) {
+        return a.font == b.font && a.size == b.size && a.align == b.align && a.bold == b.bold && a.width == b.width;
+    };
+    if (!e.layout || !sameLayout(e.layout->format, f)) {
         auto l = std::make_shared<TextLayout>();
-        l->context = newTextContext();
-        l->layout = pango_layout_new(l->context);
+        l->layout = pango_layout_new(textContext_);
         setUpLayout(l->layout, f, t.text());
+        l->format = f;
+        l->text = t.text();
         e.layout = std::move(l);
-        e.layoutVersion = t.contentVersion();
+    } else if (e.layout->text != t.text()) {
+        pango_layout_set_text(e.layout->layout, t.text().c_str(), int(t.text().size()));
+        e.layout->text = t.text();
     }
     auto r = makeRaster(pixBox({0, 0, f.width, f.height}, sx, sy, 0));
     if (r) {

@@ -11,6 +11,8 @@
 #include "runtime/Picture.hpp"
 #include "runtime/Raster.hpp"
 
+struct _PangoContext;
+
 namespace rt {
 
 class TextField;
@@ -77,7 +79,6 @@ private:
         int64_t qx = 0, qy = 0;
         std::shared_ptr<const Raster> raster;
         std::shared_ptr<TextLayout> layout; // text only
-        uint64_t layoutVersion = 0;
         uint64_t lastUsed = 0;
     };
     struct SvgEntry {
@@ -93,6 +94,7 @@ private:
     size_t bytes_ = 0;
     size_t budget_ = size_t(256) << 20;
     uint64_t frame_ = 1;
+    ::_PangoContext* textContext_ = nullptr; // one for every layout
     uint64_t rasterizations_ = 0;
 
     Svg* svgFor(const PictureDefPtr& def);

@@ -6,13 +6,6 @@
 
 namespace rt {
 
-PixelRect PixelRect::intersected(const PixelRect& o) const {
-    int l = std::max(x, o.x), t = std::max(y, o.y);
-    int r = std::min(right(), o.right()), b = std::min(bottom(), o.bottom());
-    if (r <= l || b <= t) return {};
-    return {l, t, r - l, b - t};
-}
-
 PixelRect PixelRect::united(const PixelRect& o) const {
     if (empty()) return o;
     if (o.empty()) return *this;
@@ -27,6 +20,8 @@ Raster::Raster(int w, int h) : w_(std::max(0, w)), h_(std::max(0, h)), px_(size_
 void Raster::seal() {
     rows_.assign(size_t(h_) + 1, 0);
     spans_.clear();
+    solidA_.assign(size_t(h_), 0);
+    solidB_.assign(size_t(h_), 0);
     opaque_ = w_ > 0 && h_ > 0;
     // Long opaque runs are copied; everything else drawn is blended, and
     // short gaps or short opaque runs join the blended run around them
@@ -53,6 +48,10 @@ void Raster::seal() {
                 ++x;
             }
             if (cls == 0) continue;
+            if (cls == 1 && x - s > solidB_[size_t(y)] - solidA_[size_t(y)]) {
+                solidA_[size_t(y)] = uint16_t(s);
+                solidB_[size_t(y)] = uint16_t(x);
+            }
             if (cls == 1 && x - s >= MIN_RUN) {
                 flush();
                 spans_.push_back({uint16_t(s), uint16_t(x - s), 1});
@@ -70,6 +69,14 @@ void Raster::seal() {
         if (!(spans_.size() == first + 1 && spans_.back().opaque && spans_.back().len == w_)) opaque_ = false;
     }
     rows_[size_t(h_)] = uint32_t(spans_.size());
+}
+
+bool Raster::opaqueOver(int x0, int x1, int y0, int y1) const {
+    if (x0 < 0 || y0 < 0 || x1 > w_ || y1 > h_ || x0 >= x1 || y0 >= y1) return false;
+    if (opaque_) return true;
+    for (int y = y0; y < y1; ++y)
+        if (solidA_[size_t(y)] > x0 || solidB_[size_t(y)] < x1) return false;
+    return true;
 }
 
 // x * a / 255 on all four channels, rounded.

@@ -15,9 +15,16 @@ struct PixelRect {
     int right() const { return x + w; }
     int bottom() const { return y + h; }
     long long area() const { return empty() ? 0 : (long long)w * h; }
-    PixelRect intersected(const PixelRect& o) const;
+    PixelRect intersected(const PixelRect& o) const {
+        int l = x > o.x ? x : o.x, t = y > o.y ? y : o.y;
+        int r = right() < o.right() ? right() : o.right(), b = bottom() < o.bottom() ? bottom() : o.bottom();
+        if (r <= l || b <= t) return {};
+        return {l, t, r - l, b - t};
+    }
     PixelRect united(const PixelRect& o) const;
-    bool intersects(const PixelRect& o) const { return !intersected(o).empty(); }
+    bool intersects(const PixelRect& o) const {
+        return !empty() && !o.empty() && x < o.right() && o.x < right() && y < o.bottom() && o.y < bottom();
+    }
     bool contains(const PixelRect& o) const {
         return o.x >= x && o.y >= y && o.right() <= right() && o.bottom() <= bottom();
     }
@@ -43,6 +50,8 @@ public:
     bool sealed() const { return !rows_.empty() || h_ == 0; }
     bool fullyOpaque() const { return opaque_; }
     bool blank() const { return spans_.empty(); }
+    // True when every pixel of [x0, x1) x [y0, y1) (raster pixels) is opaque.
+    bool opaqueOver(int x0, int x1, int y0, int y1) const;
 
     struct Span {
         uint16_t x, len;
@@ -56,6 +65,7 @@ private:
     std::vector<uint32_t> px_;
     std::vector<uint32_t> rows_; // h+1 offsets into spans_
     std::vector<Span> spans_;
+    std::vector<uint16_t> solidA_, solidB_; // each row's longest opaque run
     bool opaque_ = false;
 };
 

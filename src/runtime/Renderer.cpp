@@ -83,6 +83,11 @@ struct Renderer::Impl {
     std::unordered_map<uint64_t, size_t> prevIndex;
     std::vector<uint8_t> prevSeen;
     std::vector<PixelRect> damage;
+    // What changed is kept as tiles: repainting whole tiles lets a tile
+    // start at the topmost picture that covers it opaquely.
+    static constexpr int TW = 64, TH = 16;
+    int tilesX = 0, tilesY = 0;
+    std::vector<uint8_t> dirty;
     bool repaintAll = true;
     RenderStats stats;
     size_t composites = 0;
@@ -95,6 +100,9 @@ struct Renderer::Impl {
         probeScale->sx = osx;
         probeScale->sy = osy;
         fb.assign(size_t(w) * size_t(h), background);
+        tilesX = (w + TW - 1) / TW;
+        tilesY = (h + TH - 1) / TH;
+        dirty.assign(size_t(tilesX) * size_t(tilesY), 0);
         prev.clear();
         repaintAll = true;
     }
@@ -195,92 +203,149 @@ struct Renderer::Impl {
 
     // ---- what changed ----
 
-    void addDamage(const PixelRect& r) {
-        PixelRect c = r.intersected({0, 0, w, h});
-        if (!c.empty()) damage.push_back(c);
+    // Only the tiles where the image draws something: the corners of a
+    // ball or the space around a star stay clean.
+    void addDamage(const Item& it) {
+        const Raster& r = *it.r;
+        PixelRect c = it.rect().intersected({0, 0, w, h});
+        if (c.empty()) return;
+        for (int ty = c.y / TH; ty <= (c.bottom() - 1) / TH; ++ty) {
+            int y0 = std::max(c.y, ty * TH) - it.y, y1 = std::min(c.bottom(), (ty + 1) * TH) - it.y;
+            int a = INT32_MAX, b = INT32_MIN;
+            for (int y = y0; y < y1; ++y) {
+                const Raster::Span *s = r.rowBegin(y), *e = r.rowEnd(y);
+                if (s == e) continue;
+                a = std::min(a, int(s->x));
+                b = std::max(b, int((e - 1)->x + (e - 1)->len));
+            }
+            if (a >= b) continue;
+            a = std::max(c.x, it.x + a);
+            b = std::min(c.right(), it.x + b);
+            if (a >= b) continue;
+            std::fill_n(dirty.begin() + long(ty) * tilesX + a / TW, (b - 1) / TW - a / TW + 1, uint8_t(1));
+        }
     }
 
     void diff() {
-        damage.clear();
+        std::fill(dirty.begin(), dirty.end(), uint8_t(0));
         if (repaintAll) {
-            damage.push_back({0, 0, w, h});
-            return;
-        }
-        prevIndex.clear();
-        for (size_t i = 0; i < prev.size(); ++i) prevIndex.emplace(prev[i].id, i);
-        prevSeen.assign(prev.size(), 0);
-        size_t lastOld = 0;
-        bool any = false;
-        for (const auto& it : items) {
-            auto f = prevIndex.find(it.id);
-            if (f == prevIndex.end()) {
-                addDamage(it.rect());
-                continue;
+            std::fill(dirty.begin(), dirty.end(), uint8_t(1));
+        } else {
+            prevIndex.clear();
+            for (size_t i = 0; i < prev.size(); ++i) prevIndex.emplace(prev[i].id, i);
+            prevSeen.assign(prev.size(), 0);
+            size_t lastOld = 0;
+            bool any = false;
+            for (const auto& it : items) {
+                auto f = prevIndex.find(it.id);
+                if (f == prevIndex.end()) {
+                    addDamage(it);
+                    continue;
+                }
+                const Item& old = prev[f->second];
+                prevSeen[f->second] = 1;
+                if (old.r != it.r || old.x != it.x || old.y != it.y || old.alpha != it.alpha) {
+                    addDamage(old);
+                    addDamage(it);
+                } else if (any && f->second < lastOld) {
+                    // Moved below something it used to cover: where they meet changed.
+                    addDamage(it);
+                }
+                if (!any || f->second > lastOld) lastOld = f->second;
+                any = true;
             }
-            const Item& old = prev[f->second];
-            prevSeen[f->second] = 1;
-            if (old.r != it.r || old.x != it.x || old.y != it.y || old.alpha != it.alpha) {
-                addDamage(old.rect());
-                addDamage(it.rect());
-            } else if (any && f->second < lastOld) {
-                // Moved below something it used to cover: where they meet changed.
-                addDamage(it.rect());
-            }
-            if (!any || f->second > lastOld) lastOld = f->second;
-            any = true;
+            for (size_t i = 0; i < prev.size(); ++i)
+                if (!prevSeen[i]) addDamage(prev[i]);
         }
-        for (size_t i = 0; i < prev.size(); ++i)
-            if (!prevSeen[i]) addDamage(prev[i].rect());
-        mergeDamage();
-    }
-
-    // Neighbouring areas are painted as one when that costs little more.
-    void mergeDamage() {
-        bool merged = true;
-        while (merged && damage.size() > 1) {
-            merged = false;
-            for (size_t i = 0; i < damage.size() && !merged; ++i) {
-                for (size_t j = i + 1; j < damage.size(); ++j) {
-                    PixelRect u = damage[i].united(damage[j]);
-                    long long both = damage[i].area() + damage[j].area() - damage[i].intersected(damage[j]).area();
-                    if (u.area() * 4 <= both * 5) {
-                        damage[i] = u;
-                        damage.erase(damage.begin() + long(j));
-                        merged = true;
+        // The dirty tiles as rectangles: runs along each tile row, joined
+        // with the run below when it spans the same columns.
+        damage.clear();
+        std::vector<size_t> open; // damage entries that end on the previous tile row
+        std::vector<size_t> next;
+        for (int ty = 0; ty < tilesY; ++ty) {
+            next.clear();
+            const uint8_t* d = dirty.data() + size_t(ty) * size_t(tilesX);
+            for (int tx = 0; tx < tilesX;) {
+                if (!d[tx]) {
+                    ++tx;
+                    continue;
+                }
+                int e = tx;
+                while (e < tilesX && d[e]) ++e;
+                PixelRect r = PixelRect{tx * TW, ty * TH, (e - tx) * TW, TH}.intersected({0, 0, w, h});
+                bool joined = false;
+                for (size_t k : open)
+                    if (damage[k].x == r.x && damage[k].w == r.w && damage[k].bottom() == r.y) {
+                        damage[k].h += r.h;
+                        next.push_back(k);
+                        joined = true;
                         break;
                     }
+                if (!joined) {
+                    damage.push_back(r);
+                    next.push_back(damage.size() - 1);
                 }
+                tx = e;
             }
+            open.swap(next);
         }
-        long long total = 0;
-        for (const auto& d : damage) total += d.area();
-        if (total * 10 > (long long)w * h * 7) damage.assign(1, {0, 0, w, h});
     }
 
     // ---- painting ----
 
-    void paint(const PixelRect& area) {
-        // Rows in bands small enough to stay in cache while every item of
-        // the band is blended in.
-        constexpr int BAND = 32;
-        for (int y0 = area.y; y0 < area.bottom(); y0 += BAND) {
-            PixelRect band{area.x, y0, area.w, std::min(BAND, area.bottom() - y0)};
-            // Start at the topmost opaque image covering the whole band.
-            size_t start = 0;
-            bool fill = true;
-            for (size_t i = items.size(); i-- > 0;) {
-                const Item& it = items[i];
-                if (it.alpha == 255 && it.r->fullyOpaque() && it.rect().contains(band)) {
-                    start = i;
-                    fill = false;
-                    break;
+    // Each dirty tile is painted from the topmost image that covers all of
+    // it opaquely, or from the background when none does: what lies under
+    // opaque pictures (the background most of all) is never read.
+    std::vector<const Item*> bandItems, hits, runHits;
+
+    // Neighbouring tiles that start from the same image are painted as one.
+    void paintRun(const PixelRect& r, bool covered) {
+        if (r.empty()) return;
+        stats.repainted += r.area();
+        if (!covered) fillRect(fb.data(), w, r, background);
+        for (size_t k = runHits.size(); k-- > 0;)
+            blit(fb.data(), w, r, *runHits[k]->r, runHits[k]->x, runHits[k]->y, runHits[k]->alpha);
+    }
+
+    void paintTiles() {
+        stats.repainted = 0;
+        for (int ty = 0; ty < tilesY; ++ty) {
+            const uint8_t* d = dirty.data() + size_t(ty) * size_t(tilesX);
+            if (std::find(d, d + tilesX, uint8_t(1)) == d + tilesX) continue;
+            PixelRect band = PixelRect{0, ty * TH, w, TH}.intersected({0, 0, w, h});
+            bandItems.clear();
+            for (size_t i = items.size(); i-- > 0;)
+                if (items[i].rect().intersects(band)) bandItems.push_back(&items[i]);
+            PixelRect run;
+            bool runCovered = false;
+            for (int tx = 0; tx < tilesX; ++tx) {
+                if (!d[tx]) {
+                    paintRun(run, runCovered);
+                    run = {};
+                    continue;
                 }
+                PixelRect tile = PixelRect{tx * TW, band.y, TW, band.h}.intersected(band);
+                hits.clear();
+                bool covered = false;
+                for (const Item* it : bandItems) {
+                    if (!it->rect().intersects(tile)) continue;
+                    hits.push_back(it);
+                    if (it->alpha == 255 &&
+                        it->r->opaqueOver(tile.x - it->x, tile.right() - it->x, tile.y - it->y, tile.bottom() - it->y)) {
+                        covered = true;
+                        break;
+                    }
+                }
+                if (!run.empty() && covered == runCovered && hits == runHits) {
+                    run.w += tile.w;
+                    continue;
+                }
+                paintRun(run, runCovered);
+                run = tile;
+                runCovered = covered;
+                runHits.swap(hits);
             }
-            if (fill) fillRect(fb.data(), w, band, background);
-            for (size_t i = start; i < items.size(); ++i) {
-                const Item& it = items[i];
-                if (it.rect().intersects(band)) blit(fb.data(), w, band, *it.r, it.x, it.y, it.alpha);
-            }
+            paintRun(run, runCovered);
         }
     }
 
@@ -291,11 +356,7 @@ struct Renderer::Impl {
         Xf out{osx, osy, 0, 0};
         collect(root, out, 1.0, items);
         diff();
-        stats.repainted = 0;
-        for (const auto& d : damage) {
-            paint(d);
-            stats.repainted += d.area();
-        }
+        paintTiles();
         repaintAll = false;
         std::swap(prev, items);
         items.clear();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <librsvg/rsvg.h>
 
 #include <cmath>
 #include <cstdio>
@@ -201,6 +202,72 @@ TEST_F(RenderTest, RepaintingOnlyWhatChangedGivesTheSamePixelsAsAFullRepaint) {
     }
 }
 
+// The compositor against Cairo drawing the same pictures one over another.
+TEST_F(RenderTest, CompositingMatchesPaintingEachPictureInTurn) {
+    std::mt19937 rng(3);
+    auto uni = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    cairo_surface_t* ref = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1024, 768);
+    cairo_t* cr = cairo_create(ref);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    const char* shapes[] = {
+        "<rect width='W' height='H' fill='#c04030'/>",
+        "<circle cx='CX' cy='CY' r='R' fill='#3070c0' fill-opacity='0.6'/>",
+        "<ellipse cx='CX' cy='CY' rx='RX' ry='R' fill='#40a040' stroke='#204020' stroke-width='6'/>",
+        "<rect x='4' y='4' width='W8' height='H8' rx='20' fill='#e0c020' fill-opacity='0.85'/>",
+    };
+    for (int i = 0; i < 40; ++i) {
+        int w = uni(60, 300), hh = uni(60, 300);
+        std::string body = shapes[i % 4];
+        auto put = [&](const std::string& k, int v) {
+            for (size_t p; (p = body.find(k)) != std::string::npos;) body.replace(p, k.size(), std::to_string(v));
+        };
+        put("W8", w - 8);
+        put("H8", hh - 8);
+        put("RX", w / 2 - 4);
+        put("CX", w / 2);
+        put("CY", hh / 2);
+        put("R", std::min(w, hh) / 2 - 4);
+        put("W", w);
+        put("H", hh);
+        auto def = dfx::svg("p" + std::to_string(i), w, hh, body);
+        auto p = dfx::pic(def, uni(-50, 950), uni(-50, 700));
+        p->alpha = i % 3 == 0 ? 0.5 : 1.0;
+        st.addChild(p);
+        GError* err = nullptr;
+        RsvgHandle* hd = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(def->svgData.data()), def->svgData.size(), &err);
+        ASSERT_NE(hd, nullptr);
+        cairo_save(cr);
+        cairo_translate(cr, p->x, p->y);
+        cairo_push_group(cr);
+        RsvgRectangle vp{0, 0, double(w), double(hh)};
+        rsvg_handle_render_document(hd, cr, &vp, nullptr);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, p->alpha);
+        cairo_restore(cr);
+        g_object_unref(hd);
+    }
+    cairo_surface_flush(ref);
+    frame();
+    auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(ref));
+    int stride = cairo_image_surface_get_stride(ref) / 4, worst = 0;
+    long off = 0;
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            auto a = dfx::rgb(at(x, y)), b = dfx::rgb(px[y * stride + x]);
+            int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            worst = std::max(worst, d);
+            off += d > 3;
+        }
+    // Rounding apart, the same; a few antialiased edge pixels may differ more
+    // (Cairo rasterizes a stroke into a small image and a large one alike,
+    // but not to the last bit).
+    EXPECT_LE(off, 1024 * 768 / 10000);
+    EXPECT_LE(worst, 16);
+    cairo_destroy(cr);
+    cairo_surface_destroy(ref);
+}
+
 TEST_F(RenderTest, SteadyFramesRepaintAndRasterizeNothing) {
     auto bg = dfx::pic(dfx::rect("bg", 1024, 768, "#f0e0c0"));
     auto a = dfx::pic(dfx::rect("a", 100, 100, "#d04020"), 100, 100);
@@ -216,7 +283,7 @@ TEST_F(RenderTest, SteadyFramesRepaintAndRasterizeNothing) {
     frame();
     EXPECT_EQ(r.stats().rasterized, 0u);
     EXPECT_GE(r.stats().repainted, 100 * 100);
-    EXPECT_LE(r.stats().repainted, 2 * 110 * 100);
+    EXPECT_LE(r.stats().repainted, 4 * 100 * 100); // whole tiles around it, not the screen
     a->scaleX = a->scaleY = 1.5; // a new scale is drawn afresh, sharp
     frame();
     EXPECT_EQ(r.stats().rasterized, 1u);
