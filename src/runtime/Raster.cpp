@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <stdexcept>
 
 namespace rt {
@@ -90,8 +93,50 @@ static inline uint32_t scale4(uint32_t x, uint32_t a) {
 
 static inline uint32_t over(uint32_t s, uint32_t d) { return s + scale4(d, 255u - (s >> 24)); }
 
+#if defined(__SSE2__)
+// Four pixels at a time, with the same arithmetic as scale4/over.
+static inline __m128i scaleLanes(__m128i px16, __m128i f16) {
+    __m128i t = _mm_add_epi16(_mm_mullo_epi16(px16, f16), _mm_set1_epi16(0x80));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Each pixel's factor (low byte of its 32-bit lane) in all four channels.
+static inline void factors(__m128i f32, __m128i& lo, __m128i& hi) {
+    __m128i f16 = _mm_or_si128(f32, _mm_slli_epi32(f32, 16));
+    lo = _mm_unpacklo_epi32(f16, f16);
+    hi = _mm_unpackhi_epi32(f16, f16);
+}
+
+static inline __m128i scale4x(__m128i px, __m128i flo, __m128i fhi) {
+    __m128i z = _mm_setzero_si128();
+    return _mm_packus_epi16(scaleLanes(_mm_unpacklo_epi8(px, z), flo), scaleLanes(_mm_unpackhi_epi8(px, z), fhi));
+}
+
+static inline __m128i over4(__m128i s, __m128i d) {
+    __m128i inv = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(s, 24));
+    __m128i lo, hi;
+    factors(inv, lo, hi);
+    return _mm_add_epi32(s, scale4x(d, lo, hi));
+}
+#endif
+
 static void blendRun(uint32_t* d, const uint32_t* s, int n) {
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) {
+        __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i a = _mm_srli_epi32(sp, 24);
+        int all = _mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_set1_epi32(255)));
+        if (all == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sp);
+            continue;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) continue;
+        __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), over4(sp, dp));
+    }
+#endif
+    for (; i < n; ++i) {
         uint32_t sp = s[i];
         uint32_t a = sp >> 24;
         if (a == 255) d[i] = sp;
@@ -100,7 +145,18 @@ static void blendRun(uint32_t* d, const uint32_t* s, int n) {
 }
 
 static void blendRunAlpha(uint32_t* d, const uint32_t* s, int n, uint32_t alpha) {
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    __m128i flo, fhi;
+    factors(_mm_set1_epi32(int(alpha)), flo, fhi);
+    for (; i + 4 <= n; i += 4) {
+        __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(sp, 24), _mm_setzero_si128())) == 0xFFFF) continue;
+        __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), over4(scale4x(sp, flo, fhi), dp));
+    }
+#endif
+    for (; i < n; ++i) {
         uint32_t sp = s[i];
         if (sp >> 24) d[i] = over(scale4(sp, alpha), d[i]);
     }
@@ -111,16 +167,21 @@ void blit(uint32_t* dst, int dstStride, const PixelRect& clip, const Raster& r, 
     PixelRect area = clip.intersected({dx, dy, r.width(), r.height()});
     if (area.empty()) return;
     int cx0 = area.x - dx, cx1 = area.right() - dx; // clip in raster columns
+    if (r.fullyOpaque() && alpha >= 255) { // a background: rows of plain copies
+        for (int y = area.y; y < area.bottom(); ++y)
+            std::memcpy(dst + size_t(y) * size_t(dstStride) + area.x,
+                        r.data() + size_t(y - dy) * size_t(r.width()) + cx0, size_t(cx1 - cx0) * 4);
+        return;
+    }
     for (int y = area.y; y < area.bottom(); ++y) {
         int ry = y - dy;
         const uint32_t* src = r.data() + size_t(ry) * size_t(r.width());
         uint32_t* row = dst + size_t(y) * size_t(dstStride) + dx;
         for (const Raster::Span* s = r.rowBegin(ry), *e = r.rowEnd(ry); s != e; ++s) {
-            int a = std::max<int>(s->x, cx0), b = std::min<int>(s->x + s->len, cx1);
-            if (a >= b) {
-                if (s->x >= cx1) break;
-                continue;
-            }
+            int sa = s->x, sb = sa + s->len;
+            if (sb <= cx0) continue;
+            if (sa >= cx1) break;
+            int a = std::max(sa, cx0), b = std::min(sb, cx1);
             if (alpha >= 255) {
                 if (s->opaque) std::memcpy(row + a, src + a, size_t(b - a) * 4);
                 else blendRun(row + a, src + a, b - a);

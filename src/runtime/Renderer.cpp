@@ -83,11 +83,15 @@ struct Renderer::Impl {
     std::unordered_map<uint64_t, size_t> prevIndex;
     std::vector<uint8_t> prevSeen;
     std::vector<PixelRect> damage;
-    // What changed is kept as tiles: repainting whole tiles lets a tile
-    // start at the topmost picture that covers it opaquely.
+    // What changed is kept per band of TH rows as spans of columns; painting
+    // goes in pieces of at most TW columns so that a piece can start at the
+    // topmost picture that covers it opaquely.
     static constexpr int TW = 64, TH = 16;
-    int tilesX = 0, tilesY = 0;
-    std::vector<uint8_t> dirty;
+    int tilesY = 0;
+    struct Span {
+        int a, b;
+    };
+    std::vector<std::vector<Span>> dirty; // per band
     bool repaintAll = true;
     RenderStats stats;
     size_t composites = 0;
@@ -100,9 +104,8 @@ struct Renderer::Impl {
         probeScale->sx = osx;
         probeScale->sy = osy;
         fb.assign(size_t(w) * size_t(h), background);
-        tilesX = (w + TW - 1) / TW;
         tilesY = (h + TH - 1) / TH;
-        dirty.assign(size_t(tilesX) * size_t(tilesY), 0);
+        dirty.assign(size_t(tilesY), {});
         prev.clear();
         repaintAll = true;
     }
@@ -203,8 +206,8 @@ struct Renderer::Impl {
 
     // ---- what changed ----
 
-    // Only the tiles where the image draws something: the corners of a
-    // ball or the space around a star stay clean.
+    // Only the columns where the image draws something in each band: the
+    // corners of a ball or the space around a star stay clean.
     void addDamage(const Item& it) {
         const Raster& r = *it.r;
         PixelRect c = it.rect().intersected({0, 0, w, h});
@@ -222,14 +225,14 @@ struct Renderer::Impl {
             a = std::max(c.x, it.x + a);
             b = std::min(c.right(), it.x + b);
             if (a >= b) continue;
-            std::fill_n(dirty.begin() + long(ty) * tilesX + a / TW, (b - 1) / TW - a / TW + 1, uint8_t(1));
+            dirty[size_t(ty)].push_back({a, b});
         }
     }
 
     void diff() {
-        std::fill(dirty.begin(), dirty.end(), uint8_t(0));
+        for (auto& d : dirty) d.clear();
         if (repaintAll) {
-            std::fill(dirty.begin(), dirty.end(), uint8_t(1));
+            for (auto& d : dirty) d.push_back({0, w});
         } else {
             prevIndex.clear();
             for (size_t i = 0; i < prev.size(); ++i) prevIndex.emplace(prev[i].id, i);
@@ -257,22 +260,27 @@ struct Renderer::Impl {
             for (size_t i = 0; i < prev.size(); ++i)
                 if (!prevSeen[i]) addDamage(prev[i]);
         }
-        // The dirty tiles as rectangles: runs along each tile row, joined
-        // with the run below when it spans the same columns.
+        // Each band's spans sorted and joined (a gap too small to be worth
+        // a piece of its own is painted too).
+        constexpr int JOIN = 8;
+        for (auto& d : dirty) {
+            if (d.size() < 2) continue;
+            std::sort(d.begin(), d.end(), [](const Span& x, const Span& y) { return x.a < y.a; });
+            size_t n = 0;
+            for (size_t i = 1; i < d.size(); ++i) {
+                if (d[i].a <= d[n].b + JOIN) d[n].b = std::max(d[n].b, d[i].b);
+                else d[++n] = d[i];
+            }
+            d.resize(n + 1);
+        }
+        // As rectangles: a band's spans, joined with the one below when it
+        // covers the same columns.
         damage.clear();
-        std::vector<size_t> open; // damage entries that end on the previous tile row
-        std::vector<size_t> next;
+        std::vector<size_t> open, next; // entries ending on the band above
         for (int ty = 0; ty < tilesY; ++ty) {
             next.clear();
-            const uint8_t* d = dirty.data() + size_t(ty) * size_t(tilesX);
-            for (int tx = 0; tx < tilesX;) {
-                if (!d[tx]) {
-                    ++tx;
-                    continue;
-                }
-                int e = tx;
-                while (e < tilesX && d[e]) ++e;
-                PixelRect r = PixelRect{tx * TW, ty * TH, (e - tx) * TW, TH}.intersected({0, 0, w, h});
+            for (const Span& sp : dirty[size_t(ty)]) {
+                PixelRect r = PixelRect{sp.a, ty * TH, sp.b - sp.a, TH}.intersected({0, 0, w, h});
                 bool joined = false;
                 for (size_t k : open)
                     if (damage[k].x == r.x && damage[k].w == r.w && damage[k].bottom() == r.y) {
@@ -285,7 +293,6 @@ struct Renderer::Impl {
                     damage.push_back(r);
                     next.push_back(damage.size() - 1);
                 }
-                tx = e;
             }
             open.swap(next);
         }
@@ -293,12 +300,12 @@ struct Renderer::Impl {
 
     // ---- painting ----
 
-    // Each dirty tile is painted from the topmost image that covers all of
+    // Each dirty piece is painted from the topmost image that covers all of
     // it opaquely, or from the background when none does: what lies under
     // opaque pictures (the background most of all) is never read.
     std::vector<const Item*> bandItems, hits, runHits;
 
-    // Neighbouring tiles that start from the same image are painted as one.
+    // Neighbouring pieces that start from the same image are painted as one.
     void paintRun(const PixelRect& r, bool covered) {
         if (r.empty()) return;
         stats.repainted += r.area();
@@ -307,45 +314,44 @@ struct Renderer::Impl {
             blit(fb.data(), w, r, *runHits[k]->r, runHits[k]->x, runHits[k]->y, runHits[k]->alpha);
     }
 
-    void paintTiles() {
+    void paintDirty() {
         stats.repainted = 0;
         for (int ty = 0; ty < tilesY; ++ty) {
-            const uint8_t* d = dirty.data() + size_t(ty) * size_t(tilesX);
-            if (std::find(d, d + tilesX, uint8_t(1)) == d + tilesX) continue;
+            const auto& spans = dirty[size_t(ty)];
+            if (spans.empty()) continue;
             PixelRect band = PixelRect{0, ty * TH, w, TH}.intersected({0, 0, w, h});
             bandItems.clear();
             for (size_t i = items.size(); i-- > 0;)
                 if (items[i].rect().intersects(band)) bandItems.push_back(&items[i]);
-            PixelRect run;
-            bool runCovered = false;
-            for (int tx = 0; tx < tilesX; ++tx) {
-                if (!d[tx]) {
-                    paintRun(run, runCovered);
-                    run = {};
-                    continue;
-                }
-                PixelRect tile = PixelRect{tx * TW, band.y, TW, band.h}.intersected(band);
-                hits.clear();
-                bool covered = false;
-                for (const Item* it : bandItems) {
-                    if (!it->rect().intersects(tile)) continue;
-                    hits.push_back(it);
-                    if (it->alpha == 255 &&
-                        it->r->opaqueOver(tile.x - it->x, tile.right() - it->x, tile.y - it->y, tile.bottom() - it->y)) {
-                        covered = true;
-                        break;
+            for (const Span& sp : spans) {
+                PixelRect run;
+                bool runCovered = false;
+                for (int x = sp.a; x < sp.b;) {
+                    int e = std::min(sp.b, (x / TW + 1) * TW);
+                    PixelRect piece{x, band.y, e - x, band.h};
+                    x = e;
+                    hits.clear();
+                    bool covered = false;
+                    for (const Item* it : bandItems) {
+                        if (!it->rect().intersects(piece)) continue;
+                        hits.push_back(it);
+                        if (it->alpha == 255 && it->r->opaqueOver(piece.x - it->x, piece.right() - it->x,
+                                                                   piece.y - it->y, piece.bottom() - it->y)) {
+                            covered = true;
+                            break;
+                        }
                     }
-                }
-                if (!run.empty() && covered == runCovered && hits == runHits) {
-                    run.w += tile.w;
-                    continue;
+                    if (!run.empty() && covered == runCovered && hits == runHits) {
+                        run.w += piece.w;
+                        continue;
+                    }
+                    paintRun(run, runCovered);
+                    run = piece;
+                    runCovered = covered;
+                    runHits.swap(hits);
                 }
                 paintRun(run, runCovered);
-                run = tile;
-                runCovered = covered;
-                runHits.swap(hits);
             }
-            paintRun(run, runCovered);
         }
     }
 
@@ -356,7 +362,7 @@ struct Renderer::Impl {
         Xf out{osx, osy, 0, 0};
         collect(root, out, 1.0, items);
         diff();
-        paintTiles();
+        paintDirty();
         repaintAll = false;
         std::swap(prev, items);
         items.clear();
