@@ -89,33 +89,31 @@ void LobbyMain::onBallGameNumClickEvent(rt::Event* e) {
     onAddColorMc();
 }
 
-void LobbyMain::onAddColorMc() {
-    _colorMc = tool::AddClipMain::sceneLoadHandler(*this, "colorMc", 0, 0);
+// A picker on top, the sound switch and quit button above it, button k on
+// frame 1 + (k - 1) x step.
+std::shared_ptr<rt::MovieClip> LobbyMain::openPicker(const std::string& asset, int step) {
+    auto p = tool::AddClipMain::sceneLoadHandler(*this, asset, 0, 0);
     bringToTop(childByName("sound_mc").get());
     bringToTop(childByName("quit_btn").get());
     for (int k = 1; k <= 6; ++k) {
-        auto b = _colorMc->childAs<rt::MovieClip>("btn" + std::to_string(k));
-        b->gotoAndStop(k);
+        auto b = p->childAs<rt::MovieClip>("btn" + std::to_string(k));
+        b->gotoAndStop(1 + (k - 1) * step);
         b->buttonMode = true;
     }
-    _colorMc->childByName("choce_mc")->visible = false;
-    _colorMc->childByName("menu_btn")->visible = false;
+    p->childByName("choce_mc")->visible = false;
+    p->childByName("menu_btn")->visible = false;
+    return p;
+}
+
+void LobbyMain::onAddColorMc() {
+    _colorMc = openPicker("colorMc", 1);
     toSound.onMakeTipsSound("clickSound", [this] { onAddStartSound(); });
     if (auto word = _colorMc->childByName("word_mc"))
         rt::Runtime::current().tweens().to(word, rt::TweenProp::Y, 186.6, 1.5, rt::Ease::ElasticOut);
 }
 
 void LobbyMain::onAddShapeMc() {
-    _shapeMc = tool::AddClipMain::sceneLoadHandler(*this, "shapeMc", 0, 0);
-    bringToTop(childByName("sound_mc").get());
-    bringToTop(childByName("quit_btn").get());
-    for (int k = 1; k <= 6; ++k) {
-        auto b = _shapeMc->childAs<rt::MovieClip>("btn" + std::to_string(k));
-        b->gotoAndStop(1 + (k - 1) * 6);
-        b->buttonMode = true;
-    }
-    _shapeMc->childByName("choce_mc")->visible = false;
-    _shapeMc->childByName("menu_btn")->visible = false;
+    _shapeMc = openPicker("shapeMc", 6);
     onDeleMcEvent();
     if (_colorMc) removeChild(_colorMc.get());
     _colorMc.reset();

@@ -56,6 +56,7 @@ private:
     void onRemovedEvent(rt::Event*);
     void onActivateEvent(rt::Event*);
     void onDeactivateEvent(rt::Event*);
+    std::shared_ptr<rt::MovieClip> openPicker(const std::string& asset, int step);
     void onAddColorMc();
     void onAddShapeMc();
     void onAddStartSound();

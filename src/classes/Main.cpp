@@ -162,28 +162,25 @@ void Main::onBallGameEvent(rt::Event*) {
     _messageMc["ballNumArr"] = _lobbyMc->ballNumArr;
     _messageMc["ballColorArr"] = _lobbyMc->ballColorArr;
     _messageMc["ballShapeArr"] = _lobbyMc->ballShapeArr;
-    onDeleLobbyMc();
-    toSound.onStopBgSound();
-    startMusic("BgSound_LOBBY");
-    onAddBallGame();
-    onGoldMcEvent(_messageMc.value("goldNum", 0LL));
+    leaveLobbyFor("BgSound_LOBBY", &Main::onAddBallGame);
 }
 
 void Main::onTestGameEvent(rt::Event*) {
     if (!_lobbyMc || !screenAvailable("testGame")) return;
-    onDeleLobbyMc();
-    toSound.onStopBgSound();
-    startMusic("BgSound_LOBBY");
-    onAddTestGame();
-    onGoldMcEvent(_messageMc.value("goldNum", 0LL));
+    leaveLobbyFor("BgSound_LOBBY", &Main::onAddTestGame);
 }
 
 void Main::onWaterGameEvent(rt::Event*) {
     if (!_lobbyMc || !screenAvailable("waterGame")) return;
+    leaveLobbyFor("BgSound_W", &Main::onAddWaterGame);
+}
+
+// The steps every game start shares, around building its screen.
+void Main::leaveLobbyFor(const std::string& music, void (Main::*build)()) {
     onDeleLobbyMc();
     toSound.onStopBgSound();
-    startMusic("BgSound_W");
-    onAddWaterGame();
+    startMusic(music);
+    (this->*build)();
     onGoldMcEvent(_messageMc.value("goldNum", 0LL));
 }
 

@@ -38,30 +38,25 @@ void MoreSoundMain::onMakeTipsSound(std::vector<std::string>& list, std::functio
     _soundArr = std::move(list);
     list.clear();
     _fun = std::move(callback);
-    if (_soundArr.empty()) {
-        // Nothing to play: the sequence is over at once.
-        _tgSoundIn = false;
-        if (_fun) {
-            auto fn = _fun;
-            fn();
-        }
+    nextOrFinish(); // an empty list is over at once
+}
+
+void MoreSoundMain::nextOrFinish() {
+    if (!_soundArr.empty()) {
+        startNext();
         return;
     }
-    startNext();
+    _tgSoundIn = false;
+    if (_fun) {
+        auto fn = _fun; // the call-back may start a new sequence
+        fn();
+    }
 }
 
 void MoreSoundMain::onComplete(rt::SoundChannel* c) {
     if (!_tgSoundChannel || _tgSoundChannel.get() != c) return;
     unwatch();
-    if (_soundArr.empty()) {
-        _tgSoundIn = false;
-        if (_fun) {
-            auto fn = _fun;
-            fn();
-        }
-        return;
-    }
-    startNext();
+    nextOrFinish();
 }
 
 void MoreSoundMain::onStopTipsSound() {

@@ -27,6 +27,7 @@ public:
 
 private:
     void startNext();
+    void nextOrFinish();
     void watch();
     void unwatch();
     void onComplete(rt::SoundChannel* c);
