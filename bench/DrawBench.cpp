@@ -76,3 +76,35 @@ BENCHMARK_CAPTURE(BM_FirstShow, 1024x768, 1024, 768)->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(BM_FirstShow, 1920x1080, 1920, 1080)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace {
+
+// The focus marker moving on: the glow taken off one button and put on the
+// next (its halo composed afresh), then the frame.
+void BM_FocusMove(benchmark::State& state, int w, int h) {
+    rt::Runtime rt;
+    rt::Renderer r(w, h);
+    rt.stage().addChild(std::make_shared<rt::Picture>(bench::background()));
+    std::vector<std::shared_ptr<rt::Container>> buttons;
+    for (int i = 0; i < 6; ++i) {
+        auto b = std::make_shared<rt::Container>();
+        b->addChild(std::make_shared<rt::Picture>(bench::design(3, "btn" + std::to_string(i), 200, 110, 0xF5A623)));
+        b->x = 160 + (i % 3) * 350;
+        b->y = 250 + (i / 3) * 250;
+        rt.stage().addChild(b);
+        buttons.push_back(b);
+    }
+    r.render(rt.stage());
+    size_t at = 0;
+    for (auto _ : state) {
+        buttons[at]->setFilters({});
+        at = (at + 1) % buttons.size();
+        buttons[at]->setFilters({{0x00FF00, 1, 16, 16, 8, 8, false, false}});
+        r.render(rt.stage());
+    }
+    state.counters["composites"] = double(r.stats().composites);
+}
+BENCHMARK_CAPTURE(BM_FocusMove, 1024x768, 1024, 768)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FocusMove, 1920x1080, 1920, 1080)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -44,6 +44,16 @@ void Raster::seal() {
             uint32_t a = p[x] >> 24;
             int s = x;
             int cls = a == 0 ? 0 : (a == 255 ? 1 : 2);
+#if defined(__SSE2__)
+            if (cls != 2) { // clear and solid runs go four pixels a step
+                __m128i want = _mm_set1_epi32(cls ? int(0xFF000000u) : 0), mask = _mm_set1_epi32(int(0xFF000000u));
+                while (x + 4 <= w_) {
+                    __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x)), mask);
+                    if (_mm_movemask_epi8(_mm_cmpeq_epi32(v, want)) != 0xFFFF) break;
+                    x += 4;
+                }
+            }
+#endif
             while (x < w_) {
                 uint32_t b = p[x] >> 24;
                 int c = b == 0 ? 0 : (b == 255 ? 1 : 2);

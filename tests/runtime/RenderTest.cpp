@@ -12,6 +12,7 @@
 #include "runtime/Glow.hpp"
 #include "runtime/MovieClip.hpp"
 #include "runtime/PictureCache.hpp"
+#include "runtime/Raster.hpp"
 #include "runtime/Renderer.hpp"
 #include "runtime/Runtime.hpp"
 #include "runtime/Shape.hpp"
@@ -143,6 +144,42 @@ TEST_F(RenderTest, LinesHaveTheirThicknessAndColour) {
     sh->clear();
     frame();
     EXPECT_TRUE(near(at(300, 200), WHITE));
+}
+
+// The blitter on every kind of pixel (and lengths that leave a remainder
+// past its four-pixel steps) against source-over worked out in floats.
+TEST(Blit, IsSourceOverForEveryAlpha) {
+    std::mt19937 rng(11);
+    for (unsigned alpha : {255u, 200u, 100u, 1u}) {
+        Raster src(37, 9);
+        for (int i = 0; i < 37 * 9; ++i) {
+            unsigned a = (i % 5 == 0) ? 0 : (i % 5 == 1) ? 255 : rng() % 256;
+            auto c = [&] { return a ? unsigned(rng() % (a + 1)) : 0u; };
+            src.data()[i] = (a << 24) | (c() << 16) | (c() << 8) | c();
+        }
+        src.seal();
+        std::vector<uint32_t> dst(40 * 12), before;
+        for (auto& p : dst) p = 0xFF000000u | (rng() & 0xFFFFFF);
+        before = dst;
+        blit(dst.data(), 40, {0, 0, 40, 12}, src, 2, 1, alpha);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 40; ++x) {
+                uint32_t want = before[size_t(y * 40 + x)];
+                if (x >= 2 && x < 39 && y >= 1 && y < 10) {
+                    uint32_t sp = src.at(x - 2, y - 1);
+                    double k = alpha / 255.0, sa = (sp >> 24) / 255.0 * k;
+                    want = 0xFF000000u;
+                    for (int sh : {16, 8, 0}) {
+                        double v = ((sp >> sh) & 255) * k + ((before[size_t(y * 40 + x)] >> sh) & 255) * (1 - sa);
+                        want |= uint32_t(std::lround(v)) << sh;
+                    }
+                }
+                auto a = dfx::rgb(dst[size_t(y * 40 + x)]), b = dfx::rgb(want);
+                ASSERT_LE(std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}), 1)
+                    << "alpha " << alpha << " at " << x << "," << y << ": " << hex(dst[size_t(y * 40 + x)]) << " vs " << hex(want);
+                ASSERT_EQ(a.a, 255);
+            }
+    }
 }
 
 // ---- incremental frames ----
