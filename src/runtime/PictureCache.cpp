@@ -211,6 +211,7 @@ std::shared_ptr<const Raster> PictureCache::picture(const PictureDefPtr& def, do
         std::string error;
         auto r = rasterizeSvg(svg->handle, *def, sx, sy, error);
         ++rasterizations_;
+        ++picsMade_;
         if (!error.empty()) report("picture \"" + def->name + "\": cannot draw its SVG: " + error);
         setRaster(e.raster, std::move(r));
     }
@@ -357,6 +358,23 @@ void PictureCache::endFrame() {
                 ++it;
             }
         }
+    }
+    // A picture being zoomed leaves a trail of scales behind: keep the few
+    // most recent ones (a zoom going back and forth) and drop the rest.
+    if (picsMade_) {
+        std::unordered_map<const PictureDef*, std::vector<std::pair<uint64_t, PicKey>>> idle;
+        for (auto& [k, e] : pics_)
+            if (e.lastUsed < frame_) idle[k.def].push_back({e.lastUsed, k});
+        for (auto& [def, v] : idle) {
+            if (v.size() <= SPARE_SCALES) continue;
+            std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+            for (size_t i = SPARE_SCALES; i < v.size(); ++i) {
+                auto it = pics_.find(v[i].second);
+                setRaster(it->second.raster, nullptr);
+                pics_.erase(it);
+            }
+        }
+        picsMade_ = 0;
     }
     if (bytes_ > budget_) {
         struct Victim {

@@ -96,6 +96,8 @@ private:
     uint64_t frame_ = 1;
     ::_PangoContext* textContext_ = nullptr; // one for every layout
     uint64_t rasterizations_ = 0;
+    size_t picsMade_ = 0; // picture rasters made this frame
+    static constexpr size_t SPARE_SCALES = 3; // kept per picture besides those in use
 
     Svg* svgFor(const PictureDefPtr& def);
     std::shared_ptr<Svg> loadSvg(const PictureDef& def);

@@ -368,6 +368,22 @@ TEST_F(RenderTest, EvictionKeepsWhatTheFrameUsesAndDropsTheRest) {
     EXPECT_EQ(r.stats().rasterized, 0u);
 }
 
+TEST_F(RenderTest, AZoomIsDrawnAtEachScaleWithoutKeepingEveryOne) {
+    auto def = dfx::rect("a", 100, 100, "#d04020");
+    auto a = dfx::pic(def, 100, 100);
+    st.addChild(a);
+    st.addChild(dfx::pic(dfx::rect("b", 50, 50, "#2040d0"), 600, 100));
+    frame();
+    for (int i = 1; i <= 30; ++i) {
+        a->scaleX = a->scaleY = 1 + i * 0.05;
+        frame();
+        EXPECT_EQ(r.stats().rasterized, 1u) << "scale " << a->scaleX; // sharp at every scale
+    }
+    EXPECT_LE(r.stats().cacheEntries, 2u + 1 + 3); // in use, and a few spare scales
+    EXPECT_TRUE(near(at(100 + 249, 100 + 249), 0xD04020));
+    EXPECT_TRUE(near(at(100 + 251, 100 + 251), WHITE));
+}
+
 // ---- text ----
 
 TEST_F(RenderTest, TextUsesAndikaWhichIsReallyInstalled) {
