@@ -198,3 +198,15 @@ TEST(Analytics, NotSupportedOnThisDeviceSoNothingStarts) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Links, TheShippedSettingsAreWellFormed) {
+    auto saved = classes::DeploySettings::get();
+    std::string err;
+    EXPECT_TRUE(classes::DeploySettings::load(NP_ASSET_DIR "/deploy.json", &err)) << err;
+    EXPECT_EQ(classes::DeploySettings::get().reviewLinkHost, "apps.example.com");
+    classes::DeploySettings::get() = saved;
+}
+
+} // namespace
