@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "Shapes.hpp"
+#include "SvgNum.hpp"
 #include "TextOutline.hpp"
 #include "assets/Palette.hpp"
 
@@ -23,15 +24,6 @@ namespace fs = std::filesystem;
 constexpr std::uint32_t kInk = 0x1F2A44;
 constexpr std::uint32_t kHaloFill = 0xFFFBE6, kHaloRim = 0xFF9A00;
 constexpr std::uint32_t kBadge = 0x1E9E4A;
-
-std::string num(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    std::string s = buf;
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-    return s == "-0" ? "0" : s;
-}
 
 std::string hex(std::uint32_t rgb) {
     char buf[8];
@@ -58,8 +50,8 @@ void writeFile(const fs::path& path, const std::string& text) {
 }
 
 std::string svgOpen(double x, double y, double w, double h) {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" + num(x) + " " + num(y) + " " + num(w) + " " +
-           num(h) + "\" width=\"" + num(w) + "\" height=\"" + num(h) + "\">\n";
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" + svgNum(x) + " " + svgNum(y) + " " +
+           svgNum(w) + " " + svgNum(h) + "\" width=\"" + svgNum(w) + "\" height=\"" + svgNum(h) + "\">\n";
 }
 
 struct Look {
@@ -84,24 +76,26 @@ std::string lookSvg(const Look& L, int look, bool chosen) {
     const Gloss g = shapeGloss(shape, size);
     const double half = L.box / 2, reach = L.radius * 1.25;
     std::string s = svgOpen(-half, -half, L.box, L.box);
-    s += "<defs><linearGradient id=\"fill\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"" + num(-reach) +
-         "\" x2=\"0\" y2=\"" + num(reach) + "\"><stop offset=\"0\" stop-color=\"" + hex(mix(base, 0xFFFFFF, L.lighten)) +
-         "\"/><stop offset=\"0.55\" stop-color=\"" + hex(base) + "\"/><stop offset=\"1\" stop-color=\"" +
+    s += "<defs><linearGradient id=\"fill\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"" + svgNum(-reach) +
+         "\" x2=\"0\" y2=\"" + svgNum(reach) + "\"><stop offset=\"0\" stop-color=\"" +
+         hex(mix(base, 0xFFFFFF, L.lighten)) + "\"/><stop offset=\"0.55\" stop-color=\"" + hex(base) +
+         "\"/><stop offset=\"1\" stop-color=\"" +
          hex(darker(base, 0.88)) + "\"/></linearGradient></defs>\n";
     if (chosen)
-        s += "<circle r=\"" + num(L.haloRadius) + "\" fill=\"" + hex(kHaloFill) + "\" stroke=\"" + hex(kHaloRim) +
-             "\" stroke-width=\"" + num(L.haloRim) + "\"/>\n";
+        s += "<circle r=\"" + svgNum(L.haloRadius) + "\" fill=\"" + hex(kHaloFill) + "\" stroke=\"" + hex(kHaloRim) +
+             "\" stroke-width=\"" + svgNum(L.haloRim) + "\"/>\n";
     s += "<path d=\"" + shapePath(shape, size) + "\" fill=\"url(#fill)\" stroke=\"" + hex(darker(base, L.outlineDarken)) +
-         "\" stroke-width=\"" + num(L.outline) + "\" stroke-linejoin=\"round\"/>\n";
-    s += "<ellipse cx=\"" + num(g.cx) + "\" cy=\"" + num(g.cy) + "\" rx=\"" + num(g.rx) + "\" ry=\"" + num(g.ry) +
-         "\" fill=\"#FFFFFF\" opacity=\"" + num(L.glossOpacity) + "\"/>\n";
+         "\" stroke-width=\"" + svgNum(L.outline) + "\" stroke-linejoin=\"round\"/>\n";
+    s += "<ellipse cx=\"" + svgNum(g.cx) + "\" cy=\"" + svgNum(g.cy) + "\" rx=\"" + svgNum(g.rx) + "\" ry=\"" +
+         svgNum(g.ry) + "\" fill=\"#FFFFFF\" opacity=\"" + svgNum(L.glossOpacity) + "\"/>\n";
     if (chosen) {
         const double r = L.badgeRadius, k = r / 17.0;
-        s += "<g transform=\"translate(" + num(L.badgeX) + " " + num(L.badgeY) + ")\">";
-        s += "<circle r=\"" + num(r) + "\" fill=\"" + hex(kBadge) + "\" stroke=\"#FFFFFF\" stroke-width=\"" +
-             num(4 * k) + "\"/>";
-        s += "<path d=\"M" + num(-8 * k) + " " + num(0.5 * k) + "L" + num(-2.5 * k) + " " + num(6.5 * k) + "L" +
-             num(8.5 * k) + " " + num(-6 * k) + "\" fill=\"none\" stroke=\"#FFFFFF\" stroke-width=\"" + num(5 * k) +
+        s += "<g transform=\"translate(" + svgNum(L.badgeX) + " " + svgNum(L.badgeY) + ")\">";
+        s += "<circle r=\"" + svgNum(r) + "\" fill=\"" + hex(kBadge) + "\" stroke=\"#FFFFFF\" stroke-width=\"" +
+             svgNum(4 * k) + "\"/>";
+        s += "<path d=\"M" + svgNum(-8 * k) + " " + svgNum(0.5 * k) + "L" + svgNum(-2.5 * k) + " " +
+             svgNum(6.5 * k) + "L" + svgNum(8.5 * k) + " " + svgNum(-6 * k) +
+             "\" fill=\"none\" stroke=\"#FFFFFF\" stroke-width=\"" + svgNum(5 * k) +
              "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/></g>\n";
     }
     return s + "</svg>\n";
@@ -114,9 +108,9 @@ std::string numeralSvg(const Params& p, int n) {
     // Andika's digits stand 0.72 em tall on the baseline; centre them.
     const double baseline = size * 0.36;
     std::string s = svgOpen(-w / 2, -h / 2, w, h);
-    s += "<text x=\"0\" y=\"" + num(baseline) + "\" font-family=\"Andika\" font-weight=\"bold\" font-size=\"" +
-         num(size) + "\" text-anchor=\"middle\" fill=\"#FFFFFF\" stroke=\"" + hex(kInk) + "\" stroke-width=\"" +
-         num(p.num("numeral_outline")) + "\" stroke-linejoin=\"round\" paint-order=\"stroke\">" +
+    s += "<text x=\"0\" y=\"" + svgNum(baseline) + "\" font-family=\"Andika\" font-weight=\"bold\" font-size=\"" +
+         svgNum(size) + "\" text-anchor=\"middle\" fill=\"#FFFFFF\" stroke=\"" + hex(kInk) + "\" stroke-width=\"" +
+         svgNum(p.num("numeral_outline")) + "\" stroke-linejoin=\"round\" paint-order=\"stroke\">" +
          std::to_string(n) + "</text>\n";
     return outlineText(s + "</svg>\n", "numeral " + std::to_string(n));
 }
@@ -134,8 +128,9 @@ std::string groupSvg(const Params& p, int n) {
          "<stop offset=\"1\" stop-color=\"#E6E9F2\"/></linearGradient></defs>\n";
     for (int i = 0; i < n; ++i) {
         const double x = left + (i % 5) * pitch, y = top + rowY(i / 5);
-        s += "<circle cx=\"" + num(x) + "\" cy=\"" + num(y) + "\" r=\"" + num(r) + "\" fill=\"url(#dot)\" stroke=\"" +
-             hex(kInk) + "\" stroke-width=\"" + num(p.num("group_dot_outline")) + "\"/>\n";
+        s += "<circle cx=\"" + svgNum(x) + "\" cy=\"" + svgNum(y) + "\" r=\"" + svgNum(r) +
+             "\" fill=\"url(#dot)\" stroke=\"" + hex(kInk) + "\" stroke-width=\"" +
+             svgNum(p.num("group_dot_outline")) + "\"/>\n";
     }
     return s + "</svg>\n";
 }

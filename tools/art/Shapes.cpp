@@ -1,9 +1,10 @@
 #include "Shapes.hpp"
 
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
 #include <vector>
+
+#include "SvgNum.hpp"
 
 namespace art {
 namespace {
@@ -12,16 +13,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 struct Pt { double x, y; };
 
-std::string fmt(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    std::string s = buf;
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-    return s == "-0" ? "0" : s;
-}
-
-std::string pt(Pt p) { return fmt(p.x) + " " + fmt(p.y); }
+std::string pt(Pt p) { return svgNum(p.x) + " " + svgNum(p.y); }
 
 // A closed polygon with every corner rounded by a quadratic curve that starts
 // `round` units before the corner; corners stay soft for small hands.
@@ -58,8 +50,8 @@ std::string shapePath(int shape, const ShapeSize& s) {
     const double r = s.radius;
     switch (shape) {
     case 1: // circle, as two arcs so every shape is one path
-        return "M" + fmt(-r) + " 0A" + fmt(r) + " " + fmt(r) + " 0 1 1 " + fmt(r) + " 0A" + fmt(r) + " " +
-               fmt(r) + " 0 1 1 " + fmt(-r) + " 0Z";
+        return "M" + svgNum(-r) + " 0A" + svgNum(r) + " " + svgNum(r) + " 0 1 1 " + svgNum(r) + " 0A" + svgNum(r) +
+               " " + svgNum(r) + " 0 1 1 " + svgNum(-r) + " 0Z";
     case 2: { // square with soft corners, a little smaller so it weighs as much as the circle
         const double h = r * 0.88;
         return roundedPolygon({{-h, -h}, {h, -h}, {h, h}, {-h, h}}, s.rounding);
@@ -79,7 +71,7 @@ std::string shapePath(int shape, const ShapeSize& s) {
     }
     case 5: { // heart, drawn on a unit box and scaled
         const double k = r / 48.0;
-        auto P = [&](double x, double y) { return fmt(x * k) + " " + fmt(y * k); };
+        auto P = [&](double x, double y) { return svgNum(x * k) + " " + svgNum(y * k); };
         return "M" + P(0, 47) + "C" + P(-10, 37) + " " + P(-53, 12) + " " + P(-53, -17) + "C" + P(-53, -37) +
                " " + P(-39, -49) + " " + P(-25, -49) + "C" + P(-12, -49) + " " + P(-4, -42) + " " + P(0, -32) +
                "C" + P(4, -42) + " " + P(12, -49) + " " + P(25, -49) + "C" + P(39, -49) + " " + P(53, -37) + " " +

@@ -4,25 +4,17 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
+#include "SvgNum.hpp"
+
 namespace art {
 namespace {
 
 using Attrs = std::vector<std::pair<std::string, std::string>>;
-
-std::string num(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    std::string s = buf;
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-    return s == "-0" ? "0" : s;
-}
 
 std::string lower(std::string s) {
     for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -149,7 +141,7 @@ public:
         pango_cairo_layout_path(cr_, layout_);
         cairo_path_t* p = cairo_copy_path(cr_);
         std::string d;
-        auto pt = [](const cairo_path_data_t& q) { return num(q.point.x) + " " + num(q.point.y); };
+        auto pt = [](const cairo_path_data_t& q) { return svgNum(q.point.x) + " " + svgNum(q.point.y); };
         for (int i = 0; i < p->num_data; i += p->data[i].header.length) {
             const cairo_path_data_t* e = &p->data[i];
             switch (e->header.type) {

@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iostream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "Tool.hpp"
 #include "Wav.hpp"
 
 namespace {
@@ -49,19 +49,11 @@ int run(int argc, char** argv)
 {
     std::string soundsDir, out, markdown;
     std::vector<std::string> manifests;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc)
-                throw std::runtime_error("missing value after " + a);
-            return argv[++i];
-        };
-        if (a == "--sounds") soundsDir = value();
-        else if (a == "--out") out = value();
-        else if (a == "--markdown") markdown = value();
-        else if (!a.empty() && a[0] == '-') throw std::runtime_error("unknown option " + a);
-        else manifests.push_back(a);
-    }
+    tool::parseArgs(argc, argv,
+                    {{"--sounds", [&](const std::string& v) { soundsDir = v; }},
+                     {"--out", [&](const std::string& v) { out = v; }},
+                     {"--markdown", [&](const std::string& v) { markdown = v; }}},
+                    [&](const std::string& a) { manifests.push_back(a); });
     if (soundsDir.empty() || out.empty() || manifests.empty())
         throw std::runtime_error("usage: np_soundindex --sounds DIR --out index.tsv [--markdown FILE] MANIFEST...");
 
@@ -132,10 +124,5 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    try {
-        return run(argc, argv);
-    } catch (const std::exception& e) {
-        std::cerr << "np_soundindex: " << e.what() << '\n';
-        return 1;
-    }
+    return tool::guardedMain("np_soundindex", [&] { return run(argc, argv); });
 }

@@ -1,7 +1,8 @@
 #include "SpeechTable.hpp"
 
+#include "Tool.hpp"
+
 #include <cctype>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -96,12 +97,7 @@ std::vector<Line> parseTable(const std::string& text, const std::string& fileNam
 
 std::vector<Line> readTable(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw std::runtime_error(file.string() + ": cannot open");
-    std::ostringstream s;
-    s << in.rdbuf();
-    return parseTable(s.str(), file.string());
+    return parseTable(tool::readText(file), file.string());
 }
 
 } // namespace speech

@@ -30,6 +30,7 @@
 
 #include "Dsp.hpp"
 #include "SpeechTable.hpp"
+#include "Tool.hpp"
 #include "Wav.hpp"
 
 extern char** environ;
@@ -152,24 +153,16 @@ audio::Buffer cook(audio::Buffer raw)
 int run(int argc, char** argv)
 {
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc)
-                throw std::runtime_error("missing value after " + a);
-            return argv[++i];
-        };
-        if (a == "--table") o.table = value();
-        else if (a == "--out") o.out = value();
-        else if (a == "--work") o.work = value();
-        else if (a == "--manifest") o.manifest = value();
-        else if (a == "--engine") o.engine = value();
-        else if (a == "--engine-path") o.enginePath = value();
-        else if (a == "--voice") o.voice = value();
-        else if (a == "--stretch") o.stretch = std::stod(value());
-        else if (a == "--jobs") o.jobs = std::max(1, std::stoi(value()));
-        else throw std::runtime_error("unknown option " + a);
-    }
+    tool::parseArgs(argc, argv,
+                    {{"--table", [&](const std::string& v) { o.table = v; }},
+                     {"--out", [&](const std::string& v) { o.out = v; }},
+                     {"--work", [&](const std::string& v) { o.work = v; }},
+                     {"--manifest", [&](const std::string& v) { o.manifest = v; }},
+                     {"--engine", [&](const std::string& v) { o.engine = v; }},
+                     {"--engine-path", [&](const std::string& v) { o.enginePath = v; }},
+                     {"--voice", [&](const std::string& v) { o.voice = v; }},
+                     {"--stretch", [&](const std::string& v) { o.stretch = std::stod(v); }},
+                     {"--jobs", [&](const std::string& v) { o.jobs = std::max(1, std::stoi(v)); }}});
     if (o.table.empty() || o.out.empty() || o.work.empty() || o.manifest.empty())
         throw std::runtime_error("--table, --out, --work and --manifest are required");
     if (o.engine != "flite" && o.engine != "espeak-ng")
@@ -264,10 +257,5 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    try {
-        return run(argc, argv);
-    } catch (const std::exception& e) {
-        std::cerr << "np_speechcook: " << e.what() << '\n';
-        return 1;
-    }
+    return tool::guardedMain("np_speechcook", [&] { return run(argc, argv); });
 }

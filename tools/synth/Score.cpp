@@ -1,5 +1,7 @@
 #include "Score.hpp"
 
+#include "Tool.hpp"
+
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -448,12 +450,7 @@ Song parseScore(const std::string& text, const std::string& fileName, const std:
 
 Song readScore(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw std::runtime_error(file.string() + ": cannot open");
-    std::ostringstream s;
-    s << in.rdbuf();
-    return parseScore(s.str(), file.string(), file.parent_path());
+    return parseScore(tool::readText(file), file.string(), file.parent_path());
 }
 
 } // namespace synth

@@ -5,29 +5,21 @@
 // The manifest line (NAME TAB KIND TAB TITLE) tells the sound index what the
 // sound is; NAME is the score's file name without its extension.
 #include <fstream>
-#include <iostream>
 #include <stdexcept>
 
 #include "Score.hpp"
 #include "Synth.hpp"
+#include "Tool.hpp"
 #include "Wav.hpp"
 
 int main(int argc, char** argv)
 {
-    try {
+    return tool::guardedMain("np_synth", [&] {
         std::filesystem::path score, out, manifest;
-        for (int i = 1; i < argc; ++i) {
-            std::string a = argv[i];
-            auto value = [&]() -> std::string {
-                if (i + 1 >= argc)
-                    throw std::runtime_error("missing value after " + a);
-                return argv[++i];
-            };
-            if (a == "--out") out = value();
-            else if (a == "--manifest") manifest = value();
-            else if (!a.empty() && a[0] == '-') throw std::runtime_error("unknown option " + a);
-            else score = a;
-        }
+        tool::parseArgs(argc, argv,
+                        {{"--out", [&](const std::string& v) { out = v; }},
+                         {"--manifest", [&](const std::string& v) { manifest = v; }}},
+                        [&](const std::string& a) { score = a; });
         if (score.empty() || out.empty())
             throw std::runtime_error("usage: np_synth SCORE --out FILE.wav [--manifest FILE]");
         synth::Song song = synth::readScore(score);
@@ -42,8 +34,5 @@ int main(int argc, char** argv)
                 throw std::runtime_error(manifest.string() + ": cannot write");
         }
         return 0;
-    } catch (const std::exception& e) {
-        std::cerr << "np_synth: " << e.what() << '\n';
-        return 1;
-    }
+    });
 }
