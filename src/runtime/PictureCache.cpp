@@ -180,6 +180,19 @@ PictureCache::Svg* PictureCache::svgFor(const PictureDefPtr& def) {
 
 static std::shared_ptr<Raster> rasterizeSvg(RsvgHandle* h, const PictureDef& def, double sx, double sy,
                                             std::string& error) {
+    if (sx < 0 || sy < 0) {
+        // librsvg refuses a mirrored viewport: draw upright, then flip the pixels.
+        auto up = rasterizeSvg(h, def, std::fabs(sx), std::fabs(sy), error);
+        if (!up) return nullptr;
+        auto r = makeRaster(pixBox({-def.originX, -def.originY, def.width, def.height}, sx, sy, 0));
+        if (!r || r->width() != up->width() || r->height() != up->height()) return up;
+        const int w = r->width(), hh = r->height();
+        for (int y = 0; y < hh; ++y)
+            for (int x = 0; x < w; ++x)
+                r->data()[size_t(y) * size_t(w) + size_t(x)] = up->at(sx < 0 ? w - 1 - x : x, sy < 0 ? hh - 1 - y : y);
+        r->seal();
+        return r;
+    }
     auto r = makeRaster(pixBox({-def.originX, -def.originY, def.width, def.height}, sx, sy, 0));
     if (!r) return nullptr;
     {
