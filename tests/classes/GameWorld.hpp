@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <sstream>
 
 #include "assets/AssetLibrary.hpp"
@@ -42,9 +43,13 @@ struct FixtureDriver : classes::GameDriver {
     }
 };
 
+// A fresh, empty folder of its own (process ids come round again, so a
+// name is never trusted to be unused).
 inline std::filesystem::path tempDir(const std::string& tag) {
+    static std::random_device rd;
     auto d = std::filesystem::temp_directory_path() /
-             ("numberpond-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(rand()));
+             ("numberpond-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+    std::filesystem::remove_all(d);
     std::filesystem::create_directories(d);
     return d;
 }
@@ -56,11 +61,13 @@ struct GameWorld {
     std::ostringstream out, err;
     std::unique_ptr<rt::ScriptRunner> sr;
     std::filesystem::path dataDir;
+    bool ownDataDir = false;
 
     explicit GameWorld(classes::LocalDate date = {2026, 3, 7}, std::filesystem::path dir = {},
                        std::filesystem::path assetDir = NP_TEST_DATA "/shell") {
         rt.seed(7);
-        dataDir = dir.empty() ? tempDir("data") : dir;
+        ownDataDir = dir.empty();
+        dataDir = ownDataDir ? tempDir("data") : dir;
         rt::LocalStore::setDataDir(dataDir);
         audio = rt::HeadlessAudio::install(rt);
         assets::loadAssets(assetDir, rt.library(), nullptr);
@@ -80,6 +87,7 @@ struct GameWorld {
     ~GameWorld() {
         main.reset();
         rt::LocalStore::setDataDir({});
+        if (ownDataDir) std::filesystem::remove_all(dataDir);
     }
 
     // Runs script lines; a failure is reported with the script's own message.

@@ -161,6 +161,7 @@ TEST(Links, SettingsFileIsCheckedAndTheKeyNeverShown) {
     EXPECT_EQ(classes::DeploySettings::get().reviewLinkHost, "store.example.org");
     EXPECT_EQ(classes::DeploySettings::get().shareId, saved.shareId);
     classes::DeploySettings::get() = saved;
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Orientation, PortraitIsRefusedLandscapeSidesFollowAndOddOnesGoBack) {

@@ -129,6 +129,7 @@ TEST(Shell, ReturningRunBookkeeping) {
     std::ifstream after(dir / "test.json");
     std::string fileAfter((std::istreambuf_iterator<char>(after)), {});
     EXPECT_EQ(fileAfter, fileBefore); // nothing saved in this branch
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Shell, BossTankKeptWhenSetAndZeroWithoutLivingFish) {
@@ -150,9 +151,12 @@ TEST(Shell, BossTankKeptWhenSetAndZeroWithoutLivingFish) {
     s = rt::LocalStore::open("test");
     s.set("myObj", rec);
     s.flush();
-    GameWorld w({2026, 3, 7}, dir);
-    w.toHome();
-    EXPECT_EQ(w.main->_messageMc["getBoss"], 0);
+    {
+        GameWorld w({2026, 3, 7}, dir);
+        w.toHome();
+        EXPECT_EQ(w.main->_messageMc["getBoss"], 0);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Shell, RecordWithoutDateArrIsAFirstRunAndAnOldRecordGetsMissingFields) {
@@ -170,11 +174,14 @@ TEST(Shell, RecordWithoutDateArrIsAFirstRunAndAnOldRecordGetsMissingFields) {
     s = rt::LocalStore::open("test");
     s.set("myObj", rt::Json{{"dateArr", {"2026-1-1"}}, {"goldNum", 42}});
     s.flush();
-    GameWorld w({2026, 3, 7}, dir);
-    w.toHome();
-    EXPECT_EQ(w.main->_messageMc["goldNum"], 42);
-    EXPECT_EQ(w.main->_messageMc["myGet2Arr"], rt::Json::array({10}));
-    EXPECT_EQ(w.main->_messageMc["ballGameTimes"], rt::Json::array({0, 0, 0, 0}));
+    {
+        GameWorld w({2026, 3, 7}, dir);
+        w.toHome();
+        EXPECT_EQ(w.main->_messageMc["goldNum"], 42);
+        EXPECT_EQ(w.main->_messageMc["myGet2Arr"], rt::Json::array({10}));
+        EXPECT_EQ(w.main->_messageMc["ballGameTimes"], rt::Json::array({0, 0, 0, 0}));
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Shell, MusicSwitchStopsAndResumesFromThePosition) {
