@@ -206,35 +206,28 @@ void Main::onAddWaterGame() {
 void Main::onBackLobby(rt::Event*) {
     if (_waterGame) {
         if (auto add = _waterGame->childAs<rt::Container>("addMc")) ClearAllMcMain::onClearAllMc(*add);
-        listenScreen(*_waterGame, kGameEvents, false);
-        ClearAllMcMain::onClearAllMc(*_waterGame);
-        removeChild(_waterGame.get());
-        retire(_waterGame);
-        retire(toWaterGame);
-        toSound.onStopBgSound();
-        onAddLobbyMc();
+        dropGameScreen(_waterGame, toWaterGame);
     } else if (_ballGame) {
-        listenScreen(*_ballGame, kGameEvents, false);
-        ClearAllMcMain::onClearAllMc(*_ballGame);
-        removeChild(_ballGame.get());
-        retire(_ballGame);
-        retire(toBallGame);
-        toSound.onStopBgSound();
-        onAddLobbyMc();
+        dropGameScreen(_ballGame, toBallGame);
     } else if (_lobbyMc) {
         _lobbyMc->onBackLobby();
         setFocus(_lobbyMc->childByName("start_btn1").get());
     } else if (_testGame) {
-        listenScreen(*_testGame, kGameEvents, false);
-        ClearAllMcMain::onClearAllMc(*_testGame);
-        removeChild(_testGame.get());
-        retire(_testGame);
-        retire(toTestGame);
-        toSound.onStopBgSound();
-        onAddLobbyMc();
+        dropGameScreen(_testGame, toTestGame);
     }
     toSound.onMakeTipsSound("clickSound");
     onGoldMcEvent(_messageMc.value("goldNum", 0LL));
+}
+
+// A game screen taken down for the home menu, with fresh music.
+void Main::dropGameScreen(std::shared_ptr<rt::MovieClip>& screen, std::unique_ptr<GameDriver>& driver) {
+    listenScreen(*screen, kGameEvents, false);
+    ClearAllMcMain::onClearAllMc(*screen);
+    removeChild(screen.get());
+    retire(screen);
+    retire(driver);
+    toSound.onStopBgSound();
+    onAddLobbyMc();
 }
 
 void Main::onSoundEvent(rt::Event*) {

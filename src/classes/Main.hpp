@@ -111,6 +111,7 @@ private:
     void onRetireTick(rt::Event*);
 
     void listenScreen(rt::MovieClip& screen, const std::vector<std::string>& events, bool attach);
+    void dropGameScreen(std::shared_ptr<rt::MovieClip>& screen, std::unique_ptr<GameDriver>& driver);
     void leaveLobbyFor(const std::string& music, void (Main::*build)());
     void onAddBallGame();
     void onAddTestGame();

@@ -148,13 +148,6 @@ static inline uint32_t premul(uint32_t rgb, uint32_t a) {
     return (a << 24) | ch(16) | ch(8) | ch(0);
 }
 
-static inline uint32_t scale4(uint32_t x, uint32_t a) {
-    uint32_t rb = (x & 0x00FF00FFu) * a + 0x00800080u;
-    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    uint32_t ag = ((x >> 8) & 0x00FF00FFu) * a + 0x00800080u;
-    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-    return rb | ag;
-}
 
 std::shared_ptr<Raster> applyGlow(const Raster& src, const GlowFilter& f, double blurPxX, double blurPxY) {
     auto wx = glowPassWidths(blurPxX, f.quality), wy = glowPassWidths(blurPxY, f.quality);

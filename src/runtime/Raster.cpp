@@ -92,14 +92,6 @@ bool Raster::opaqueOver(int x0, int x1, int y0, int y1) const {
     return true;
 }
 
-// x * a / 255 on all four channels, rounded.
-static inline uint32_t scale4(uint32_t x, uint32_t a) {
-    uint32_t rb = (x & 0x00FF00FFu) * a + 0x00800080u;
-    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    uint32_t ag = ((x >> 8) & 0x00FF00FFu) * a + 0x00800080u;
-    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-    return rb | ag;
-}
 
 static inline uint32_t over(uint32_t s, uint32_t d) { return s + scale4(d, 255u - (s >> 24)); }
 

@@ -31,6 +31,15 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
+// x * a / 255 on all four channels of a pixel, rounded.
+inline uint32_t scale4(uint32_t x, uint32_t a) {
+    uint32_t rb = (x & 0x00FF00FFu) * a + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t ag = ((x >> 8) & 0x00FF00FFu) * a + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return rb | ag;
+}
+
 class Raster {
 public:
     Raster(int w, int h); // cleared to transparent
