@@ -3,33 +3,25 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Sound.hpp"
+#include "classes/tool/CueSound.hpp"
 
 namespace classes::tool {
 
 // Plays a list of cues one after another, then calls back. The caller's
 // list is consumed: its names move here, so it is empty from the call on.
-class MoreSoundMain : public rt::Owner {
+class MoreSoundMain : public CueSound {
 public:
     ~MoreSoundMain() override;
 
     void onMakeTipsSound(std::vector<std::string>& list, std::function<void()> callback = nullptr);
-    void onStopTipsSound();
-    void onContinueTipsSound();
 
-    std::string _tgSound;
-    rt::ChannelPtr _tgSoundChannel;
-    long long _tgSoundPosition = 0;
-    bool _tgSoundBool = false;
-    bool _tgSoundIn = false;
-    std::function<void()> _fun;
     std::vector<std::string> _soundArr; // names still to play
 
 private:
     void startNext();
     void nextOrFinish();
-    void watch();
-    void unwatch();
+    void watchCue(const rt::ChannelPtr& c) override;
+    void unwatchCue(const rt::ChannelPtr& c) override;
     void onComplete(rt::SoundChannel* c);
 };
 

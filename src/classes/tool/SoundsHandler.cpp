@@ -2,15 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 namespace classes::tool {
-
-static rt::Audio& audio() {
-    auto* a = rt::Runtime::current().audio();
-    if (!a) throw std::logic_error("no audio: the runtime has no sound system");
-    return *a;
-}
 
 SoundsHandler::~SoundsHandler() {
     // A handler that goes away takes its playbacks' watches with it.
@@ -66,26 +59,23 @@ void SoundsHandler::onContinueBgSound() {
     startBg(double(_bgSoundPosition));
 }
 
-void SoundsHandler::watchTg(const rt::ChannelPtr& c) {
+void SoundsHandler::watchCue(const rt::ChannelPtr& c) {
     rt::SoundChannel* raw = c.get();
     c->addListener(rt::ev::SOUND_COMPLETE, this, rt::HandlerKey::tag(this, "tg"), [this, raw](rt::Event*) { onTgComplete(raw); });
     _watched.push_back(c);
 }
 
-void SoundsHandler::unwatchTg(const rt::ChannelPtr& c) {
+void SoundsHandler::unwatchCue(const rt::ChannelPtr& c) {
     if (!c) return;
     c->removeListener(rt::ev::SOUND_COMPLETE, rt::HandlerKey::tag(this, "tg"));
     std::erase(_watched, c);
 }
 
 void SoundsHandler::onMakeTipsSound(const std::string& name, std::function<void()> callback) {
-    _tgSound = name;
-    _tgSoundChannel = audio().play(name, 0);
-    _tgSoundBool = true;
     _tgSoundIn = true;
     _tgSoundPosition = 0;
-    _fun = std::move(callback);
-    watchTg(_tgSoundChannel);
+    _fun = std::move(callback); // replaces any earlier one
+    playCue(name, 0);
 }
 
 void SoundsHandler::onTgComplete(rt::SoundChannel* c) {
@@ -93,33 +83,12 @@ void SoundsHandler::onTgComplete(rt::SoundChannel* c) {
     // current call-back runs.
     for (auto& w : _watched)
         if (w.get() == c) {
-            unwatchTg(rt::ChannelPtr(w));
+            unwatchCue(rt::ChannelPtr(w));
             break;
         }
-    unwatchTg(_tgSoundChannel);
+    unwatchCue(_tgSoundChannel);
     _tgSoundIn = false;
-    if (_fun) {
-        auto fn = _fun;
-        fn();
-    }
-}
-
-void SoundsHandler::onStopTipsSound() {
-    if (!_tgSoundBool) return;
-    _tgSoundBool = false;
-    if (_tgSoundChannel) {
-        _tgSoundPosition = (long long)std::floor(_tgSoundChannel->position());
-        _tgSoundChannel->stop();
-        unwatchTg(_tgSoundChannel);
-    }
-}
-
-void SoundsHandler::onContinueTipsSound() {
-    // A cue that was never started has nothing to resume.
-    if (_tgSoundBool || _tgSound.empty()) return;
-    _tgSoundBool = true;
-    _tgSoundChannel = audio().play(_tgSound, double(_tgSoundPosition));
-    watchTg(_tgSoundChannel);
+    runCallback();
 }
 
 } // namespace classes::tool
