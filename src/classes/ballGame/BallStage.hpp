@@ -1,0 +1,118 @@
+#pragma once
+// What every ball stage shares: the driver contract, the look list, spoken
+// numbers and praise, input on and off, the question replay, the opening,
+// the characters, the next button, and pause and resume.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "classes/tool/MoreSoundMain.hpp"
+#include "classes/tool/PlayToFrame.hpp"
+#include "classes/tool/SoundsHandler.hpp"
+#include "runtime/MovieClip.hpp"
+
+namespace classes::ballGame {
+
+// The members of the driver a stage uses.
+class StageHost {
+public:
+    virtual ~StageHost() = default;
+    virtual const std::vector<int>& stageKinds() const = 0;   // kindArr
+    virtual const std::vector<int>& stageColours() const = 0; // colorArr
+    virtual const std::vector<int>& stageNumbers() const = 0; // numArr
+    virtual unsigned stageWinGold() const { return 4; }       // winGold
+    virtual void onGetGold() = 0;
+    virtual void onAddClickBallGame() = 0;
+    virtual void onGetGameFilters() = 0;
+    virtual void onNextBtn() = 0;
+};
+
+class InterfaceMain {
+public:
+    virtual ~InterfaceMain() = default;
+    virtual void onStartGame(std::shared_ptr<rt::MovieClip> mc) = 0;
+    virtual void onStopGame() = 0;
+    virtual void onPlayGame() = 0;
+};
+
+class BallStage : public InterfaceMain, public rt::Owner {
+public:
+    explicit BallStage(StageHost& main);
+    ~BallStage() override;
+
+    void onStopGame() override;
+    void onPlayGame() override;
+
+    unsigned wrongNum = 0;
+    bool _keyBool = false;
+    bool clickBool = false;
+    std::shared_ptr<rt::DisplayObject> _keyClickMc;
+
+    unsigned onGetGold() const;
+    void onNextClickEvent(rt::Event* e = nullptr);
+    void onWordSoundEvent(rt::Event* e = nullptr);
+    // Input on: takes clicks on word_mc and on the stage's controls.
+    void onAddEvent(bool on = true);
+
+    // The spoken form of a value (a numeral 1-20 or a group frame 21-40).
+    static std::vector<std::string> spokenNumber(int v);
+    // The look list: each shape with each colour, shuffled.
+    static std::vector<int> lookList(const std::vector<int>& kinds, const std::vector<int>& colours);
+
+    std::vector<int> numArr, kindArr, colorArr, frameArr;
+
+protected:
+    StageHost& _main;
+    std::shared_ptr<rt::MovieClip> _gameMc;
+    tool::SoundsHandler toSound;
+    tool::MoreSoundMain toMoreSound;
+    tool::PlayToFrame toFrame;
+
+    // The stage's own parts.
+    virtual void onControls(bool attach) = 0;      // listen on the answer controls
+    virtual std::string questionSound() const = 0; // what word_mc replays
+    virtual void onNextGame() = 0;                 // the next-question step
+    virtual void beforeNextStep() {}               // the next button's own work
+    virtual void onStopWaits() {}                  // pause the stage's own waits
+    virtual void onPlayWaits() {}
+    virtual void onInputOn() {}                    // extra work when input returns
+
+    rt::MovieClip* clip(const std::string& path) const; // a child of the screen by path
+    rt::MovieClip* que() const { return clip("queMc"); }
+    static rt::MovieClip* childClip(rt::DisplayObject* parent, const std::string& name);
+
+    void onGetFrameArr();               // build and shuffle the look list
+    int onDrawLook() const;             // a look drawn from it
+    void onShowLook(rt::MovieClip& item) const;
+    std::string praiseSound() const;
+    void onBoys(const std::string& label); // both characters play from it
+    void onBoysRest();                     // both show frame 1
+    void onPlayStar(rt::MovieClip* star);
+    void onStopItemsMc();                  // stops the animated child mc of every item
+    void onOpening(std::function<void()> then);
+    void onOfferNext();
+    void onHideNext();
+    void listenNext(bool attach);
+    void speak(int v, std::function<void()> then = nullptr);
+    void onClickSound();                   // clicksound plays from frame 2
+    rt::MovieClip* item(const std::string& name) const { return childClip(que(), name); }
+    static rt::MovieClip* numOf(rt::DisplayObject* item) { return childClip(item, "num_mc"); }
+    static void glow(rt::DisplayObject* o, uint32_t colour, double blurX, double blurY, double strength);
+    static void noGlow(rt::DisplayObject* o);
+    // Moves a clip of the screen onto a point given in another object's space.
+    static void moveTo(rt::DisplayObject& o, const rt::DisplayObject& space, double x, double y);
+    // The object a click handler acts on: the event's or, without one, _keyClickMc.
+    rt::DisplayObject* control(rt::Event* e) const { return e ? e->currentTarget : _keyClickMc.get(); }
+
+private:
+    bool _paused = false;
+    bool _openingRun = false;
+    bool _inputAtPause = false;
+    bool _nextListening = false;
+    std::function<void()> _openingEnd;
+    std::vector<std::weak_ptr<rt::MovieClip>> _pausedClips; // playing when paused
+};
+
+} // namespace classes::ballGame
