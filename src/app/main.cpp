@@ -104,6 +104,8 @@ int run(const Options& o) {
     classes::registerClasses(rt.library());
 
     rt::Renderer renderer(o.w, o.h);
+    renderer.setStageScale(classes::DeploySettings::get().stageScale == "fit" ? rt::StageScale::Fit
+                                                                             : rt::StageScale::Stretch);
     rt.stage().setPixelProbe(renderer.pixelProbe());
 
     auto shell = std::make_shared<classes::Main>(dateOf(o.today));

@@ -42,6 +42,7 @@ bool DeploySettings::load(const std::string& file, std::string* error) {
     take("REVIEW_LINK_HOST", std::regex(R"([A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*)"),
          s.reviewLinkHost, false);
     take("SHARE_ID", std::regex("[0-9]{1,20}"), s.shareId, false);
+    take("STAGE_SCALE", std::regex("stretch|fit"), s.stageScale, false);
     StaticMassageMain::SHARE_ID = s.shareId;
     return ok;
 }

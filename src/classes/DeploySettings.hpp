@@ -10,6 +10,7 @@ struct DeploySettings {
     std::string moreGamesUrl = "https://www.example.com/numberpond/more-games#android"; // MORE_GAMES_URL
     std::string reviewLinkHost = "apps.example.com"; // REVIEW_LINK_HOST
     std::string shareId = "0000000000";              // SHARE_ID: decimal digits
+    std::string stageScale = "stretch";              // STAGE_SCALE: stretch or fit (the window, not the game)
 
     static DeploySettings& get();
     // Reads the file; a missing file keeps the defaults, a bad value is

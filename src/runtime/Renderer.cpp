@@ -27,14 +27,23 @@ struct Xf {
 
 int snap(double v) { return int(std::floor(v + 0.5)); }
 
-// One cached image placed in the frame.
+constexpr PixelRect NO_CLIP{-(1 << 28), -(1 << 28), 1 << 29, 1 << 29};
+
+// One cached image placed in the frame, drawn only inside its clip.
 struct Item {
     std::shared_ptr<const Raster> r;
     int x, y;
     unsigned alpha; // 0..255
     uint64_t id;    // the object's serial
-    PixelRect rect() const { return {x, y, r->width(), r->height()}; }
+    PixelRect clip = NO_CLIP;
+    // Valid during the frame that made it: what a backdrop is drawn from.
+    const Picture* pic = nullptr;
+    Xf m{};
+    PixelRect rect() const { return PixelRect{x, y, r->width(), r->height()}.intersected(clip); }
 };
+
+// The bands' copies of the backdrop: serials never handed to objects.
+constexpr uint64_t BAND_ID = 0xFFFF'FFFF'0000'0000ull;
 
 struct Hash {
     uint64_t h = 0xcbf29ce484222325ull;
@@ -71,9 +80,34 @@ private:
 
 } // namespace
 
+StageTransform stageTransform(StageScale mode, int w, int h) {
+    StageTransform t;
+    w = std::max(1, w);
+    h = std::max(1, h);
+    if (mode == StageScale::Stretch) {
+        t.sx = w / Stage::WIDTH;
+        t.sy = h / Stage::HEIGHT;
+        t.stageRect = {0, 0, w, h};
+        return t;
+    }
+    double s = std::min(w / Stage::WIDTH, h / Stage::HEIGHT);
+    int sw = std::clamp(snap(Stage::WIDTH * s), 1, w), sh = std::clamp(snap(Stage::HEIGHT * s), 1, h);
+    // Whole-pixel offsets, so that the stage's pixels are those of a
+    // window of exactly its size.
+    int ox = (w - sw) / 2, oy = (h - sh) / 2;
+    t.sx = t.sy = s;
+    t.tx = ox;
+    t.ty = oy;
+    t.stageRect = {ox, oy, sw, sh};
+    return t;
+}
+
 struct Renderer::Impl {
     int w = 0, h = 0;
     double osx = 1, osy = 1; // output pixels per stage unit
+    StageScale mode = StageScale::Stretch;
+    StageTransform xf;
+    PixelRect clip = NO_CLIP; // what the items being collected are clipped to
     std::vector<uint32_t> fb;
     uint32_t background = 0xFFFFFFFFu;
     std::shared_ptr<PictureCache> cache = std::make_shared<PictureCache>();
@@ -99,8 +133,9 @@ struct Renderer::Impl {
     void resize(int nw, int nh) {
         w = std::max(1, nw);
         h = std::max(1, nh);
-        osx = w / Stage::WIDTH;
-        osy = h / Stage::HEIGHT;
+        xf = stageTransform(mode, w, h);
+        osx = xf.sx;
+        osy = xf.sy;
         probeScale->sx = osx;
         probeScale->sy = osy;
         fb.assign(size_t(w) * size_t(h), background);
@@ -122,7 +157,7 @@ struct Renderer::Impl {
         if (!o.filters().empty()) {
             if (auto r = filtered(o, m)) {
                 int x = snap(m.tx) + r->ox, y = snap(m.ty) + r->oy;
-                out.push_back({std::move(r), x, y, a8, o.serial()});
+                out.push_back({std::move(r), x, y, a8, o.serial(), clip});
             }
             return;
         }
@@ -140,7 +175,7 @@ struct Renderer::Impl {
         else if (auto* s = dynamic_cast<const Shape*>(&o)) r = cache->shape(*s, m.sx, m.sy);
         if (!r || r->blank()) return;
         int x = snap(m.tx) + r->ox, y = snap(m.ty) + r->oy;
-        out.push_back({std::move(r), x, y, a8, o.serial()});
+        out.push_back({std::move(r), x, y, a8, o.serial(), clip, dynamic_cast<const Picture*>(&o), m});
     }
 
     // What a filtered object's pixels depend on: everything in its subtree
@@ -177,11 +212,14 @@ struct Renderer::Impl {
         // The whole subtree into one image, its origin on pixel (0,0).
         std::vector<Item> inner;
         Xf base{m.sx, m.sy, 0, 0};
+        PixelRect outerClip = clip;
+        clip = NO_CLIP;
         if (o.isContainer()) {
             for (const auto& c : static_cast<const Container&>(o).children()) collect(*c, base, 1.0, inner);
         } else {
             leaf(o, base, 255, inner);
         }
+        clip = outerClip;
         ++composites;
         PixelRect bounds;
         for (const auto& it : inner) bounds = bounds.united(it.rect());
@@ -202,6 +240,49 @@ struct Renderer::Impl {
         cur->seal();
         cache->putComposite(o, hs.h, cur);
         return cur;
+    }
+
+    // ---- the bands beside a fitted stage ----
+
+    // The backdrop is the topmost picture that covers the whole stage
+    // opaquely. Each band shows it mirrored about the stage's edge next to
+    // the band, so the colours run on across the edge without a seam and
+    // nothing that can be tapped is copied into a band; pictures above it
+    // that cover the whole stage too (a veil behind a dialog) go with it.
+    void addBands() {
+        const PixelRect S = xf.stageRect;
+        auto covers = [&](const Item& it) {
+            return it.pic && PixelRect{it.x, it.y, it.r->width(), it.r->height()}.contains(S);
+        };
+        size_t first = items.size();
+        for (size_t i = items.size(); i-- > 0;) {
+            const Item& it = items[i];
+            if (covers(it) && it.alpha == 255 &&
+                it.r->opaqueOver(S.x - it.x, S.right() - it.x, S.y - it.y, S.bottom() - it.y)) {
+                first = i;
+                break;
+            }
+        }
+        std::vector<Item> band;
+        uint64_t k = 0;
+        for (size_t i = first; i < items.size(); ++i) {
+            const Item& it = items[i];
+            if (!covers(it)) continue;
+            const Xf m = it.m;
+            auto mirrored = [&](const Xf& mm, const PixelRect& where) {
+                ++k;
+                if (where.empty()) return;
+                auto r = cache->picture(it.pic->defPtr(), mm.sx, mm.sy);
+                if (!r || r->blank()) return;
+                band.push_back({r, snap(mm.tx) + r->ox, snap(mm.ty) + r->oy, it.alpha, BAND_ID + k, where});
+            };
+            // Left and right of the stage, then above and below it.
+            mirrored({-m.sx, m.sy, 2.0 * S.x - m.tx, m.ty}, {0, 0, S.x, h});
+            mirrored({-m.sx, m.sy, 2.0 * S.right() - m.tx, m.ty}, {S.right(), 0, w - S.right(), h});
+            mirrored({m.sx, -m.sy, m.tx, 2.0 * S.y - m.ty}, {S.x, 0, S.w, S.y});
+            mirrored({m.sx, -m.sy, m.tx, 2.0 * S.bottom() - m.ty}, {S.x, S.bottom(), S.w, h - S.bottom()});
+        }
+        items.insert(items.begin(), band.begin(), band.end());
     }
 
     // ---- what changed ----
@@ -310,8 +391,10 @@ struct Renderer::Impl {
         if (r.empty()) return;
         stats.repainted += r.area();
         if (!covered) fillRect(fb.data(), w, r, background);
-        for (size_t k = runHits.size(); k-- > 0;)
-            blit(fb.data(), w, r, *runHits[k]->r, runHits[k]->x, runHits[k]->y, runHits[k]->alpha);
+        for (size_t k = runHits.size(); k-- > 0;) {
+            const Item& it = *runHits[k];
+            blit(fb.data(), w, r.intersected(it.clip), *it.r, it.x, it.y, it.alpha);
+        }
     }
 
     void paintDirty() {
@@ -333,9 +416,10 @@ struct Renderer::Impl {
                     hits.clear();
                     bool covered = false;
                     for (const Item* it : bandItems) {
-                        if (!it->rect().intersects(piece)) continue;
+                        PixelRect ir = it->rect();
+                        if (!ir.intersects(piece)) continue;
                         hits.push_back(it);
-                        if (it->alpha == 255 && it->r->opaqueOver(piece.x - it->x, piece.right() - it->x,
+                        if (it->alpha == 255 && ir.contains(piece) && it->r->opaqueOver(piece.x - it->x, piece.right() - it->x,
                                                                    piece.y - it->y, piece.bottom() - it->y)) {
                             covered = true;
                             break;
@@ -359,8 +443,13 @@ struct Renderer::Impl {
         uint64_t before = cache->rasterizations();
         composites = 0;
         items.clear();
-        Xf out{osx, osy, 0, 0};
+        Xf out{osx, osy, xf.tx, xf.ty};
+        bool bands = xf.stageRect != PixelRect{0, 0, w, h};
+        clip = bands ? xf.stageRect : NO_CLIP;
         collect(root, out, 1.0, items);
+        clip = NO_CLIP;
+        if (bands) addBands();
+        for (auto& it : items) it.pic = nullptr; // only this frame may read it
         diff();
         paintDirty();
         repaintAll = false;
@@ -386,6 +475,15 @@ void Renderer::setOutputSize(int width, int height) {
     if (width == d_->w && height == d_->h) return;
     d_->resize(width, height);
 }
+
+void Renderer::setStageScale(StageScale mode) {
+    if (mode == d_->mode) return;
+    d_->mode = mode;
+    d_->resize(d_->w, d_->h);
+}
+
+StageScale Renderer::stageScale() const { return d_->mode; }
+const StageTransform& Renderer::transform() const { return d_->xf; }
 
 int Renderer::width() const { return d_->w; }
 int Renderer::height() const { return d_->h; }

@@ -1,7 +1,8 @@
 #pragma once
 // The compositor: draws what the display tree holds into one frame of
 // output pixels. The 1024 x 768 stage is stretched on both axes to fill the
-// output. Pictures, text and lines are rasterized once at the scale they are
+// output, or (fit) scaled evenly and centred with the bands beside it filled
+// from the screen's backdrop. Pictures, text and lines are rasterized once at the scale they are
 // shown at and cached; a frame composites cached images at whole output
 // pixels and repaints only the areas that changed since the last frame.
 #include <cstdint>
@@ -17,6 +18,18 @@
 namespace rt {
 
 class PictureCache;
+
+// How the stage meets the output: stretched on both axes to fill it, or
+// scaled by one factor (shapes stay true), centred, the bands filled.
+enum class StageScale { Stretch, Fit };
+
+// Stage units to output pixels: out = stage * s + t.
+struct StageTransform {
+    double sx = 1, sy = 1, tx = 0, ty = 0;
+    PixelRect stageRect; // the output pixels the stage itself covers
+    Point toStage(double px, double py) const { return {(px - tx) / sx, (py - ty) / sy}; }
+};
+StageTransform stageTransform(StageScale mode, int width, int height);
 
 struct RenderStats {
     size_t items = 0;          // cached images composited into the frame
@@ -38,6 +51,10 @@ public:
     void setOutputSize(int width, int height);
     int width() const;
     int height() const;
+    // Stretch unless told; a change repaints everything.
+    void setStageScale(StageScale mode);
+    StageScale stageScale() const;
+    const StageTransform& transform() const;
 
     // Brings the frame up to date with the tree under root (the stage).
     void render(const DisplayObject& root);

@@ -53,6 +53,9 @@ DisplayObject* Stage::find(DisplayObject* o, Point p) {
 }
 
 DisplayObject* Stage::hitTarget(double sx, double sy) {
+    // Nothing outside the stage is shown (a fitted stage's bands show only
+    // its backdrop), so nothing there takes a tap.
+    if (!(sx >= 0 && sx < WIDTH && sy >= 0 && sy < HEIGHT)) return this;
     DisplayObject* t = find(this, {sx, sy});
     return t ? t : this;
 }

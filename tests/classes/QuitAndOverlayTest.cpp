@@ -150,7 +150,7 @@ TEST(Links, ReviewAndMoreGames) {
 TEST(Links, SettingsFileIsCheckedAndTheKeyNeverShown) {
     auto dir = world::tempDir("settings");
     auto f = dir / "deploy.json";
-    std::ofstream(f) << R"J({"ANALYTICS_KEY":"secret-lower-case","SHARE_ID":"12; rm","REVIEW_LINK_HOST":"store.example.org","MORE_GAMES_URL":"javascript:alert(1)"})J";
+    std::ofstream(f) << R"J({"ANALYTICS_KEY":"secret-lower-case","SHARE_ID":"12; rm","REVIEW_LINK_HOST":"store.example.org","MORE_GAMES_URL":"javascript:alert(1)","STAGE_SCALE":"zoom"})J";
     std::string err;
     auto saved = classes::DeploySettings::get();
     EXPECT_FALSE(classes::DeploySettings::load(f.string(), &err));
@@ -158,6 +158,8 @@ TEST(Links, SettingsFileIsCheckedAndTheKeyNeverShown) {
     EXPECT_NE(err.find("ANALYTICS_KEY"), std::string::npos);
     EXPECT_NE(err.find("SHARE_ID"), std::string::npos);
     EXPECT_NE(err.find("MORE_GAMES_URL"), std::string::npos);
+    EXPECT_NE(err.find("STAGE_SCALE"), std::string::npos);
+    EXPECT_EQ(classes::DeploySettings::get().stageScale, "stretch");
     EXPECT_EQ(classes::DeploySettings::get().reviewLinkHost, "store.example.org");
     EXPECT_EQ(classes::DeploySettings::get().shareId, saved.shareId);
     classes::DeploySettings::get() = saved;

@@ -40,6 +40,29 @@ TEST_F(PointerTest, InvisibleAndMouseDisabledObjectsAreTransparent) {
     EXPECT_EQ(st.hitTarget(50, 50), low.get());
 }
 
+TEST_F(PointerTest, NothingOutsideTheStageTakesATap) {
+    // A button hanging over every edge: its part on the stage takes taps,
+    // its parts beyond (a fitted stage's bands) do not.
+    auto big = put("big", -50, -50);
+    big->scaleX = 1124 / 100.0;
+    big->scaleY = 868 / 100.0;
+    fx::Probe clicks;
+    big->addListener(ev::CLICK, &clicks, HandlerKey::tag(&clicks, "c"), [&](Event* e) { clicks.onEvent(e); });
+    struct Case {
+        double x, y;
+        bool hits;
+    } cases[] = {{0, 0, true},      {1023.9, 767.9, true}, {512, 384, true}, {-1, 384, false},
+                 {1024, 384, false}, {512, -0.5, false},   {512, 768, false}, {-40, -40, false}};
+    for (auto c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        EXPECT_EQ(st.hitTarget(c.x, c.y), c.hits ? static_cast<DisplayObject*>(big.get()) : &st);
+        int before = clicks.calls;
+        st.pointerDown(c.x, c.y);
+        st.pointerUp(c.x, c.y);
+        EXPECT_EQ(clicks.calls - before, c.hits ? 1 : 0);
+    }
+}
+
 TEST_F(PointerTest, MouseChildrenFalseMakesTheContainerTheTarget) {
     auto group = std::make_shared<Container>();
     group->name = "group";

@@ -66,6 +66,90 @@ TEST_F(RenderTest, StretchedStageMapsCornersAndCentreToTheOutputs) {
     }
 }
 
+// Width and height in output pixels of what is near the colour around (cx, cy).
+static std::pair<int, int> extentOf(const Renderer& r, int cx, int cy, uint32_t colour) {
+    int l = cx, rr = cx, t = cy, b = cy;
+    while (l > 0 && near(r.pixel(l - 1, cy), colour, 40)) --l;
+    while (rr < r.width() - 1 && near(r.pixel(rr + 1, cy), colour, 40)) ++rr;
+    while (t > 0 && near(r.pixel(cx, t - 1), colour, 40)) --t;
+    while (b < r.height() - 1 && near(r.pixel(cx, b + 1), colour, 40)) ++b;
+    return {rr - l + 1, b - t + 1};
+}
+
+TEST_F(RenderTest, FittedStageKeepsBallsRoundAndFillsTheBandsFromTheMirroredBackdrop) {
+    // A backdrop whose left and right edges differ, a ball, and two objects
+    // hanging off the stage that must not show in the bands.
+    st.addChild(dfx::pic(dfx::svg("bg", 1024, 768,
+                                  "<defs><linearGradient id='g'><stop offset='0' stop-color='#e08040'/>"
+                                  "<stop offset='1' stop-color='#4080e0'/></linearGradient></defs>"
+                                  "<rect width='1024' height='768' fill='url(#g)'/>")));
+    st.addChild(dfx::pic(dfx::svg("ball", 160, 160, "<circle cx='80' cy='80' r='80' fill='#ff0000'/>"), 432, 304));
+    st.addChild(dfx::pic(dfx::rect("offLeft", 150, 100, "#00ff00"), -200, 300));
+    st.addChild(dfx::pic(dfx::rect("offRight", 150, 100, "#00ff00"), 1050, 300));
+
+    r.setOutputSize(1920, 1080);
+    frame(); // stretched: the ball is an oval as wide as the screen is wide
+    auto [sw, sh] = extentOf(r, 960, 540, RED);
+    EXPECT_NEAR(double(sw) / sh, (1920 / 1024.0) / (1080 / 768.0), 0.02) << sw << " x " << sh;
+
+    r.setStageScale(StageScale::Fit);
+    EXPECT_EQ(r.stageScale(), StageScale::Fit);
+    EXPECT_EQ(r.transform().stageRect, (PixelRect{240, 0, 1440, 1080}));
+    frame();
+    auto [w, h] = extentOf(r, 960, 540, RED);
+    EXPECT_NEAR(w, h, 1) << w << " x " << h;
+    EXPECT_NEAR(w, 160 * 1.40625, 2);
+    for (int y : {10, 540, 1070}) {
+        SCOPED_TRACE(y);
+        // Each band is the backdrop mirrored about the stage's edge next to it.
+        for (int d : {0, 50, 239}) {
+            EXPECT_EQ(r.pixel(239 - d, y), r.pixel(240 + d, y)) << d;
+            EXPECT_EQ(r.pixel(1680 + d, y), r.pixel(1679 - d, y)) << d;
+        }
+        EXPECT_TRUE(near(r.pixel(239, y), 0xE08040, 8)) << hex(r.pixel(239, y));
+        EXPECT_TRUE(near(r.pixel(1680, y), 0x4080E0, 8)) << hex(r.pixel(1680, y));
+    }
+    // The stage's own pixels are those of a 1440 x 1080 output, shifted.
+    Renderer alone(1440, 1080);
+    alone.render(st);
+    for (auto [x, y] : {std::pair{0, 0}, {720, 540}, {1439, 1079}, {300, 400}})
+        EXPECT_EQ(r.pixel(240 + x, y), alone.pixel(x, y)) << x << "," << y;
+
+    // A veil over the whole stage (behind a dialog) dims the bands too.
+    uint32_t before = r.pixel(100, 540);
+    auto veil = dfx::pic(dfx::svg("veil", 1024, 768, "<rect width='1024' height='768' fill='#000' fill-opacity='0.5'/>"));
+    st.addChild(veil);
+    frame();
+    EXPECT_EQ(r.pixel(100, 540), r.pixel(379, 540));
+    EXPECT_LT(dfx::rgb(r.pixel(100, 540)).r, dfx::rgb(before).r - 60) << hex(r.pixel(100, 540));
+    st.removeChild(veil.get());
+
+    // Without a backdrop covering the stage, the bands show the background.
+    st.removeChildAt(0);
+    r.setBackground(0xFFF4D8);
+    frame();
+    EXPECT_TRUE(near(r.pixel(100, 540), 0xFFF4D8)) << hex(r.pixel(100, 540));
+    EXPECT_TRUE(near(r.pixel(1800, 500), 0xFFF4D8)) << hex(r.pixel(1800, 500));
+
+    // A screen taller than the stage: the bands are above and below.
+    st.addChildAt(dfx::pic(dfx::svg("bg2", 1024, 768,
+                                    "<defs><linearGradient id='v' x2='0' y2='1'><stop offset='0' stop-color='#e08040'/>"
+                                    "<stop offset='1' stop-color='#4080e0'/></linearGradient></defs>"
+                                    "<rect width='1024' height='768' fill='url(#v)'/>")), 0);
+    r.setOutputSize(1024, 1024);
+    frame();
+    EXPECT_EQ(r.transform().stageRect, (PixelRect{0, 128, 1024, 768}));
+    for (int d : {0, 60, 127}) {
+        EXPECT_EQ(r.pixel(100, 127 - d), r.pixel(100, 128 + d)) << d;
+        EXPECT_EQ(r.pixel(900, 896 + d), r.pixel(900, 895 - d)) << d;
+    }
+    // And back to stretching: the whole output is the stage again.
+    r.setStageScale(StageScale::Stretch);
+    frame();
+    EXPECT_EQ(r.transform().stageRect, (PixelRect{0, 0, 1024, 1024}));
+    EXPECT_TRUE(near(r.pixel(512, 2), 0xE08040, 8)) << hex(r.pixel(512, 2));
+}
+
 TEST_F(RenderTest, MirroredPictureShowsItsRightSideOnTheLeft) {
     auto halves = dfx::svg("halves", 100, 50, "<rect width='50' height='50' fill='#ff0000'/><rect x='50' width='50' height='50' fill='#0000ff'/>");
     auto plain = dfx::pic(halves, 100, 100);
@@ -208,8 +292,15 @@ TEST_F(RenderTest, RepaintingOnlyWhatChangedGivesTheSamePixelsAsAFullRepaint) {
     tf->y = 300;
     layer->addChild(tf);
     objs.push_back(tf);
-    Renderer full(800, 600);
-    r.setOutputSize(800, 600);
+    // Stretched, then fitted with bands (objects wander into them and the
+    // backdrop comes and goes).
+    for (StageScale mode : {StageScale::Stretch, StageScale::Fit}) {
+    SCOPED_TRACE(mode == StageScale::Fit ? "fit" : "stretch");
+    const int W = mode == StageScale::Fit ? 1000 : 800, H = mode == StageScale::Fit ? 500 : 600;
+    Renderer full(W, H);
+    full.setStageScale(mode);
+    r.setStageScale(mode);
+    r.setOutputSize(W, H);
     for (int f = 0; f < 60; ++f) {
         for (int k = 0; k < 3; ++k) {
             auto& o = objs[size_t(rng() % objs.size())];
@@ -226,16 +317,18 @@ TEST_F(RenderTest, RepaintingOnlyWhatChangedGivesTheSamePixelsAsAFullRepaint) {
                 break;
             }
         }
+        if (f % 10 == 9) st.childAt(0)->visible = !st.childAt(0)->visible;
         r.render(st);
         full.repaintAll();
         full.render(st);
         int diffs = 0;
-        for (int y = 0; y < 600; ++y)
-            for (int x = 0; x < 800; ++x)
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
                 if (r.pixel(x, y) != full.pixel(x, y) && ++diffs == 1)
                     ADD_FAILURE() << "frame " << f << " differs first at " << x << "," << y << ": " << hex(r.pixel(x, y))
                                   << " vs " << hex(full.pixel(x, y));
         if (diffs) break;
+    }
     }
 }
 

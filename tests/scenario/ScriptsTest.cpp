@@ -2,6 +2,7 @@
 // with the shipped assets: a scenario is a folder of numbered scripts run in
 // turn on one data folder (a restart between them), optionally starting
 // from a saved record in store.json.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -99,6 +100,75 @@ TEST(CommandLine, BadOptionsAndFailedExpectationsExitNonZeroWithAClearMessage) {
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.output.find("nonexistent-assets"), std::string::npos) << r.output;
     fs::remove(f);
+    fs::remove_all(data);
+    fs::remove_all(assets);
+}
+
+// The shipped assets with the stage fitted rather than stretched: the
+// home menu scenario still passes (every tap lands), and its frames keep
+// the stage's shapes and fill the bands from the backdrop.
+TEST(StageFit, TheHomeMenuPlaysFittedAndItsScreenshotsShowTheBackdropInTheBands) {
+    std::string id = std::to_string(getpid());
+    fs::path assets = fs::temp_directory_path() / ("numberpond-fit-assets-" + id);
+    fs::path data = fs::temp_directory_path() / ("numberpond-fit-data-" + id);
+    fs::path shots = fs::path(NP_BIN_DIR) / "screenshots" / "stage-fit";
+    fs::remove_all(assets);
+    fs::create_directories(assets);
+    fs::create_directories(shots);
+    for (auto& e : fs::directory_iterator(fs::path(NP_BIN_DIR) / "assets"))
+        if (e.path().filename() != "deploy.json") fs::create_symlink(e.path(), assets / e.path().filename());
+    std::ofstream(assets / "deploy.json") << R"({"STAGE_SCALE": "fit"})";
+    for (const char* script : {"1.script", "2-hd.script"}) {
+        SCOPED_TRACE(script);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        AppRun r = runApp("--headless --script " + (kScripts / "home-menu" / script).string() + " --data-dir " +
+                              data.string() + " --today 2026-03-07 --seed 3 --size 1920x1080 --assets " + assets.string(),
+                          shots);
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_EQ(r.output.find("STAGE_SCALE"), std::string::npos) << r.output;
+    }
+    // The colour picker at 1920 x 1080: the stage is 1440 pixels wide,
+    // centred; each band is the backdrop mirrored at the stage's edge.
+    cairo_surface_t* s = cairo_image_surface_create_from_png((shots / "colour-picked-hd.png").c_str());
+    ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_image_surface_get_width(s), 1920);
+    auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s));
+    int stride = cairo_image_surface_get_stride(s) / 4;
+    auto at = [&](int x, int y) { return px[y * stride + x] & 0xFFFFFFu; };
+    for (int y : {5, 300, 1075})
+        for (int d : {0, 100, 239}) {
+            EXPECT_EQ(at(239 - d, y), at(240 + d, y)) << y << " " << d;
+            EXPECT_EQ(at(1680 + d, y), at(1679 - d, y)) << y << " " << d;
+            EXPECT_GT((at(239 - d, y) >> 16) + ((at(239 - d, y) >> 8) & 255) + (at(239 - d, y) & 255), 300u) << "dark band";
+        }
+    cairo_surface_destroy(s);
+
+    // A wrong value is named, the stage stretches as before and the run goes on.
+    std::ofstream(assets / "deploy.json") << R"({"STAGE_SCALE": "zoom"})";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    fs::path f = assets / "shot.script";
+    std::ofstream(f) << "wait 4000\nscreenshot stretched.png\n";
+    AppRun r = runApp("--headless --script " + f.string() + " --data-dir " + data.string() + " --size 1920x1080 --assets " +
+                          assets.string(),
+                      shots);
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("STAGE_SCALE"), std::string::npos) << r.output;
+    fs::rename(shots / "stretched.png", shots / "stretched-by-a-wrong-value.png");
+    fs::remove_all(data);
+    fs::create_directories(data);
+    r = runApp("--headless --script " + f.string() + " --data-dir " + data.string() + " --size 1920x1080 --assets " +
+                   (fs::path(NP_BIN_DIR) / "assets").string(),
+               shots);
+    EXPECT_EQ(r.code, 0) << r.output;
+    auto bytes = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::string wrong = bytes(shots / "stretched-by-a-wrong-value.png"), shipped = bytes(shots / "stretched.png");
+    EXPECT_FALSE(shipped.empty());
+    EXPECT_TRUE(wrong == shipped) << "a wrong STAGE_SCALE must leave the shipped stretch";
     fs::remove_all(data);
     fs::remove_all(assets);
 }

@@ -82,12 +82,20 @@ struct Window::Impl {
 
     Uint32 windowId() const { return SDL_GetWindowID(window); }
 
-    // Window coordinates to stage units (the stage fills the window).
-    void toStage(int x, int y, double& sx, double& sy) const {
-        int w = 1, h = 1;
+    StageScale scale = StageScale::Stretch; // as the renderer last drew
+
+    // Window coordinates to stage units, through the transform the frame
+    // is drawn with (a point in a band beside a fitted stage lies outside
+    // the stage).
+    void toStage(double x, double y, double& sx, double& sy) const {
+        int w = 1, h = 1, pw = 1, ph = 1;
         SDL_GetWindowSize(window, &w, &h);
-        sx = x * Stage::WIDTH / std::max(1, w);
-        sy = y * Stage::HEIGHT / std::max(1, h);
+        SDL_GetRendererOutputSize(renderer, &pw, &ph);
+        w = std::max(1, w);
+        h = std::max(1, h);
+        Point p = stageTransform(scale, pw, ph).toStage(x * std::max(1, pw) / w, y * std::max(1, ph) / h);
+        sx = p.x;
+        sy = p.y;
     }
 };
 
@@ -256,7 +264,10 @@ void Window::pump(Runtime& rt, const std::function<void()>& onClose) {
             long long id = (long long)e.tfinger.fingerId;
             if (e.type == SDL_FINGERDOWN && touchFinger_ < 0) touchFinger_ = id;
             if (id != touchFinger_) break;
-            double sx = double(e.tfinger.x) * Stage::WIDTH, sy = double(e.tfinger.y) * Stage::HEIGHT;
+            int ww = 1, wh = 1;
+            SDL_GetWindowSize(d_->window, &ww, &wh);
+            double sx, sy;
+            d_->toStage(double(e.tfinger.x) * ww, double(e.tfinger.y) * wh, sx, sy);
             if (e.type == SDL_FINGERDOWN) pointer(rt, Press::Down, sx, sy);
             else if (e.type == SDL_FINGERMOTION) pointer(rt, Press::Move, sx, sy);
             else {
@@ -275,6 +286,7 @@ void Window::draw(Runtime& rt, Renderer& r) {
     int w = pixelWidth(), h = pixelHeight();
     if (w <= 0 || h <= 0) return; // minimised
     r.setOutputSize(w, h);
+    d_->scale = r.stageScale();
     r.render(rt.stage());
     Impl& d = *d_;
     if (!d.texture || d.texW != w || d.texH != h) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -261,6 +262,74 @@ TEST_F(WindowTest, PointerAndTouchArePlacedInStageUnits) {
     win->injectFinger(Window::Press::Move, 0.25f, 0.75f, 7);
     pump();
     EXPECT_NEAR(st.pointer().x, 512, 0.01); // no finger down: nothing moves
+}
+
+TEST_F(WindowTest, AFittedStageTakesTapsThroughTheSameTransformAndNoneInTheBands) {
+    if (!openWindow(1280, 720)) return;
+    Stage& st = rt.stage();
+    st.addChild(dfx::pic(dfx::rect("bg", 1024, 768, "#9fd8f0")));
+    fx::button(rt.library(), "btn", 100, 100);
+    auto b = rt.library().create("btn");
+    b->x = 462;
+    b->y = 334;
+    st.addChild(b);
+    // A control reaching into where the left band would be.
+    auto edge = rt.library().create("btn");
+    edge->x = -150;
+    edge->y = 334;
+    edge->scaleX = 2; // -150 to 50
+    st.addChild(edge);
+    fx::Probe clicks, edgeClicks;
+    b->addListener(ev::CLICK, &clicks, HandlerKey::tag(&clicks, "c"), [&](Event* e) { clicks.onEvent(e); });
+    edge->addListener(ev::CLICK, &edgeClicks, HandlerKey::tag(&edgeClicks, "c"), [&](Event* e) { edgeClicks.onEvent(e); });
+    Renderer shown;
+    shown.setStageScale(StageScale::Fit);
+    win->draw(rt, shown);
+    int w = win->pixelWidth(), h = win->pixelHeight();
+    if (w * 3 == h * 4) GTEST_SKIP() << "the window came out 4:3 (" << w << " x " << h << "): no bands to test";
+    const StageTransform& xf = shown.transform();
+    ASSERT_GT(xf.stageRect.x, 0) << w << " x " << h;
+    // Window points for stage points (the window may have been given
+    // another size than asked for).
+    auto at = [&](double sx, double sy) { return std::pair{int(std::lround(sx * xf.sx + xf.tx)), int(std::lround(sy * xf.sy + xf.ty))}; };
+    auto [cx, cy] = at(512, 384);
+    win->injectPointer(Window::Press::Down, cx, cy);
+    win->injectPointer(Window::Press::Up, cx, cy);
+    pump();
+    EXPECT_EQ(clicks.calls, 1);
+    EXPECT_NEAR(st.pointer().x, 512, 1);
+    EXPECT_NEAR(st.pointer().y, 384, 1);
+    // In the band, over where the edge control reaches: nothing.
+    int bx = xf.stageRect.x / 2;
+    win->injectPointer(Window::Press::Down, bx, cy);
+    win->injectPointer(Window::Press::Up, bx, cy);
+    pump();
+    EXPECT_LT(st.pointer().x, 0);
+    EXPECT_EQ(edgeClicks.calls, 0);
+    EXPECT_EQ(clicks.calls, 1);
+    // Its part on the stage still takes a tap; so does a finger.
+    auto [ex, ey] = at(20, 384);
+    win->injectPointer(Window::Press::Down, ex, ey);
+    win->injectPointer(Window::Press::Up, ex, ey);
+    win->injectFinger(Window::Press::Down, float(cx) / w, float(cy) / h, 3);
+    win->injectFinger(Window::Press::Up, float(cx) / w, float(cy) / h, 3);
+    win->injectFinger(Window::Press::Down, float(bx) / w, float(cy) / h, 4);
+    win->injectFinger(Window::Press::Up, float(bx) / w, float(cy) / h, 4);
+    pump();
+    EXPECT_EQ(edgeClicks.calls, 1);
+    EXPECT_EQ(clicks.calls, 2);
+    // And the window shows what a headless frame of that size shows.
+    int rw = 0, rh = 0;
+    auto px = win->readPixels(rw, rh);
+    ASSERT_EQ(size_t(rw) * size_t(rh), px.size());
+    Renderer headless(rw, rh);
+    headless.setStageScale(StageScale::Fit);
+    headless.render(st);
+    for (auto [x, y] : {std::pair{2, rh / 2}, {rw - 3, 10}, {rw / 2, rh / 2}}) {
+        auto a = dfx::rgb(px[size_t(y) * size_t(rw) + size_t(x)]), c = dfx::rgb(headless.pixel(x, y));
+        EXPECT_LE(std::max({std::abs(a.r - c.r), std::abs(a.g - c.g), std::abs(a.b - c.b)}), 2) << x << "," << y;
+    }
+    EXPECT_TRUE(dfx::near(headless.pixel(2, rh / 2), 0x9FD8F0, 3)) << dfx::hex(headless.pixel(2, rh / 2));
 }
 
 TEST_F(WindowTest, LosingFocusOrMinimisingDeactivatesOnce) {
