@@ -3,12 +3,15 @@
 #include "classes/LobbyMain.hpp"
 #include "classes/Main.hpp"
 #include "classes/addNum.hpp"
+#include "classes/testGame/Game.hpp"
+#include "classes/testGame/TestGameMain.hpp"
 
 namespace classes {
 
 void registerClasses(rt::Library& lib) {
     lib.addClass<LobbyMain>("classes.LobbyMain");
     lib.addClass<addNum>("addNum");
+    testGame::registerTestGame();
 }
 
 } // namespace classes
@@ -17,7 +20,9 @@ namespace classes {
 
 std::vector<assets::Need> assetNeeds() {
     std::vector<assets::Need> all;
-    for (auto& part : {assets::neededBy("Main", Main::assetNeeds()), assets::neededBy("LobbyMain", LobbyMain::assetNeeds())})
+    for (auto& part : {assets::neededBy("Main", Main::assetNeeds()), assets::neededBy("LobbyMain", LobbyMain::assetNeeds()),
+                       assets::neededBy("TestGameMain", testGame::TestGameMain::assetNeeds()),
+                       assets::neededBy("Game", testGame::Game::assetNeeds())})
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }

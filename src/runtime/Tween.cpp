@@ -64,6 +64,21 @@ void Tweens::resumeAll() {
         }
 }
 
+void Tweens::pauseOf(const Owner* owner) {
+    int64_t now = int64_t(Runtime::current().ticks());
+    for (auto& t : list_)
+        if (!t->dead && t->pausedAt < 0 && t->hasOwner && t->owner.get() == owner) t->pausedAt = now;
+}
+
+void Tweens::resumeOf(const Owner* owner) {
+    int64_t now = int64_t(Runtime::current().ticks());
+    for (auto& t : list_)
+        if (!t->dead && t->pausedAt >= 0 && t->hasOwner && t->owner.get() == owner) {
+            t->startUs += now - t->pausedAt;
+            t->pausedAt = -1;
+        }
+}
+
 void Tweens::stopAll() {
     for (auto& t : list_)
         if (t->pausedAt < 0) t->dead = true;

@@ -22,6 +22,9 @@ public:
     void pauseAll();
     void resumeAll();
     void stopAll();                 // without completing
+    // The same, for the tweens one owner started (a game pausing only its own).
+    void pauseOf(const Owner* owner);
+    void resumeOf(const Owner* owner);
     void killOf(const DisplayObject* obj);
     size_t running() const;
     void step(int64_t tick);        // once per tick, after the tick listeners

@@ -35,7 +35,12 @@ TEST(Contract, TheShellStandInsKeepToIt) {
     assets::loadAssets(NP_TEST_DATA "/shell", rt.library(), nullptr);
     assets::loadSounds(*audio, NP_ASSET_DIR);
     classes::registerClasses(rt.library());
-    auto gaps = assets::checkNeeds(classes::assetNeeds(), rt.library(), audio.get());
+    // The games' screens there are empty stand-ins driven by fixture drivers;
+    // only what the shell and home menu need must be in them.
+    std::vector<assets::Need> shell;
+    for (auto& n : classes::assetNeeds())
+        if (n.who == "Main" || n.who == "LobbyMain") shell.push_back(n);
+    auto gaps = assets::checkNeeds(shell, rt.library(), audio.get());
     EXPECT_TRUE(gaps.empty()) << lines(gaps);
 }
 

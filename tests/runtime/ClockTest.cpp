@@ -200,6 +200,33 @@ TEST_F(ClockTest, PauseResumeAndStopAllWithoutCompleting) {
     EXPECT_GT(o->x, 60);
 }
 
+// A game pausing its own tweens leaves everyone else's running.
+TEST_F(ClockTest, PauseAndResumeOfOneOwnerLeaveOtherTweensRunning) {
+    auto mine = std::make_shared<Container>(), theirs = std::make_shared<Container>(), nobody = std::make_shared<Container>();
+    for (auto& o : {mine, theirs, nobody}) rt.stage().addChild(o);
+    Hook me, other;
+    int done = 0;
+    rt.tweens().to(mine, TweenProp::X, 90, 1.0, Ease::Linear, &me, [&] { ++done; });
+    rt.tweens().to(theirs, TweenProp::X, 90, 1.0, Ease::Linear, &other);
+    rt.tweens().to(nobody, TweenProp::X, 90, 1.0, Ease::Linear);
+    rt.runTicks(10);
+    rt.tweens().pauseOf(&me);
+    rt.tweens().pauseOf(&me); // a second pause keeps the first moment
+    rt.runTicks(20);
+    EXPECT_NEAR(mine->x, 30, 1e-9);
+    EXPECT_DOUBLE_EQ(theirs->x, 90);
+    EXPECT_DOUBLE_EQ(nobody->x, 90);
+    rt.tweens().resumeOf(&other); // resuming someone else's does not wake mine
+    rt.runTicks(5);
+    EXPECT_NEAR(mine->x, 30, 1e-9);
+    rt.tweens().resumeOf(&me);
+    rt.runTicks(19);
+    EXPECT_NEAR(mine->x, 87, 1e-9);
+    EXPECT_EQ(done, 0);
+    rt.runTicks(1);
+    EXPECT_EQ(done, 1);
+}
+
 TEST_F(ClockTest, TweenCompletionCanStartTheNextAndSkipsDeadOwners) {
     auto o = std::make_shared<Container>();
     rt.stage().addChild(o);

@@ -1,0 +1,16 @@
+// The quizzes of a real run, in order. Each quiz's engineer adds its case.
+#include "classes/testGame/Game.hpp"
+#include "classes/testGame/TestGameMain.hpp"
+
+namespace classes::testGame {
+
+TestGameMain::QuizFactory TestGameMain::defaultQuizzes() {
+    return [](int test, TestGameMain& driver) -> std::unique_ptr<InterfaceMain> {
+        switch (test) {
+        case 1: return std::make_unique<Game>(driver);
+        default: return nullptr;
+        }
+    };
+}
+
+} // namespace classes::testGame

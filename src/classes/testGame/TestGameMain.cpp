@@ -1,0 +1,409 @@
+#include "classes/testGame/TestGameMain.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "classes/Main.hpp"
+#include "classes/StaticMassageMain.hpp"
+#include "classes/tool/ArrRandomMain.hpp"
+#include "runtime/Runtime.hpp"
+#include "runtime/TextField.hpp"
+#include "runtime/Tween.hpp"
+
+namespace classes::testGame {
+
+using rt::ev::CLICK;
+
+namespace {
+
+// A saved field as the panel shows it: the date as text, the seconds and
+// gold as plain numbers; a field of another kind (a hand-edited record) or a
+// missing one is blank.
+std::string shown(const rt::Json& entry, const char* key, bool isText) {
+    if (!entry.is_object()) return "";
+    auto it = entry.find(key);
+    if (it == entry.end()) return "";
+    if (isText) return it->is_string() ? it->get<std::string>() : "";
+    if (it->is_number_integer()) return std::to_string(it->get<long long>());
+    if (it->is_number_float()) {
+        double v = it->get<double>();
+        if (!std::isfinite(v)) return "";
+        char b[32];
+        std::snprintf(b, sizeof b, "%g", v);
+        return b;
+    }
+    return "";
+}
+
+int digitOf(const std::string& name) { return name.empty() ? 0 : name.back() - '0'; }
+
+const int kQuestions[4] = {5, 3, 3, 2};
+
+} // namespace
+
+TestGameMain::TestGameMain(Main& shell, std::shared_ptr<rt::MovieClip> screen, QuizFactory quizzes)
+    : mainMc(&shell), gameMc(std::move(screen)), _quizzes(std::move(quizzes)) {
+    getGoldSecond = StaticMassageMain::TEST_GAME_GETGOLDSECOND;
+    loseSecond = StaticMassageMain::TEST_GAME_LOSESECOND;
+    auto& app = rt::Runtime::current().app();
+    app.on(rt::ev::ACTIVATE, this, &TestGameMain::onActivateEvent);
+    app.on(rt::ev::DEACTIVATE, this, &TestGameMain::onDeactivateEvent);
+    gameMc->on(rt::ev::ENTER_FRAME, this, &TestGameMain::onRetireTick);
+    gameMc->gotoAndStop(1);
+    if (!mainMc->soundBool) clip("sound_mc")->gotoAndStop(2);
+    frameArr.clear();
+    for (int f = 1; f <= 12; ++f) frameArr.push_back(f);
+    tool::ArrRandomMain::onRandomNum(frameArr);
+    for (const char* c : {"start_btn1", "start_btn2", "start_btn3", "start_btn4", "massage_btn1", "massage_btn2",
+                          "massage_btn3", "massage_btn4", "sound_mc", "menu_btn", "getBack_btn"})
+        if (auto o = gameMc->childByName(c)) o->buttonMode = true;
+    onAddEvent(true);
+    onAddGameEvent(true);
+}
+
+TestGameMain::~TestGameMain() = default;
+
+rt::MovieClip* TestGameMain::clip(const std::string& name) const {
+    auto* c = dynamic_cast<rt::MovieClip*>(gameMc->childByName(name).get());
+    if (!c) throw std::runtime_error("testGame: no clip \"" + name + "\" on frame " + std::to_string(gameMc->currentFrame()));
+    return c;
+}
+
+rt::Container& TestGameMain::panel() const {
+    auto p = gameMc->childAs<rt::Container>("messageMc");
+    if (!p) throw std::runtime_error("testGame: no results panel \"messageMc\" on frame 1");
+    return *p;
+}
+
+// ---------------------------------------------------------------- listening
+
+void TestGameMain::onAddEvent(bool attach) {
+    auto set = [&](rt::DisplayObject* o, void (TestGameMain::*fn)(rt::Event*)) {
+        if (o) attach ? o->on(CLICK, this, fn) : o->off(CLICK, this, fn);
+    };
+    for (int n = 1; n <= 4; ++n) {
+        set(gameMc->childByName("start_btn" + std::to_string(n)).get(), &TestGameMain::onStartClickEvent);
+        set(gameMc->childByName("massage_btn" + std::to_string(n)).get(), &TestGameMain::onMassageClickEvent);
+    }
+    if (auto p = gameMc->childAs<rt::Container>("messageMc")) {
+        set(p->childByName("back_btn").get(), &TestGameMain::onMessageBackClickEvent);
+        set(p->childByName("left_btn").get(), &TestGameMain::onLeftClickEvent);
+        set(p->childByName("right_btn").get(), &TestGameMain::onRightClickEvent);
+    }
+    if (attach) jumpBool = false;
+}
+
+void TestGameMain::onAddGameEvent(bool attach) {
+    auto set = [&](const char* n, void (TestGameMain::*fn)(rt::Event*)) {
+        if (auto o = gameMc->childByName(n)) attach ? o->on(CLICK, this, fn) : o->off(CLICK, this, fn);
+    };
+    set("sound_mc", &TestGameMain::onSoundClickEvent);
+    set("menu_btn", &TestGameMain::onLobbyMinuClickEvent);
+    set("getBack_btn", &TestGameMain::onGetBackClickEvent);
+}
+
+// ---------------------------------------------------------------- intro and panel
+
+void TestGameMain::onStartClickEvent(rt::Event* e) {
+    int n = e && e->currentTarget ? digitOf(e->currentTarget->name) : 0;
+    if (n < 1 || n > 4) return;
+    numArr.clear();
+    for (int i = 0; i < 5; ++i) numArr.push_back(1 + (n - 1) * 5 + i);
+    toSound.onMakeTipsSound("clickSound2");
+    // The intro's own controls go with frame 1; sound, menu and back stay.
+    onAddEvent(false);
+    startQuiz(1);
+}
+
+void TestGameMain::fillRows() {
+    auto& p = panel();
+    auto text = [&](const std::string& n, const std::string& v) {
+        if (auto t = p.childAs<rt::TextField>(n)) t->setText(v);
+    };
+    for (int r = 1; r <= 4; ++r) {
+        size_t i = size_t((pageNum - 1) * 4 + r - 1);
+        const std::string s = std::to_string(r);
+        bool has = messageArr.is_array() && i < messageArr.size();
+        const rt::Json& entry = has ? messageArr[i] : rt::Json();
+        text("num_txt" + s, has ? std::to_string(i + 1) : "");
+        text("date_txt" + s, has ? shown(entry, "dateNum", true) : "");
+        text("times_txt" + s, has ? shown(entry, "timeNum", false) : "");
+        text("score_txt" + s, has ? shown(entry, "scoreNum", false) : "");
+    }
+}
+
+void TestGameMain::onMassageClickEvent(rt::Event* e) {
+    int n = e && e->currentTarget ? digitOf(e->currentTarget->name) : 0;
+    if (n < 1 || n > 4) return;
+    toSound.onMakeTipsSound("clickSound2");
+    // Read through the shell's record at the moment of use.
+    const rt::Json& rec = mainMc->_messageMc;
+    const std::string key = "testGame" + std::to_string(n) + "Arr";
+    auto it = rec.is_object() ? rec.find(key) : rec.end();
+    messageArr = (rec.is_object() && it != rec.end() && it->is_array()) ? *it : rt::Json::array();
+    pageNum = 1;
+    maxNum = int(messageArr.size() / 4) + 1;
+    fillRows();
+    if (auto t = panel().childAs<rt::MovieClip>("title_mc")) t->gotoAndStop(n);
+    jumpBool = true;
+    onAddEvent(false);
+    onAddGameEvent(false);
+    rt::Runtime::current().tweens().to(gameMc->childByName("messageMc"), rt::TweenProp::X, 510, 1.0, rt::Ease::ElasticOut,
+                                       this, [this] {
+                                           onAddEvent(true);
+                                           onAddGameEvent(true);
+                                       });
+}
+
+void TestGameMain::onMessageBackClickEvent(rt::Event*) {
+    toSound.onMakeTipsSound("clickSound2");
+    jumpBool = true;
+    onAddEvent(false);
+    onAddGameEvent(false);
+    rt::Runtime::current().tweens().to(gameMc->childByName("messageMc"), rt::TweenProp::X, -510, 1.0, rt::Ease::QuadOut,
+                                       this, [this] {
+                                           onAddEvent(true);
+                                           onAddGameEvent(true);
+                                       });
+}
+
+void TestGameMain::onLeftClickEvent(rt::Event*) {
+    toSound.onMakeTipsSound("clickSound2");
+    if (pageNum == 1) return;
+    --pageNum;
+    fillRows();
+}
+
+void TestGameMain::onRightClickEvent(rt::Event*) {
+    toSound.onMakeTipsSound("clickSound2");
+    if (pageNum > maxNum - 1) return;
+    ++pageNum;
+    fillRows();
+}
+
+void TestGameMain::onSoundClickEvent(rt::Event*) {
+    gameMc->dispatch("soundClick");
+    if (auto* s = dynamic_cast<rt::MovieClip*>(gameMc->childByName("sound_mc").get()))
+        s->gotoAndStop(s->currentFrame() == 1 ? 2 : 1);
+}
+
+void TestGameMain::onLobbyMinuClickEvent(rt::Event*) {
+    gameMc->dispatch("minuClick");
+    stopGame();
+}
+
+void TestGameMain::onGetBackClickEvent(rt::Event*) {
+    stopGame();
+    onGetBackLobby();
+}
+
+void TestGameMain::onGetBackLobby() {
+    onDeleEvent();
+    auto screen = gameMc; // the shell lets go of the screen while handling this
+    screen->dispatch("backLobby");
+}
+
+void TestGameMain::onDeleEvent() {
+    if (_deleted) return;
+    stopGame();
+    _deleted = true;
+    if (gameContent == 5)
+        if (auto b = gameMc->childByName("back_btn")) b->off(CLICK, this, &TestGameMain::onGetBackClickEvent);
+    onAddEvent(false);
+    onAddGameEvent(false);
+    auto& app = rt::Runtime::current().app();
+    app.off(rt::ev::ACTIVATE, this, &TestGameMain::onActivateEvent);
+    app.off(rt::ev::DEACTIVATE, this, &TestGameMain::onDeactivateEvent);
+}
+
+// ---------------------------------------------------------------- pause
+
+void TestGameMain::stopGame() { hold(MenuHold); }
+void TestGameMain::startGame() { release(MenuHold); }
+void TestGameMain::onDeactivateEvent(rt::Event*) { hold(BackgroundHold); }
+void TestGameMain::onActivateEvent(rt::Event*) { release(BackgroundHold); }
+
+void TestGameMain::hold(unsigned h) {
+    if (_deleted || (_holds & h)) return;
+    bool first = _holds == 0;
+    _holds |= h;
+    if (first) onPause();
+}
+
+void TestGameMain::release(unsigned h) {
+    if (_deleted || !(_holds & h)) return;
+    _holds &= ~h;
+    if (_holds == 0) onResume();
+}
+
+void TestGameMain::onPause() {
+    if (auto* q = running()) q->onStopGame();
+    _clockWasRunning = toGameTime && toGameTime->time && toGameTime->time->running();
+    if (_clockWasRunning) toGameTime->onStopTime();
+    if (jumpBool) rt::Runtime::current().tweens().pauseOf(this);
+}
+
+void TestGameMain::onResume() {
+    if (auto* q = running()) q->onPlayGame();
+    if (_clockWasRunning && toGameTime) toGameTime->onPlayTime();
+    _clockWasRunning = false;
+    if (jumpBool) rt::Runtime::current().tweens().resumeOf(this);
+}
+
+// ---------------------------------------------------------------- the run
+
+std::unique_ptr<InterfaceMain>* TestGameMain::runningSlot() {
+    for (auto* s : {&toGame, &toGame2, &toGame3, &toGame4})
+        if (*s) return s;
+    return nullptr;
+}
+
+InterfaceMain* TestGameMain::running() const {
+    for (auto* s : {&toGame, &toGame2, &toGame3, &toGame4})
+        if (*s) return s->get();
+    return nullptr;
+}
+
+void TestGameMain::startQuiz(int test) {
+    gameContent = unsigned(test);
+    gameMc->gotoAndStop(test + 1);
+    std::unique_ptr<InterfaceMain> q = _quizzes ? _quizzes(test, *this) : nullptr;
+    if (!q) {
+        onShowResults(); // a build without this quiz ends the run here
+        return;
+    }
+    std::unique_ptr<InterfaceMain>* slots[] = {&toGame, &toGame2, &toGame3, &toGame4};
+    *slots[test - 1] = std::move(q);
+    slots[test - 1]->get()->onStartGame(gameMc);
+}
+
+void TestGameMain::onStartTime() {
+    auto t = gameMc->childAs<rt::MovieClip>("time_mc");
+    toGameTime = std::make_unique<tool::GameTimeMain>();
+    toGameTime->onShowTime(t);
+    toGameTime->onStartTime();
+}
+
+void TestGameMain::onGetGold() {
+    if (gameContent < 1 || gameContent > 4) return;
+    InterfaceMain* q = running();
+    if (!q) return;
+    size_t i = gameContent - 1;
+    const int Q = kQuestions[i];
+    const int wrong = int(q->wrongNum);
+    rightArr[i] = wrong > Q ? 0 : Q - wrong;
+    wrongArr[i] = wrong;
+    goldArr[i] = q->onGetGold();
+}
+
+void TestGameMain::onNextGame() {
+    auto* slot = runningSlot();
+    if (!slot || gameContent < 1 || gameContent > 4) return;
+    (*slot)->onStopGame();
+    // Called from inside the quiz's own handler: released at the next tick.
+    _retired.push_back(std::move(*slot));
+    slot->reset();
+    if (gameContent < 4) startQuiz(int(gameContent) + 1);
+    else onShowResults();
+}
+
+void TestGameMain::onRetireTick(rt::Event*) {
+    if (_retired.empty()) return;
+    auto done = std::move(_retired);
+    _retired.clear();
+}
+
+long long TestGameMain::onTimeGold(long long t) const {
+    const long long full = getGoldSecond, step = loseSecond;
+    if (t <= full) return 100;
+    if (t > full + 19 * step) return 0;
+    long long k = (t - full + step - 1) / step - 1; // 0 for the first span past the limit
+    return 95 - 5 * k;
+}
+
+void TestGameMain::onShowResults() {
+    gameContent = 5;
+    gameMc->gotoAndStop(6);
+    if (toGameTime) toGameTime->onStopTime();
+    _clockWasRunning = false;
+    if (auto b = gameMc->childByName("back_btn")) {
+        b->buttonMode = true;
+        b->on(CLICK, this, &TestGameMain::onGetBackClickEvent);
+    }
+    int N = numArr.empty() ? 1 : (numArr[0] - 1) / 5 + 1;
+    if (N < 1 || N > 4) N = 1;
+    auto text = [&](const std::string& n, const std::string& v) {
+        if (auto t = gameMc->childAs<rt::TextField>(n)) t->setText(v);
+    };
+    long long S = 0;
+    for (int k = 1; k <= 4; ++k) {
+        text("right_txt" + std::to_string(k), std::to_string(rightArr[size_t(k - 1)]));
+        text("wrong_txt" + std::to_string(k), std::to_string(wrongArr[size_t(k - 1)]));
+        S += goldArr[size_t(k - 1)];
+    }
+    const long long t = toGameTime ? toGameTime->allTimes : 0;
+    const long long T = onTimeGold(t);
+    text("getGold_txt", std::to_string(S));
+    text("useTime_txt", std::to_string(t));
+    text("timeGold_txt", std::to_string(T));
+    text("allGold_txt", std::to_string(S + T));
+
+    // Written through the shell's record at the moment of use.
+    rt::Json& rec = mainMc->_messageMc;
+    long long gold = 0;
+    if (auto it = rec.find("goldNum"); it != rec.end() && it->is_number()) gold = it->get<long long>();
+    long long now = gold + S + T > 9999 ? 9999 : gold + S + T;
+    rec["goldNum"] = now;
+    mainMc->onGoldMcEvent(now, true, "+ " + std::to_string(S + T));
+    std::string day = mainMc->dayText();
+    if (auto it = rec.find("dateArr"); it != rec.end() && it->is_array() && !it->empty() && it->back().is_string())
+        day = it->back().get<std::string>();
+    const std::string key = "testGame" + std::to_string(N) + "Arr";
+    if (!rec.contains(key) || !rec[key].is_array()) rec[key] = rt::Json::array();
+    rec[key].push_back({{"dateNum", day}, {"timeNum", t}, {"scoreNum", T + S}});
+    mainMc->onSaveMessage("test");
+    mainMc->onLoadMessage("test");
+}
+
+} // namespace classes::testGame
+
+namespace classes::testGame {
+
+void registerTestGame() {
+    ScreenRegistry::add("testGame", [](Main& shell, std::shared_ptr<rt::MovieClip> screen) {
+        return std::make_unique<TestGameMain>(shell, std::move(screen));
+    });
+}
+
+std::vector<assets::Need> TestGameMain::assetNeeds() {
+    using assets::Need;
+    const std::string S = "testGame";
+    std::vector<Need> n = {Need::asset(S).clip().frames(6),
+                           Need::child(S, "messageMc").clip(),
+                           Need::child(S, "messageMc/title_mc").clip().frames(4).atLeast(),
+                           Need::child(S, "messageMc/left_btn"),
+                           Need::child(S, "messageMc/right_btn"),
+                           Need::child(S, "messageMc/back_btn"),
+                           Need::child(S, "back_btn").onFrame(6),
+                           Need::sound("clickSound2")};
+    for (int f = 1; f <= 6; ++f) {
+        n.push_back(Need::child(S, "sound_mc").onFrame(f).clip().frames(2).atLeast());
+        n.push_back(Need::child(S, "menu_btn").onFrame(f));
+        n.push_back(Need::child(S, "getBack_btn").onFrame(f));
+    }
+    for (int f = 2; f <= 5; ++f) n.push_back(Need::child(S, "time_mc/time_txt").onFrame(f).textField());
+    for (int r = 1; r <= 4; ++r) {
+        const std::string s = std::to_string(r);
+        n.push_back(Need::child(S, "start_btn" + s));
+        n.push_back(Need::child(S, "massage_btn" + s));
+        for (const char* t : {"num_txt", "date_txt", "times_txt", "score_txt"})
+            n.push_back(Need::child(S, "messageMc/" + std::string(t) + s).textField());
+        for (const char* t : {"right_txt", "wrong_txt"}) n.push_back(Need::child(S, t + s).onFrame(6).textField());
+    }
+    for (const char* t : {"getGold_txt", "useTime_txt", "timeGold_txt", "allGold_txt"})
+        n.push_back(Need::child(S, t).onFrame(6).textField());
+    return n;
+}
+
+} // namespace classes::testGame

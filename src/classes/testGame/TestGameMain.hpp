@@ -1,0 +1,106 @@
+#pragma once
+// The test game's driver: the intro with its results panel, a run of four
+// quizzes against the driver's own play clock, and the results, which pay
+// gold for right answers and for speed and are saved with the run.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/Contract.hpp"
+#include "classes/GameDriver.hpp"
+#include "classes/testGame/InterfaceMain.hpp"
+#include "classes/tool/GameTimeMain.hpp"
+#include "classes/tool/SoundsHandler.hpp"
+#include "runtime/MovieClip.hpp"
+
+namespace classes {
+class Main;
+}
+
+namespace classes::testGame {
+
+class TestGameMain : public GameDriver {
+public:
+    // Makes quiz `test` (1 to 4) for a run; null for one this build lacks.
+    using QuizFactory = std::function<std::unique_ptr<InterfaceMain>(int test, TestGameMain& driver)>;
+    static QuizFactory defaultQuizzes();
+
+    TestGameMain(Main& shell, std::shared_ptr<rt::MovieClip> screen, QuizFactory quizzes = defaultQuizzes());
+    ~TestGameMain() override;
+
+    // Called by the quizzes.
+    void onStartTime();
+    void onGetGold();
+    void onNextGame();
+
+    // Pause and resume: the in-game menu holds one pause, the background
+    // another; the quiz and clock stop at the first hold and go on at the last
+    // release.
+    void stopGame() override;
+    void startGame() override;
+    void onLobbyMinuClickEvent(rt::Event* e = nullptr);
+    void onGetBackLobby() override;
+    void onDeleEvent() override;
+
+    // The time bonus of a run of t whole seconds.
+    long long onTimeGold(long long t) const;
+
+    static std::vector<assets::Need> assetNeeds();
+
+    Main* mainMc;
+    std::shared_ptr<rt::MovieClip> gameMc;
+    unsigned gameContent = 0; // 0 intro, 1-4 test running, 5 results
+    std::unique_ptr<InterfaceMain> toGame, toGame2, toGame3, toGame4;
+    std::unique_ptr<tool::GameTimeMain> toGameTime; // made when test 1's countdown ends
+    std::vector<int> numArr;                        // the range, ascending
+    std::vector<int> frameArr;                      // picture frames 1-12, shuffled once
+    std::vector<int> rightArr = {0, 0, 0, 0}, wrongArr = {0, 0, 0, 0};
+    std::vector<long long> goldArr = {0, 0, 0, 0};
+    unsigned getGoldSecond = 120; // a run this long or shorter earns the full bonus
+    unsigned loseSecond = 30;     // each further span this long lowers it one step
+    bool jumpBool = false;        // the results panel is sliding
+    tool::SoundsHandler toSound;
+
+    // The results panel's paging.
+    int pageNum = 1, maxNum = 1;
+    rt::Json messageArr = rt::Json::array();
+
+private:
+    QuizFactory _quizzes;
+    enum Hold : unsigned { MenuHold = 1, BackgroundHold = 2 };
+    unsigned _holds = 0;
+    bool _clockWasRunning = false;
+    bool _deleted = false;
+    std::vector<std::unique_ptr<InterfaceMain>> _retired; // quizzes done this tick
+
+    void onAddEvent(bool attach);     // the intro's controls
+    void onAddGameEvent(bool attach); // sound, menu and back, on every frame
+    void hold(unsigned h);
+    void release(unsigned h);
+    void onPause();
+    void onResume();
+    InterfaceMain* running() const;
+    std::unique_ptr<InterfaceMain>* runningSlot();
+    void startQuiz(int test);
+    void onShowResults();
+    void fillRows();
+    rt::MovieClip* clip(const std::string& name) const;
+    rt::Container& panel() const;
+
+    void onStartClickEvent(rt::Event* e);
+    void onMassageClickEvent(rt::Event* e);
+    void onMessageBackClickEvent(rt::Event* e);
+    void onLeftClickEvent(rt::Event* e);
+    void onRightClickEvent(rt::Event* e);
+    void onSoundClickEvent(rt::Event* e);
+    void onGetBackClickEvent(rt::Event* e);
+    void onActivateEvent(rt::Event*);
+    void onDeactivateEvent(rt::Event*);
+    void onRetireTick(rt::Event*);
+};
+
+// Registers the test game's screen driver with the shell.
+void registerTestGame();
+
+} // namespace classes::testGame
