@@ -88,7 +88,7 @@ public:
     std::shared_ptr<LobbyMain> _lobbyMc;
     std::shared_ptr<rt::MovieClip> _ballGame, _testGame, _waterGame;
     std::unique_ptr<GameDriver> toBallGame, toTestGame, toWaterGame;
-    std::shared_ptr<rt::DisplayObject> _miBtnMc;
+    rt::StageRef<> _miBtnMc; // reads as none once its control has left the stage
     bool soundBool = true;
     LocalDate dateMc;
     tool::SoundsHandler toSound;

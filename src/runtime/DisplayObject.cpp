@@ -101,6 +101,7 @@ void DisplayObject::dispatch(Event& e) {
 }
 
 void DisplayObject::onStageChanged(bool added) {
+    if (!added) ++stageExits_;
     Event e;
     e.type = added ? ev::ADDED_TO_STAGE : ev::REMOVED_FROM_STAGE;
     e.target = this;
@@ -108,6 +109,20 @@ void DisplayObject::onStageChanged(bool added) {
 }
 
 // ---- Container ----
+
+// Children kept alive elsewhere must not point at a freed parent.
+Container::~Container() {
+    for (auto& c : children_)
+        if (c->parent_ == this) c->parent_ = nullptr;
+}
+
+// Cuts c loose; when it was on the stage, the stage forgets every pointer,
+// press and drag reference into it before anyone hears of the removal.
+void Container::detach(DisplayObject& c, Stage* from) {
+    children_.erase(children_.begin() + indexOf(&c));
+    c.parent_ = nullptr;
+    if (from) from->forgetSubtree(c, *this);
+}
 
 ObjPtr Container::childByName(const std::string& n) const {
     for (auto& c : children_)
@@ -132,17 +147,13 @@ DisplayObject* Container::addChildAt(const ObjPtr& c, size_t index) {
     if (c.get() == this || (c->isContainer() && static_cast<Container*>(c.get())->contains(this)))
         throw std::invalid_argument("addChild: a container cannot hold itself or its ancestor");
     ObjPtr keep = c;
-    bool wasOnStage = c->stage() != nullptr;
-    if (c->parent_) {
-        Container* old = c->parent_;
-        int i = old->indexOf(c.get());
-        old->children_.erase(old->children_.begin() + i);
-        c->parent_ = nullptr;
-    }
+    Stage* oldStage = c->stage();
+    bool wasOnStage = oldStage != nullptr;
+    bool nowOnStage = stage() != nullptr;
+    if (c->parent_) c->parent_->detach(*c, wasOnStage && !nowOnStage ? oldStage : nullptr);
     if (index > children_.size()) index = children_.size();
     children_.insert(children_.begin() + long(index), keep);
     keep->parent_ = this;
-    bool nowOnStage = keep->stage() != nullptr;
     if (nowOnStage != wasOnStage) keep->onStageChanged(nowOnStage);
     return keep.get();
 }
@@ -156,10 +167,9 @@ ObjPtr Container::removeChild(DisplayObject* c) {
 ObjPtr Container::removeChildAt(size_t index) {
     if (index >= children_.size()) return nullptr;
     ObjPtr c = children_[index];
-    bool wasOnStage = c->stage() != nullptr;
-    children_.erase(children_.begin() + long(index));
-    c->parent_ = nullptr;
-    if (wasOnStage) c->onStageChanged(false);
+    Stage* st = c->stage();
+    detach(*c, st);
+    if (st) c->onStageChanged(false);
     return c;
 }
 

@@ -86,6 +86,9 @@ public:
     int placementIndex = -1;
 
     uint64_t serial() const { return serial_; }
+    // Counts the times this object has left the stage (itself or with an
+    // ancestor); StageRef reads it.
+    uint64_t stageExits() const { return stageExits_; }
 
 protected:
     friend class Container;
@@ -98,10 +101,12 @@ private:
     Json fields_ = Json::object();
     std::vector<GlowFilter> filters_;
     uint64_t serial_;
+    uint64_t stageExits_ = 0;
 };
 
 class Container : public DisplayObject {
 public:
+    ~Container() override;
     bool mouseChildren = true;
 
     bool interactive() const override { return true; }
@@ -133,6 +138,41 @@ protected:
 
 private:
     std::vector<ObjPtr> children_;
+    void detach(DisplayObject& c, Stage* from);
+};
+
+// A reference to a display object that reads as empty once the object has
+// left the stage (removed, or gone with an ancestor) or been destroyed. For
+// focus and other marks held across ticks: a removed control can never be
+// acted on through one, and it does not keep the control alive.
+template <class T = DisplayObject> class StageRef {
+public:
+    StageRef() = default;
+    StageRef(std::nullptr_t) {}
+    template <class U> StageRef(const std::shared_ptr<U>& o) { *this = o; }
+    template <class U> StageRef& operator=(const std::shared_ptr<U>& o) {
+        ref_ = o;
+        exits_ = o ? o->stageExits() : 0;
+        return *this;
+    }
+    StageRef& operator=(std::nullptr_t) {
+        ref_.reset();
+        return *this;
+    }
+    std::shared_ptr<T> lock() const {
+        auto o = ref_.lock();
+        return o && o->stageExits() == exits_ ? o : nullptr;
+    }
+    T* get() const { return lock().get(); }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    template <class U> bool operator==(const std::shared_ptr<U>& o) const { return o && get() == o.get(); }
+    template <class U> bool operator!=(const std::shared_ptr<U>& o) const { return !(*this == o); }
+
+private:
+    std::weak_ptr<T> ref_;
+    uint64_t exits_ = 0;
 };
 
 // Walks from obj up the chain to find the first ancestor-or-self of type T.

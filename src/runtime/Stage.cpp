@@ -96,6 +96,16 @@ void Stage::updateOver(DisplayObject* target) {
     }
 }
 
+void Stage::forgetSubtree(DisplayObject& gone, Container& from) {
+    auto inside = [&](const std::weak_ptr<DisplayObject>& w) {
+        ObjPtr o = w.lock();
+        return o && (o.get() == &gone || gone.isAncestorOf(o.get()));
+    };
+    if (inside(over_)) over_ = from.weak_from_this();
+    if (inside(pressed_)) pressed_.reset();
+    if (inside(drag_)) drag_.reset();
+}
+
 void Stage::moveDragged() {
     ObjPtr d = drag_.lock();
     if (!d || !d->parent()) return;

@@ -44,6 +44,11 @@ public:
 
     bool interactive() const override { return true; }
 
+    // Called as `gone` leaves the stage from `from`: no pointer-over, press or
+    // drag reference survives into it. The pointer counts as over `from`,
+    // so leaves still reach the ancestors it moves out of later.
+    void forgetSubtree(DisplayObject& gone, Container& from);
+
 private:
     Point pointer_{-1, -1};
     bool down_ = false;

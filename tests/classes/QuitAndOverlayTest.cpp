@@ -81,6 +81,17 @@ TEST(QuitDialog, NoByEnterOverTheHomeMenuRestoresTheFocusByTheRule) {
     w.run("expect getOutMc exists == false\nexpect aboutOus_mc/back_btn filters == glow 0x00FF00 1 16 16 8 8");
 }
 
+// No by touch with the focus on it: once the dialog is let go, the focus
+// names nothing, keys find no row, and pointer input touches nothing freed.
+TEST(QuitDialog, NoByTouchLeavesNoFocusOnTheGoneDialog) {
+    GameWorld w;
+    w.toHome();
+    w.run("key back\nticks 1\nkey right\ntap no_btn\nticks 2");
+    EXPECT_FALSE(w.main->_miBtnMc);
+    w.run("tapat 512 384\nmove 10 10\nkey right\nkey enter\nticks 1\nexpect colorMc exists == false");
+    EXPECT_FALSE(w.main->_miBtnMc);
+}
+
 TEST(Overlay, BackOverTheBallGameResumesItOnceAndOverTheAquariumNothing) {
     GameWorld w;
     w.toHome();

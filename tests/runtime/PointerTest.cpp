@@ -168,3 +168,76 @@ TEST_F(PointerTest, PixelProbeDecidesTransparentCorners) {
     EXPECT_EQ(st.hitTarget(50, 50), high.get());
     EXPECT_EQ(st.hitTarget(3, 3), &st); // the corner of a round picture is not drawn
 }
+
+// Whatever takes an object off the stage leaves no pointer-over, press, drag
+// or focus reference to it or its children, even while something else keeps
+// the object alive after its parent is freed (a dialog let go at the end of
+// the tick with its button still the focus).
+TEST_F(PointerTest, RemovedObjectsKeepNoOverPressDragOrFocusReference) {
+    enum class Role { Over, Pressed, Dragged, Focus };
+    enum class Way { Itself, WithItsParent, MovedOffStage, LeavingFrame };
+    for (Role role : {Role::Over, Role::Pressed, Role::Dragged, Role::Focus})
+        for (Way way : {Way::Itself, Way::WithItsParent, Way::MovedOffStage, Way::LeavingFrame}) {
+            SCOPED_TRACE("role " + std::to_string(int(role)) + ", way " + std::to_string(int(way)));
+            auto layer = std::make_shared<Container>();
+            st.addChild(layer);
+            auto dialogDef = fx::clip("dialog", 2, false);
+            fx::place(*dialogDef, "no", "btn", 1, 1, 0, 0);
+            rt.library().addClip(dialogDef);
+            auto dialog = rt.library().createAs<MovieClip>("dialog");
+            layer->addChild(dialog);
+            auto no = dialog->childAs<MovieClip>("no");
+            ASSERT_TRUE(no);
+            fx::Probe pNo, pLayer;
+            for (const std::string& type : {ev::MOUSE_MOVE, ev::MOUSE_DOWN, ev::MOUSE_UP, ev::CLICK, ev::ROLL_OUT})
+                no->on(type, &pNo, &fx::Probe::onEvent);
+            layer->on(ev::ROLL_OUT, &pLayer, &fx::Probe::onEvent);
+
+            StageRef<> focus = no;
+            st.pointerMove(50, 50);
+            if (role == Role::Pressed || role == Role::Dragged) st.pointerDown(50, 50);
+            if (role == Role::Dragged) st.startDrag(no.get());
+            EXPECT_TRUE(focus);
+            pNo.calls = 0;
+
+            auto elsewhere = std::make_shared<Container>();
+            switch (way) {
+            case Way::Itself: dialog->removeChild(no.get()); break;
+            case Way::WithItsParent: layer->removeChild(dialog.get()); break;
+            case Way::MovedOffStage: elsewhere->addChild(dialog); break;
+            case Way::LeavingFrame: dialog->gotoAndStop(2); break;
+            }
+            // The dialog is freed; only the button lives on.
+            elsewhere.reset();
+            dialog.reset();
+            EXPECT_EQ(no->parent(), nullptr);
+            EXPECT_EQ(no->stage(), nullptr);
+            EXPECT_FALSE(focus);
+            EXPECT_EQ(focus.get(), nullptr);
+            EXPECT_EQ(st.dragged(), nullptr);
+
+            st.pointerMove(60, 60);
+            st.pointerUp(60, 60);
+            st.pointerMove(700, 700); // out of the layer: it hears that once
+            EXPECT_EQ(pNo.calls, 0);
+            EXPECT_EQ(pLayer.calls, 1);
+            EXPECT_DOUBLE_EQ(no->x, 0); // no longer dragged
+
+            // Back on the stage it is an object like any other, but the old
+            // focus mark stays gone.
+            layer->addChild(no);
+            EXPECT_FALSE(focus);
+            st.pointerMove(50, 50);
+            EXPECT_EQ(pNo.calls, 1);
+            st.removeChild(layer.get());
+        }
+}
+
+TEST_F(PointerTest, AFreedContainerLeavesItsSurvivingChildrenParentless) {
+    auto box = std::make_shared<Container>();
+    auto kept = put("kept", 0, 0, box.get());
+    box.reset();
+    EXPECT_EQ(kept->parent(), nullptr);
+    EXPECT_EQ(kept->stage(), nullptr);
+    EXPECT_NO_THROW(kept->stageBounds());
+}
