@@ -1,5 +1,6 @@
 #include "runtime/LocalStore.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -33,6 +34,77 @@ LocalStore::FaultHook& faultHook()
 {
     static LocalStore::FaultHook hook;
     return hook;
+}
+
+LocalStore::TraceHook& traceHook()
+{
+    static LocalStore::TraceHook hook;
+    return hook;
+}
+
+void trace(LocalStore::WriteStep s, const fs::path& path, const fs::path& to = {}, std::string data = {})
+{
+    if (traceHook())
+        traceHook()({s, path, to, std::move(data)});
+}
+
+// Deeper nesting than the limit, found without parsing (the parser and
+// everything after it would recurse once per level).
+bool nestsDeeperThan(const std::string& t, int limit)
+{
+    int depth = 0;
+    bool inText = false;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (inText) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// One field a line under each slot, each field's value on its line in the
+// compact form: indentation never grows with the nesting.
+std::string storeText(const Json& slots)
+{
+    if (slots.empty())
+        return "{}\n";
+    std::string out = "{\n";
+    for (auto s = slots.begin(); s != slots.end(); ++s) {
+        out += "\t" + Json(s.key()).dump() + ": ";
+        if (s.value().empty()) {
+            out += s.value().dump();
+        } else {
+            out += "{\n";
+            for (auto f = s.value().begin(); f != s.value().end(); ++f) {
+                out += "\t\t" + Json(f.key()).dump() + ": " + f.value().dump();
+                out += std::next(f) == s.value().end() ? "\n" : ",\n";
+            }
+            out += "\t}";
+        }
+        out += std::next(s) == slots.end() ? "\n" : ",\n";
+    }
+    return out + "}\n";
+}
+
+// Files already reported as unreadable, so a run says so once.
+bool firstReportOf(const fs::path& file)
+{
+    static std::vector<std::string> told;
+    if (std::find(told.begin(), told.end(), file.string()) != told.end())
+        return false;
+    told.push_back(file.string());
+    return true;
 }
 
 const char* stepName(LocalStore::WriteStep s)
@@ -83,8 +155,11 @@ void checkText(const std::string& s, const std::string& where)
 }
 
 // Refuses what the JSON file could not bring back unchanged.
-void checkValue(const Json& v, const std::string& where)
+void checkValue(const Json& v, const std::string& where, int depth = 1)
 {
+    if ((v.is_object() || v.is_array()) && depth > LocalStore::MAX_DEPTH)
+        throw std::invalid_argument("store value at " + where + ": nested deeper than " +
+                                    std::to_string(LocalStore::MAX_DEPTH) + " levels");
     switch (v.type()) {
     case Json::value_t::number_float:
         if (!std::isfinite(v.get<double>()))
@@ -100,12 +175,12 @@ void checkValue(const Json& v, const std::string& where)
         for (auto it = v.begin(); it != v.end(); ++it) {
             std::string at = where + "/" + it.key();
             checkText(it.key(), at);
-            checkValue(it.value(), at);
+            checkValue(it.value(), at, depth + 1);
         }
         break;
     case Json::value_t::array:
         for (std::size_t i = 0; i < v.size(); ++i)
-            checkValue(v[i], where + "/" + std::to_string(i));
+            checkValue(v[i], where + "/" + std::to_string(i), depth + 1);
         break;
     default:
         break;
@@ -163,6 +238,7 @@ fs::path LocalStore::dataDir()
 }
 
 void LocalStore::setFaultHook(FaultHook hook) { faultHook() = std::move(hook); }
+void LocalStore::setTraceHook(TraceHook hook) { traceHook() = std::move(hook); }
 
 LocalStore::LocalStore(std::string name, fs::path file) : name_(std::move(name)), file_(std::move(file)) {}
 
@@ -190,16 +266,25 @@ void LocalStore::set(const std::string& slot, Json value)
     if (!value.is_object())
         throw std::invalid_argument("store value at " + where + ": a slot holds a record, not a " +
                                     value.type_name());
-    checkValue(value, where);
+    checkValue(value, where, 2); // the file's object of slots is the first level
     slots_[slot] = std::move(value);
 }
 
 void LocalStore::load()
 {
-    int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a FIFO in its place cannot hold up the start.
+    int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return; // first run; a save makes the folder or reports why not
+        if (errno == EACCES || errno == EPERM) {
+            // Not ours to judge or replace: play on without saving.
+            lockedOut_ = true;
+            if (firstReportOf(file_))
+                std::cerr << "store file " << file_.string() << " cannot be read (" << std::strerror(errno)
+                          << "); leaving it as it is: progress will not be saved in this run\n";
+            return;
+        }
         moveAside(std::string("cannot be read (") + std::strerror(errno) + ")");
         return;
     }
@@ -227,6 +312,10 @@ void LocalStore::load()
     }
     ::close(fd);
 
+    if (nestsDeeperThan(text, MAX_DEPTH)) {
+        moveAside("nests deeper than " + std::to_string(MAX_DEPTH) + " levels");
+        return;
+    }
     Json doc;
     try {
         doc = Json::parse(text);
@@ -249,6 +338,8 @@ void LocalStore::load()
 void LocalStore::moveAside(const std::string& why)
 {
     slots_ = Json::object();
+    if (lockedOut_)
+        return;
     const std::string base = file_.string() + ".damaged-" + timestamp();
     fs::path target = base;
     int err = 0;
@@ -296,9 +387,13 @@ bool LocalStore::fail(const std::string& what, int err)
 
 bool LocalStore::flush()
 {
+    if (lockedOut_) {
+        error_ = "not saving store file " + file_.string() + ": it could not be read, so it is left as it is";
+        return false;
+    }
     std::string text;
     try {
-        text = slots_.dump(1, '\t') + "\n";
+        text = storeText(slots_);
     } catch (const Json::exception& e) {
         error_ = "saving store file " + file_.string() + " failed: " + e.what();
         std::cerr << error_ << "\n";
@@ -325,6 +420,7 @@ bool LocalStore::flush()
             return fd >= 0;
         }))
         return abandon(WriteStep::Open, e);
+    trace(WriteStep::Open, tmp);
 
     if (int e = attempt(WriteStep::Write, [&] {
             const char* p = text.data();
@@ -341,9 +437,11 @@ bool LocalStore::flush()
             return true;
         }))
         return abandon(WriteStep::Write, e);
+    trace(WriteStep::Write, tmp, {}, text);
 
     if (int e = attempt(WriteStep::Sync, [&] { return ::fsync(fd) == 0; }))
         return abandon(WriteStep::Sync, e);
+    trace(WriteStep::Sync, tmp);
 
     if (int e = attempt(WriteStep::Close, [&] {
             int r = ::close(fd);
@@ -351,9 +449,11 @@ bool LocalStore::flush()
             return r == 0;
         }))
         return abandon(WriteStep::Close, e);
+    trace(WriteStep::Close, tmp);
 
     if (int e = attempt(WriteStep::Rename, [&] { return ::rename(tmp.c_str(), file_.c_str()) == 0; }))
         return abandon(WriteStep::Rename, e);
+    trace(WriteStep::Rename, tmp, file_);
 
     // From here the file holds the new record; only its durability is open.
     if (int e = attempt(WriteStep::SyncDir, [&] {
@@ -367,6 +467,7 @@ bool LocalStore::flush()
             return ok;
         }))
         return fail(stepName(WriteStep::SyncDir), e);
+    trace(WriteStep::SyncDir, dir);
 
     error_.clear();
     return true;

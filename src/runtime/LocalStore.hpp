@@ -18,6 +18,19 @@ public:
     // Called before each step; a non-zero return is taken as that step's
     // errno and the step fails without running.
     using FaultHook = std::function<int(WriteStep)>;
+    // What a save did to the disk, step by step, for crash-point replays:
+    // the file a step touched, the rename's target, the bytes written.
+    struct FileOp {
+        WriteStep step;
+        std::filesystem::path path, to;
+        std::string data;
+    };
+    using TraceHook = std::function<void(const FileOp&)>;
+
+    // Nesting deeper than this, counting the file's object of slots as the
+    // first level, is refused: on load the file is damaged, on set() the
+    // value is not accepted. The saved record needs a handful of levels.
+    static constexpr int MAX_DEPTH = 256;
 
     // The folder holding the store files. An empty path goes back to the
     // platform default ($XDG_DATA_HOME/numberpond, else
@@ -27,12 +40,16 @@ public:
 
     // Tests only: pass an empty hook to turn injection off.
     static void setFaultHook(FaultHook hook);
+    static void setTraceHook(TraceHook hook);
 
-    // Reads the store's file now. A missing file is an empty store; a file
-    // that cannot be read or is not a JSON object of records is moved aside
+    // Reads the store's file now. A missing file is an empty store. A file
+    // that is not a regular file, cannot be read or is not a JSON object of
+    // records (nested at most MAX_DEPTH deep) is moved aside
     // (name.json.damaged-<time>), reported on stderr, and the store reads as
-    // empty. Throws std::invalid_argument unless the name is 1 to 64 of
-    // [A-Za-z0-9_-], so a name can never reach outside the folder.
+    // empty. A file we may not read is left alone: reported once per run,
+    // the store reads as empty and refuses to save over it. Never blocks on
+    // a FIFO or a device. Throws std::invalid_argument unless the name is 1
+    // to 64 of [A-Za-z0-9_-], so a name can never reach outside the folder.
     static LocalStore open(const std::string& name);
 
     const std::string& name() const { return name_; }
@@ -56,11 +73,18 @@ public:
     bool flush();
     const std::string& lastError() const { return error_; }
 
+    // True when the file is there but may not be read: nothing is saved.
+    bool lockedOut() const { return lockedOut_; }
+
+    // Moves the file aside as damaged (why completes "store file F ...")
+    // and empties the store in memory, for a caller that is about to replace
+    // a record it cannot use.
+    void moveAside(const std::string& why);
+
 private:
     LocalStore(std::string name, std::filesystem::path file);
 
     void load();
-    void moveAside(const std::string& why);
     void removeStaleTemps() const;
     bool fail(const std::string& what, int err);
 
@@ -68,6 +92,7 @@ private:
     std::filesystem::path file_;
     nlohmann::ordered_json slots_ = nlohmann::ordered_json::object();
     std::string error_;
+    bool lockedOut_ = false;
 };
 
 } // namespace rt

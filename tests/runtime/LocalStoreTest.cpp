@@ -11,12 +11,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <future>
+#include <map>
 #include <limits>
 #include <random>
 #include <sstream>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,6 +99,15 @@ std::vector<std::string> filesIn(const fs::path& dir)
     return names;
 }
 
+// A list holding a list ... `levels` deep, the innermost holding 1.
+Json nested(int levels)
+{
+    Json v = 1;
+    for (int i = 0; i < levels; ++i)
+        v = Json::array({std::move(v)});
+    return v;
+}
+
 class LocalStoreTest : public testing::Test {
 protected:
     void SetUp() override
@@ -107,6 +120,7 @@ protected:
     void TearDown() override
     {
         LocalStore::setFaultHook({});
+        LocalStore::setTraceHook({});
         LocalStore::setDataDir({});
         std::error_code ec;
         fs::remove_all(dir_, ec);
@@ -248,6 +262,7 @@ TEST_F(LocalStoreTest, ValuesThatCouldNotComeBackAreRefused)
         {"bad UTF-8 text", Json{{"t", "\xc3("}}, "myObj/t"},
         {"bad UTF-8 key", Json{{"\xff", 1}}, "myObj/"},
         {"binary", Json{{"bin", Json::binary({1, 2, 3})}}, "myObj/bin"},
+        {"nested too deep", Json{{"deep", nested(LocalStore::MAX_DEPTH - 1)}}, "myObj/deep/0/0"},
     };
     auto s = LocalStore::open("test");
     s.set("myObj", {{"kept", 1}});
@@ -287,6 +302,9 @@ TEST_F(LocalStoreTest, DamagedFileIsMovedAsideAndStoreReadsEmpty)
         {"slot is a list", R"({"myObj": [1]})"},
         {"number overflow", R"({"myObj": {"a": 1e400}})"},
         {"bad UTF-8", "{\"myObj\": {\"a\": \"\xc3(\"}}"},
+        {"nested 80000 deep", "{\"myObj\": {\"a\": " + std::string(80000, '[') + std::string(80000, ']') + "}}"},
+        {"nested one level too deep",
+         "{\"myObj\": {\"a\": " + std::string(LocalStore::MAX_DEPTH - 1, '[') + std::string(LocalStore::MAX_DEPTH - 1, ']') + "}}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -555,6 +573,253 @@ TEST_F(LocalStoreTest, KilledWhileSavingNeverTearsOrLosesTheFile)
     }
     EXPECT_GT(onDisk, 0);
     EXPECT_EQ(filesIn(dir_), std::vector<std::string>{"test.json"});
+}
+
+
+// ---------------------------------------------------------------- hostile folders
+
+TEST_F(LocalStoreTest, DeepestAcceptedRecordComesBackAndTheFileGrowsLinearly)
+{
+    // As deep as set() allows: it must also load, or a save would be lost.
+    Json deep = {{"goldNum", 7}, {"deep", nested(LocalStore::MAX_DEPTH - 2)}};
+    EXPECT_TRUE(sameExactly(deep, roundTrip(deep)));
+
+    // Indentation does not follow the nesting: the file stays within a few
+    // bytes a field of the compact text, however deep the values go.
+    auto s = LocalStore::open("test");
+    s.set("myObj", deep);
+    s.set("other", {{"a", nested(200)}, {"b", {{"c", {1, 2}}}}});
+    ASSERT_TRUE(s.flush()) << s.lastError();
+    const Json both = {{"myObj", deep}, {"other", *s.get("other")}};
+    EXPECT_LE(readBytes(s.file()).size(), both.dump().size() + 64);
+    EXPECT_TRUE(sameExactly(both["other"], *LocalStore::open("test").get("other")));
+}
+
+TEST_F(LocalStoreTest, TextThatLooksDeepIsNotNesting)
+{
+    Json rec = {{"t", std::string(5000, '[') + "\"\\" + std::string(5000, '{')}};
+    EXPECT_TRUE(sameExactly(rec, roundTrip(rec)));
+}
+
+// Whatever sits in the file's place that is not a regular file is damaged,
+// and reading it never waits: a FIFO with no writer would block a plain open.
+TEST_F(LocalStoreTest, NonRegularFilesAreMovedAsideWithoutBlocking)
+{
+    const fs::path file = dir_ / "test.json";
+    for (const char* kind : {"fifo", "folder"}) {
+        SCOPED_TRACE(kind);
+        if (std::string(kind) == "fifo")
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0) << std::strerror(errno);
+        else
+            fs::create_directory(file);
+
+        testing::internal::CaptureStderr();
+        auto opening = std::async(std::launch::async, [] { return LocalStore::open("test").get("myObj") == nullptr; });
+        if (opening.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Let the stuck reader go before failing.
+            int w = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+            if (w >= 0)
+                ::close(w);
+            ADD_FAILURE() << "opening the store blocked";
+        }
+        EXPECT_TRUE(opening.get());
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("not a regular file"), std::string::npos) << err;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+        auto names = filesIn(dir_);
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(names[0].rfind("test.json.damaged-", 0), 0u);
+        fs::remove_all(dir_ / names[0]);
+    }
+}
+
+// A file we may not read is not ours to judge: it stays as it is, the store
+// reads empty and never saves over it, and the run says so once.
+TEST_F(LocalStoreTest, UnreadableStoreIsLeftAloneAndReportedOnce)
+{
+    const fs::path file = dir_ / "test.json";
+    const std::string theirs = R"({"myObj": {"goldNum": 4321, "dateArr": ["2025-1-1"]}})";
+    writeBytes(file, theirs);
+    ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
+
+    // Root reads anything, so the check runs as an unprivileged user.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(fds[0]);
+        ::dup2(fds[1], 2);
+        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(10);
+        if (::access(file.c_str(), R_OK) == 0)
+            ::_exit(77); // this user may read it after all
+        int bad = 0;
+        for (int i = 0; i < 3; ++i) {
+            auto s = LocalStore::open("test");
+            bad |= s.get("myObj") != nullptr ? 1 : 0;
+            bad |= s.lockedOut() ? 0 : 2;
+            s.set("myObj", {{"goldNum", 100}});
+            bad |= s.flush() ? 4 : 0;
+            bad |= s.lastError().find(file.string()) == std::string::npos ? 8 : 0;
+        }
+        ::_exit(bad);
+    }
+    ::close(fds[1]);
+    std::string err;
+    char buf[512];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        err.append(buf, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ::chmod(file.c_str(), 0600);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "this user can read any file";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+
+    EXPECT_EQ(filesIn(dir_), std::vector<std::string>{"test.json"});
+    EXPECT_EQ(readBytes(file), theirs);
+    size_t reports = 0;
+    for (size_t at = err.find(file.string()); at != std::string::npos; at = err.find(file.string(), at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 1u) << err;
+    EXPECT_NE(err.find("not be saved"), std::string::npos) << err;
+}
+
+// ---------------------------------------------------------------- crash points
+
+// The disk as a crash leaves it: names and contents survive only as far as
+// they were flushed. A journal keeps folder changes in order, so any prefix
+// of the unflushed ones may have reached the disk; file data that was not
+// flushed is lost.
+struct CrashDisk {
+    struct Change {
+        bool rename;
+        std::string from, to; // a create names only `to`
+        int inode;
+    };
+    std::map<std::string, int> durableNames, liveNames;
+    std::map<int, std::string> durableData, liveData;
+    std::vector<Change> unflushed;
+    int nextInode = 1;
+
+    void create(const std::string& name, const std::string& bytes)
+    {
+        int i = nextInode++;
+        durableNames[name] = liveNames[name] = i;
+        durableData[i] = liveData[i] = bytes;
+    }
+    void apply(const LocalStore::FileOp& op)
+    {
+        const std::string path = op.path.filename().string();
+        switch (op.step) {
+        case Step::Open: {
+            int i = nextInode++;
+            liveNames[path] = i;
+            liveData[i].clear();
+            unflushed.push_back({false, "", path, i});
+            break;
+        }
+        case Step::Write: liveData[liveNames.at(path)] += op.data; break;
+        case Step::Sync: durableData[liveNames.at(path)] = liveData[liveNames.at(path)]; break;
+        case Step::Close: break;
+        case Step::Rename: {
+            const std::string to = op.to.filename().string();
+            int i = liveNames.at(path);
+            liveNames.erase(path);
+            liveNames[to] = i;
+            unflushed.push_back({true, path, to, i});
+            break;
+        }
+        case Step::SyncDir:
+            durableNames = afterCrash(unflushed.size());
+            unflushed.clear();
+            break;
+        }
+    }
+    std::map<std::string, int> afterCrash(size_t changesKept) const
+    {
+        auto names = durableNames;
+        for (size_t k = 0; k < changesKept; ++k) {
+            const Change& c = unflushed[k];
+            if (c.rename)
+                names.erase(c.from);
+            names[c.to] = c.inode;
+        }
+        return names;
+    }
+    void writeTo(const fs::path& dir, size_t changesKept) const
+    {
+        for (const auto& [name, inode] : afterCrash(changesKept)) {
+            auto d = durableData.find(inode);
+            writeBytes(dir / name, d == durableData.end() ? std::string() : d->second);
+        }
+    }
+};
+
+// Every crash point of a save, with every amount of unflushed folder change
+// reaching the disk: the next start finds the previous record or the new
+// one, never less, and says nothing of damage.
+TEST_F(LocalStoreTest, EveryCrashPointOfASaveKeepsThePreviousOrTheNewRecord)
+{
+    const Json before = {{"goldNum", 4321}, {"dateArr", {"2026-3-6"}}};
+    const Json after = {{"goldNum", 4300}, {"dateArr", {"2026-3-6", "2026-3-7"}}};
+    for (bool firstSave : {true, false}) {
+        SCOPED_TRACE(firstSave ? "first save" : "a later save");
+        const fs::path live = dir_ / "live";
+        fs::create_directories(live);
+        LocalStore::setDataDir(live);
+        std::string old;
+        if (!firstSave) {
+            auto s = LocalStore::open("test");
+            s.set("myObj", before);
+            ASSERT_TRUE(s.flush());
+            old = readBytes(s.file());
+        }
+        std::vector<LocalStore::FileOp> ops;
+        LocalStore::setTraceHook([&](const LocalStore::FileOp& op) { ops.push_back(op); });
+        auto s = LocalStore::open("test");
+        s.set("myObj", after);
+        ASSERT_TRUE(s.flush());
+        LocalStore::setTraceHook({});
+        ASSERT_FALSE(ops.empty());
+
+        for (size_t prefix = 0; prefix <= ops.size(); ++prefix) {
+            CrashDisk disk;
+            if (!firstSave)
+                disk.create("test.json", old);
+            for (size_t k = 0; k < prefix; ++k)
+                disk.apply(ops[k]);
+            for (size_t kept = 0; kept <= disk.unflushed.size(); ++kept) {
+                SCOPED_TRACE("crash after " + std::to_string(prefix) + " steps, " + std::to_string(kept) +
+                             " folder changes on disk");
+                const fs::path crashed = dir_ / ("crash-" + std::to_string(prefix) + "-" + std::to_string(kept));
+                fs::create_directories(crashed);
+                disk.writeTo(crashed, kept);
+                LocalStore::setDataDir(crashed);
+                testing::internal::CaptureStderr();
+                auto next = LocalStore::open("test");
+                std::string err = testing::internal::GetCapturedStderr();
+                EXPECT_TRUE(err.empty()) << err;
+                const Json* got = next.get("myObj");
+                if (!got) {
+                    EXPECT_TRUE(firstSave) << "the previous record is lost";
+                } else {
+                    EXPECT_TRUE(sameExactly(before, *got) || sameExactly(after, *got)) << got->dump();
+                }
+                if (prefix == ops.size()) {
+                    ASSERT_NE(got, nullptr);
+                    EXPECT_TRUE(sameExactly(after, *got)) << "a finished save is on disk";
+                }
+                fs::remove_all(crashed);
+            }
+        }
+        LocalStore::setDataDir(dir_);
+        fs::remove_all(live);
+    }
 }
 
 } // namespace
