@@ -1,0 +1,269 @@
+#include "classes/ballGame/BallGameMain.hpp"
+
+#include "classes/Main.hpp"
+#include "runtime/Runtime.hpp"
+#include "runtime/TextField.hpp"
+
+namespace classes::ballGame {
+
+using rt::ev::CLICK;
+
+static std::vector<int> intList(const rt::Json& rec, const char* key) {
+    std::vector<int> v;
+    auto it = rec.find(key);
+    if (it == rec.end() || !it->is_array()) return v;
+    for (const auto& x : *it)
+        if (x.is_number()) v.push_back(x.get<int>());
+    return v;
+}
+
+std::map<int, BallGameMain::StageFactory>& BallGameMain::stageFactories() {
+    static std::map<int, StageFactory> table;
+    return table;
+}
+
+BallGameMain::BallGameMain(Main& main, std::shared_ptr<rt::MovieClip> mc) : mainMc(main), gameMc(std::move(mc)) {
+    auto& app = rt::Runtime::current().app();
+    app.on(rt::ev::ACTIVATE, this, &BallGameMain::onActivateEvent);
+    app.on(rt::ev::DEACTIVATE, this, &BallGameMain::onDeactivateEvent);
+    gameMc->on(rt::ev::ENTER_FRAME, this, &BallGameMain::onRetireTick);
+    numArr = intList(mainMc._messageMc, "ballNumArr");
+    colorArr = intList(mainMc._messageMc, "ballColorArr");
+    kindArr = intList(mainMc._messageMc, "ballShapeArr");
+    onStartStage(1);
+    if (!mainMc.soundBool)
+        if (auto s = gameMc->childAs<rt::MovieClip>("sound_mc")) s->gotoAndStop(2);
+    onAddEvent(true);
+}
+
+BallGameMain::~BallGameMain() = default;
+
+std::unique_ptr<BallStage>& BallGameMain::slot(int k) {
+    switch (k) {
+    case 1: return toGame;
+    case 2: return toGame2;
+    case 3: return toGame3;
+    case 4: return toGame4;
+    default: return toGame5;
+    }
+}
+
+BallStage* BallGameMain::runningStage() const {
+    if (gameContent < 1 || gameContent > 5) return nullptr;
+    return const_cast<BallGameMain*>(this)->slot(gameContent).get();
+}
+
+void BallGameMain::onStartStage(int k) {
+    gameContent = k;
+    gameMc->gotoAndStop(k);
+    auto it = stageFactories().find(k);
+    if (it == stageFactories().end() || !it->second) return;
+    auto& s = slot(k);
+    s = it->second(*this);
+    if (s) s->onStartGame(gameMc);
+}
+
+void BallGameMain::onAddEvent(bool attach) {
+    struct Row {
+        const char* child;
+        void (BallGameMain::*fn)(rt::Event*);
+    };
+    static const Row rows[] = {{"sound_mc", &BallGameMain::onSoundClickEvent},
+                               {"menu_btn", &BallGameMain::onLobbyMinuClickEvent},
+                               {"getBack_btn", &BallGameMain::onGetBackLobbyEvent}};
+    for (const auto& r : rows)
+        if (auto c = gameMc->childByName(r.child)) attach ? c->on(CLICK, this, r.fn) : c->off(CLICK, this, r.fn);
+}
+
+// ---------------------------------------------------------------- pause
+
+// The game stays paused while the app is away or a dialog or the overlay
+// is open, whichever of them ends first.
+bool BallGameMain::pauseReasonLeft() const { return _background || mainMc._closeMc || mainMc._minuMc; }
+
+void BallGameMain::stopGame() {
+    if (auto* s = runningStage()) s->onStopGame();
+}
+
+void BallGameMain::startGame() {
+    if (pauseReasonLeft()) return;
+    if (auto* s = runningStage()) s->onPlayGame();
+}
+
+void BallGameMain::onDeactivateEvent(rt::Event*) {
+    _background = true;
+    stopGame();
+}
+
+void BallGameMain::onActivateEvent(rt::Event*) {
+    _background = false;
+    startGame();
+}
+
+// ---------------------------------------------------------------- gold
+
+void BallGameMain::onGetGold() {
+    BallStage* s = runningStage();
+    if (!s) return;
+    const size_t k = size_t(gameContent - 1);
+    wrongArr[k] += s->wrongNum + 1;
+    goldArr[k] += s->onGetGold();
+}
+
+void BallGameMain::onSave() {
+    mainMc.onSaveMessage("test");
+    mainMc.onLoadMessage("test");
+}
+
+// Written through the shell's record at the moment of use, capped at 9999.
+void BallGameMain::onAddGold(long long amount, bool popup, const std::string& label) {
+    auto& rec = mainMc._messageMc;
+    long long gold = rec.contains("goldNum") && rec["goldNum"].is_number() ? rec["goldNum"].get<long long>() : 0;
+    gold = gold + amount > 9999 ? 9999 : gold + amount;
+    rec["goldNum"] = gold;
+    mainMc.onGoldMcEvent(gold, popup, label);
+}
+
+void BallGameMain::onAddClickBallGame() {
+    onAddGold(1, false);
+    onSave();
+    onNextGame();
+}
+
+void BallGameMain::onNextGame() {
+    if (gameContent < 1 || gameContent > 5) return;
+    // The finished stage called us: it is let go after this tick.
+    if (auto& s = slot(gameContent)) {
+        s->onStopGame();
+        _retired.push_back(std::move(s));
+    }
+    if (gameContent < 5) onStartStage(gameContent + 1);
+    else onWinGame();
+    onGetGameFilters();
+}
+
+void BallGameMain::onRetireTick(rt::Event*) {
+    if (!_retired.empty()) _retired.clear();
+}
+
+rt::TextField* BallGameMain::text(const std::string& name) const {
+    return dynamic_cast<rt::TextField*>(gameMc->childByName(name).get());
+}
+
+void BallGameMain::onWinGame() {
+    gameMc->gotoAndStop(6);
+    if (auto b = gameMc->childByName("back_btn")) b->on(CLICK, this, &BallGameMain::onGetBackLobbyEvent);
+    gameContent = 6;
+    size_t k = 0;
+    if (!numArr.empty()) {
+        const int first = numArr[0];
+        k = first == 6 ? 1 : first == 11 ? 2 : first == 16 ? 3 : 0;
+    }
+    auto& rec = mainMc._messageMc;
+    if (!rec["ballGameTimes"].is_array()) rec["ballGameTimes"] = rt::Json::array();
+    auto& times = rec["ballGameTimes"];
+    while (times.size() < 4) times.push_back(0);
+    const long long played = (times[k].is_number() ? times[k].get<long long>() : 0) + 1;
+    times[k] = played;
+    const long long bonus = played == 1 ? 100 : played == 2 ? 50 : 10;
+    long long sum = 0;
+    for (size_t i = 0; i < 5; ++i) {
+        if (auto* t = text("times_txt" + std::to_string(i + 1))) t->setText(std::to_string(wrongArr[i]));
+        if (auto* t = text("gold_txt" + std::to_string(i + 1))) t->setText(std::to_string(goldArr[i]));
+        sum += goldArr[i];
+    }
+    if (auto* t = text("times_txt")) t->setText(std::to_string(played));
+    if (auto* t = text("getGold_txt")) t->setText(std::to_string(bonus));
+    if (auto* t = text("winGold_txt")) t->setText(std::to_string(sum));
+    if (auto* t = text("allGold_txt")) t->setText(std::to_string(sum + bonus));
+    // The pop-up names the whole award even when the cap cuts it.
+    onAddGold(sum + bonus, true, "+ " + std::to_string(sum + bonus));
+    onSave();
+}
+
+void BallGameMain::onGetGameFilters() { gameMc->dispatch("getNextGame"); }
+void BallGameMain::onNextBtn() { gameMc->dispatch("getNextBtn"); }
+
+// ---------------------------------------------------------------- buttons
+
+void BallGameMain::onSoundClickEvent(rt::Event*) {
+    auto keep = gameMc;
+    gameMc->dispatch("soundClick");
+    if (auto s = gameMc->childAs<rt::MovieClip>("sound_mc")) s->gotoAndStop(s->currentFrame() == 1 ? 2 : 1);
+}
+
+void BallGameMain::onLobbyMinuClickEvent(rt::Event*) {
+    gameMc->dispatch("minuClick");
+    stopGame();
+}
+
+void BallGameMain::onGetBackLobbyEvent(rt::Event*) {
+    auto keep = gameMc;
+    stopGame();
+    onDeleEvent();
+    gameMc->dispatch("backLobby");
+}
+
+void BallGameMain::onDeleEvent() {
+    stopGame();
+    if (gameMc->currentFrame() == gameMc->totalFrames())
+        if (auto b = gameMc->childByName("back_btn")) b->off(CLICK, this, &BallGameMain::onGetBackLobbyEvent);
+    onAddEvent(false);
+    auto& app = rt::Runtime::current().app();
+    app.off(rt::ev::ACTIVATE, this, &BallGameMain::onActivateEvent);
+    app.off(rt::ev::DEACTIVATE, this, &BallGameMain::onDeactivateEvent);
+    for (int k = 1; k <= 5; ++k)
+        if (auto& s = slot(k)) _retired.push_back(std::move(s));
+}
+
+} // namespace classes::ballGame
+
+namespace classes::ballGame {
+
+std::vector<assets::Need> BallGameMain::assetNeeds() {
+    using assets::Need;
+    const std::string B = "ballGame";
+    std::vector<Need> n = {Need::asset(B).clip().frames(6)};
+    for (int f = 1; f <= 6; ++f) {
+        n.push_back(Need::child(B, "sound_mc").onFrame(f).clip().frames(2).atLeast());
+        n.push_back(Need::child(B, "menu_btn").onFrame(f));
+        n.push_back(Need::child(B, "getBack_btn").onFrame(f));
+    }
+    for (int f = 1; f <= 5; ++f) {
+        n.push_back(Need::child(B, "backwards_mc").onFrame(f).clip());
+        n.push_back(Need::child(B, "boy_mc1").onFrame(f).clip().label("right").label("wrong"));
+        n.push_back(Need::child(B, "boy_mc2").onFrame(f).clip().label("right").label("wrong"));
+        n.push_back(Need::child(B, "next_btn").onFrame(f));
+        n.push_back(Need::child(B, "next_btn/star_mc").onFrame(f).clip());
+        n.push_back(Need::child(B, "word_mc").onFrame(f));
+        n.push_back(Need::child(B, "queNum_mc").onFrame(f).clip().frames(f == 5 ? 2 : 3).atLeast());
+    }
+    n.push_back(Need::child(B, "back_btn").onFrame(6));
+    for (const char* t : {"times_txt", "getGold_txt", "winGold_txt", "allGold_txt"}) n.push_back(Need::child(B, t).onFrame(6).textField());
+    for (int i = 1; i <= 5; ++i) {
+        n.push_back(Need::child(B, "times_txt" + std::to_string(i)).onFrame(6).textField());
+        n.push_back(Need::child(B, "gold_txt" + std::to_string(i)).onFrame(6).textField());
+    }
+    // Stage 1 on frame 1.
+    n.push_back(Need::child(B, "title_mc").clip().frames(2).atLeast());
+    n.push_back(Need::child(B, "queMc").clip().frames(2).atLeast());
+    n.push_back(Need::child(B, "clicksound").clip().frames(2).atLeast());
+    for (int i = 1; i <= 10; ++i) {
+        n.push_back(Need::child(B, "queMc/mc" + std::to_string(i)).clip().frames(36).atLeast());
+        n.push_back(Need::child(B, "queMc/mc" + std::to_string(i) + "/num_mc").clip().frames(40).atLeast());
+    }
+    for (int i = 1; i <= 5; ++i) {
+        n.push_back(Need::child(B, "btn" + std::to_string(i)).clip().frames(20).atLeast());
+        n.push_back(Need::child(B, "btn" + std::to_string(i) + "/back_mc"));
+    }
+    n.push_back(Need::asset("ballGame.que1").clip().frames(2).atLeast());
+    n.push_back(Need::child("ballGame.que1", "mc").onFrame(2).clip().frames(36).atLeast());
+    n.push_back(Need::child("ballGame.que1", "mc/num_mc").onFrame(2).clip().frames(40).atLeast());
+    for (const char* s : {"queSound1-1", "queSound1-2", "wrongSound1", "doSound3-1", "right1", "right2", "right3", "right4",
+                          "1sound", "2sound", "3sound", "4sound", "5sound", "6sound", "7sound", "8sound", "9sound", "10sound",
+                          "20sound", "clickSound"})
+        n.push_back(Need::sound(s));
+    return n;
+}
+
+} // namespace classes::ballGame

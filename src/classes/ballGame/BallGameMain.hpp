@@ -1,0 +1,90 @@
+#pragma once
+// The ball game's driver: runs the five stages on frames 1 to 5 of the
+// "ballGame" screen, tallies every question's tries and gold, pays a gold
+// piece at each stage's end and shows the win screen on frame 6. It also
+// serves the screen's sound, menu and back buttons and pauses the stage.
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "assets/Contract.hpp"
+#include "classes/GameDriver.hpp"
+#include "classes/ballGame/BallStage.hpp"
+#include "runtime/MovieClip.hpp"
+#include "runtime/TextField.hpp"
+
+namespace classes {
+class Main;
+}
+
+namespace classes::ballGame {
+
+class BallGameMain : public GameDriver, public StageHost {
+public:
+    BallGameMain(Main& main, std::shared_ptr<rt::MovieClip> mc);
+    ~BallGameMain() override;
+
+    // The shell's calls.
+    void stopGame() override;
+    void startGame() override;
+    void onDeleEvent() override;
+
+    // What a stage uses.
+    const std::vector<int>& stageKinds() const override { return kindArr; }
+    const std::vector<int>& stageColours() const override { return colorArr; }
+    const std::vector<int>& stageNumbers() const override { return numArr; }
+    unsigned stageWinGold() const override { return winGold; }
+    void onGetGold() override;
+    void onAddClickBallGame() override;
+    void onGetGameFilters() override;
+    void onNextBtn() override;
+
+    void onNextGame();
+    void onWinGame();
+
+    // Handlers; the shell calls the first and the last without an event.
+    void onSoundClickEvent(rt::Event* e = nullptr);
+    void onLobbyMinuClickEvent(rt::Event* e = nullptr);
+    void onGetBackLobbyEvent(rt::Event* e = nullptr);
+
+    // The stage running now (null on the win screen or for a stage missing
+    // from the build).
+    BallStage* runningStage() const;
+
+    // Stage k (1-5) is made by entry k; a missing entry leaves its frame
+    // with the shared controls only. Filled by registerBallGame().
+    using StageFactory = std::function<std::unique_ptr<BallStage>(BallGameMain&)>;
+    static std::map<int, StageFactory>& stageFactories();
+
+    static std::vector<assets::Need> assetNeeds();
+
+    Main& mainMc;
+    std::shared_ptr<rt::MovieClip> gameMc;
+    // Copies: the shell's record is replaced at every save.
+    std::vector<int> numArr, colorArr, kindArr;
+    unsigned winGold = 4;
+    int gameContent = 0;
+    std::unique_ptr<BallStage> toGame, toGame2, toGame3, toGame4, toGame5;
+    std::array<unsigned, 5> wrongArr{}, goldArr{};
+
+private:
+    bool _background = false;
+    bool _stopped = false;
+    // A stage finished inside its own call is kept until the next tick.
+    std::vector<std::unique_ptr<BallStage>> _retired;
+
+    std::unique_ptr<BallStage>& slot(int k);
+    void onStartStage(int k);
+    void onAddEvent(bool attach);
+    bool pauseReasonLeft() const;
+    void onActivateEvent(rt::Event*);
+    void onDeactivateEvent(rt::Event*);
+    void onRetireTick(rt::Event*);
+    void onSave();
+    void onAddGold(long long amount, bool popup, const std::string& text = "");
+    rt::TextField* text(const std::string& name) const;
+};
+
+} // namespace classes::ballGame

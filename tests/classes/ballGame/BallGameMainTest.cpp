@@ -1,0 +1,225 @@
+// The driver with fixture stages: the tally, the gold pieces, the win
+// screen's bonus and cap, leaving mid-run, pause and resume.
+#include <gtest/gtest.h>
+
+#include "BallWorld.hpp"
+#include "runtime/TextField.hpp"
+
+using classes::ballGame::BallGameMain;
+using classes::ballGame::BallStage;
+using classes::ballGame::StageHost;
+using world::BallWorld;
+
+namespace {
+
+// A stage that answers its questions as told: wrong[i] wrong tries for
+// question i, then hands over.
+struct FixtureStage : BallStage {
+    static inline std::vector<FixtureStage*> live;
+    static inline int stops = 0, plays = 0;
+    int questions;
+    std::vector<unsigned> wrong;
+    std::vector<int> numbersSeen;
+    FixtureStage(StageHost& h, int q, std::vector<unsigned> w) : BallStage(h), questions(q), wrong(std::move(w)) {
+        live.push_back(this);
+    }
+    ~FixtureStage() override { std::erase(live, this); }
+    void onStartGame(std::shared_ptr<rt::MovieClip> mc) override {
+        _gameMc = std::move(mc);
+        numbersSeen = _main.stageNumbers();
+    }
+    void onStopGame() override { ++stops; }
+    void onPlayGame() override { ++plays; }
+    // Answers every question, then ends the stage from inside this call.
+    void finish() {
+        for (int q = 0; q < questions; ++q) {
+            wrongNum = wrong.empty() ? 0 : wrong[size_t(q) % wrong.size()];
+            _main.onGetGold();
+        }
+        wrongNum = 0;
+        _main.onAddClickBallGame();
+        // The driver has moved on; this stage is still here until the tick ends.
+        finishedAlive = true;
+    }
+    bool finishedAlive = false;
+
+protected:
+    void onControls(bool) override {}
+    std::string questionSound() const override { return "queSound2"; }
+    void onNextGame() override {}
+};
+
+struct Run {
+    std::vector<unsigned> wrong; // the same for every question of the run
+};
+
+void useFixtures(std::vector<unsigned> wrong) {
+    for (int k = 1; k <= 5; ++k)
+        BallGameMain::stageFactories()[k] = [k, wrong](BallGameMain& d) {
+            return std::make_unique<FixtureStage>(d, k == 5 ? 2 : 3, wrong);
+        };
+}
+
+FixtureStage& current() { return *FixtureStage::live.back(); }
+
+std::string textOf(BallWorld& w, const std::string& name) {
+    auto t = std::dynamic_pointer_cast<rt::TextField>(w.driver().gameMc->childByName(name));
+    return t ? t->text() : "(none)";
+}
+
+void playThrough(BallWorld& w, int stages = 5) {
+    for (int k = 0; k < stages; ++k) {
+        current().finish();
+        w.run("ticks 1");
+    }
+}
+
+TEST(BallDriver, TheTallyGivesTriesAndGoldByWrongTries) {
+    // 0 to 3 wrong tries give 1 to 4 tries and 4 to 1 gold a question.
+    for (unsigned wrong : {0u, 1u, 2u, 3u}) {
+        BallWorld w;
+        useFixtures({wrong});
+        w.startBall(11);
+        const long long before = w.gold();
+        playThrough(w);
+        auto& d = w.driver();
+        EXPECT_EQ(d.gameContent, 6);
+        for (int k = 0; k < 5; ++k) {
+            const unsigned q = k == 4 ? 2 : 3;
+            EXPECT_EQ(d.wrongArr[size_t(k)], q * (wrong + 1)) << wrong;
+            EXPECT_EQ(d.goldArr[size_t(k)], q * (4 - wrong)) << wrong;
+            EXPECT_EQ(textOf(w, "times_txt" + std::to_string(k + 1)), std::to_string(q * (wrong + 1)));
+            EXPECT_EQ(textOf(w, "gold_txt" + std::to_string(k + 1)), std::to_string(q * (4 - wrong)));
+        }
+        const long long s = 14 * (4 - wrong);
+        EXPECT_EQ(textOf(w, "winGold_txt"), std::to_string(s));
+        EXPECT_EQ(textOf(w, "getGold_txt"), "100");
+        EXPECT_EQ(textOf(w, "allGold_txt"), std::to_string(s + 100));
+        EXPECT_EQ(textOf(w, "times_txt"), "1");
+        EXPECT_EQ(w.gold(), before + 5 + s + 100);
+        EXPECT_EQ(w.stored()["goldNum"], before + 5 + s + 100);
+        EXPECT_EQ(w.stored()["ballGameTimes"], rt::Json::parse("[0,0,1,0]"));
+        // The pop-up names the whole award.
+        w.run("expect addNum/mc/num_txt text == + " + std::to_string(s + 100));
+    }
+}
+
+TEST(BallDriver, BonusByTimesPlayedEachRangeCountedApart) {
+    BallWorld w;
+    useFixtures({0});
+    for (auto [first, bonus, times] : std::vector<std::tuple<int, int, int>>{
+             {11, 100, 1}, {11, 50, 2}, {11, 10, 3}, {11, 10, 4}, {1, 100, 1}, {16, 100, 1}, {6, 100, 1}, {1, 50, 2}}) {
+        w.startBall(first);
+        playThrough(w);
+        EXPECT_EQ(textOf(w, "getGold_txt"), std::to_string(bonus)) << first << " run " << times;
+        EXPECT_EQ(textOf(w, "times_txt"), std::to_string(times)) << first;
+        w.run("tap back_btn\nwait 100");
+        ASSERT_TRUE(w.main->_lobbyMc);
+    }
+    EXPECT_EQ(w.stored()["ballGameTimes"], rt::Json::parse("[2,1,4,1]"));
+}
+
+TEST(BallDriver, GoldStopsAtTheCapAndThePopUpStillShowsTheWholeAward) {
+    BallWorld w;
+    useFixtures({0});
+    w.main->_messageMc["goldNum"] = 9990;
+    w.startBall(11);
+    playThrough(w);
+    EXPECT_EQ(w.gold(), 9999);
+    EXPECT_EQ(w.stored()["goldNum"], 9999);
+    w.run("expect addNum/mc/num_txt text == + 156\nexpect gold_mcK currentFrame == 10\nexpect gold_mcO currentFrame == 10");
+
+    // A stage's single piece at 9999 stays 9999.
+    w.run("tap back_btn\nwait 100");
+    w.startBall(1);
+    current().finish();
+    EXPECT_EQ(w.gold(), 9999);
+}
+
+TEST(BallDriver, LeavingMidRunKeepsTheSinglePiecesOnly) {
+    BallWorld w;
+    useFixtures({1});
+    w.startBall(6);
+    const long long before = w.gold();
+    playThrough(w, 3); // stages 1 to 3 done, stage 4 runs
+    EXPECT_EQ(w.driver().gameContent, 4);
+    w.run("tap getBack_btn\nwait 100\nexpect classes.LobbyMain exists == true");
+    EXPECT_EQ(w.gold(), before + 3);
+    EXPECT_EQ(w.stored()["goldNum"], before + 3);
+    EXPECT_EQ(w.stored()["ballGameTimes"], rt::Json::parse("[0,0,0,0]"));
+}
+
+TEST(BallDriver, TheListsSurviveTheSavesThatReplaceTheRecord) {
+    BallWorld w;
+    useFixtures({0});
+    w.startBall(16, {2, 5}, {7});
+    current().finish(); // a save: the shell's record is read back from the store
+    w.run("ticks 1");
+    EXPECT_EQ(current().numbersSeen, (std::vector<int>{16, 17, 18, 19, 20}));
+    EXPECT_EQ(w.driver().colorArr, (std::vector<int>{2, 5}));
+    EXPECT_EQ(w.driver().kindArr, (std::vector<int>{7}));
+}
+
+TEST(BallDriver, AFinishedStageLivesToTheEndOfItsCall) {
+    BallWorld w;
+    useFixtures({0});
+    w.startBall(1);
+    FixtureStage* first = &current();
+    first->finish();
+    EXPECT_TRUE(first->finishedAlive);
+    EXPECT_EQ(FixtureStage::live.size(), 2u); // the next stage and the finished one
+    w.run("ticks 1");
+    EXPECT_EQ(FixtureStage::live.size(), 1u);
+    EXPECT_EQ(w.driver().gameContent, 2);
+    w.run("expect ballGame currentFrame == 2");
+}
+
+TEST(BallDriver, PausedWhileAnyReasonRemains) {
+    BallWorld w;
+    useFixtures({0});
+    w.startBall(1);
+    FixtureStage::stops = FixtureStage::plays = 0;
+    // The overlay pauses; foreground under it resumes nothing; closing it resumes.
+    w.run("tap menu_btn\nwait 600");
+    EXPECT_EQ(FixtureStage::stops, 1);
+    w.run("background\nforeground");
+    EXPECT_EQ(FixtureStage::plays, 0);
+    // The quit dialog over the overlay: refusing it resumes nothing either.
+    w.run("key back\nwait 1500\ntap no_btn");
+    EXPECT_EQ(FixtureStage::plays, 0);
+    w.run("tap minu/back_btn");
+    EXPECT_EQ(FixtureStage::plays, 1);
+    // The app away with the dialog open: foreground resumes nothing, No does.
+    w.run("key back\nwait 1500\nbackground\nforeground");
+    EXPECT_EQ(FixtureStage::plays, 1);
+    w.run("tap no_btn");
+    EXPECT_EQ(FixtureStage::plays, 2);
+}
+
+TEST(BallDriver, SoundButtonByTapAndByTheRemoteToggleTheSameWay) {
+    BallWorld w;
+    useFixtures({0});
+    w.startBall(1);
+    w.run("tap sound_mc\nexpect ballGame/sound_mc currentFrame == 2");
+    EXPECT_FALSE(w.main->soundBool);
+    w.driver().onSoundClickEvent();
+    w.run("expect ballGame/sound_mc currentFrame == 1");
+    EXPECT_TRUE(w.main->soundBool);
+    // A new run starts with the switch as the shell has it.
+    w.run("tap sound_mc\ntap getBack_btn\nwait 100");
+    w.startBall(1);
+    w.run("expect ballGame/sound_mc currentFrame == 2");
+}
+
+TEST(BallDriver, AFrameWithoutItsStageShowsTheSharedControlsAndLeavesCleanly) {
+    BallWorld w;
+    useFixtures({0});
+    BallGameMain::stageFactories().erase(2);
+    w.startBall(1);
+    current().finish();
+    w.run("ticks 2\nexpect ballGame currentFrame == 2\nexpect ballGame/getBack_btn exists == true");
+    EXPECT_EQ(w.driver().runningStage(), nullptr);
+    w.run("background\nforeground\ntap getBack_btn\nwait 100\nexpect classes.LobbyMain exists == true");
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+#pragma once
+// The real shell and ball game on the shipped assets, reached from the home
+// menu as a child reaches it.
+#include "../GameWorld.hpp"
+#include "classes/LobbyMain.hpp"
+#include "classes/ballGame/BallGameClasses.hpp"
+#include "classes/ballGame/BallGameMain.hpp"
+#include "classes/ballGame/Game.hpp"
+
+namespace world {
+
+// Keeps the stage table of the build and puts it back after the test.
+struct StageTableGuard {
+    std::map<int, classes::ballGame::BallGameMain::StageFactory> saved = classes::ballGame::BallGameMain::stageFactories();
+    ~StageTableGuard() { classes::ballGame::BallGameMain::stageFactories() = saved; }
+};
+
+struct BallWorld : GameWorld {
+    StageTableGuard guard;
+    explicit BallWorld(std::filesystem::path dir = {}) : GameWorld({2026, 3, 7}, std::move(dir), NP_ASSET_DIR) {
+        classes::ballGame::registerBallGame(rt.library()); // over the shell tests' stand-in
+        run("wait 4000\nexpect classes.LobbyMain exists == true");
+    }
+    // The home menu's pickers made: range first, colours, shapes, then the game.
+    void startBall(int first, std::vector<int> colours = {1}, std::vector<int> shapes = {1}) {
+        auto& lobby = *main->_lobbyMc;
+        lobby.ballNumArr.clear();
+        for (int i = 0; i < 5; ++i) lobby.ballNumArr.push_back(first + i);
+        lobby.ballColorArr = std::move(colours);
+        lobby.ballShapeArr = std::move(shapes);
+        main->onBallGameEvent();
+        ASSERT_TRUE(main->toBallGame);
+    }
+    classes::ballGame::BallGameMain& driver() { return dynamic_cast<classes::ballGame::BallGameMain&>(*main->toBallGame); }
+    classes::ballGame::Game& game() { return dynamic_cast<classes::ballGame::Game&>(*driver().toGame); }
+    long long gold() { return main->_messageMc["goldNum"].get<long long>(); }
+    rt::Json stored() {
+        auto s = rt::LocalStore::open("test");
+        const rt::Json* r = s.get("myObj");
+        return r ? *r : rt::Json();
+    }
+    // Sounds started since the last call, in order.
+    std::vector<std::string> newSounds() {
+        std::vector<std::string> v;
+        const auto& log = audio->log();
+        for (size_t i = seen_; i < log.size(); ++i) v.push_back(log[i].name);
+        seen_ = log.size();
+        return v;
+    }
+
+private:
+    size_t seen_ = 0;
+};
+
+} // namespace world
