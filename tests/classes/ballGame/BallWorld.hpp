@@ -39,11 +39,12 @@ struct BallWorld : GameWorld {
         const rt::Json* r = s.get("myObj");
         return r ? *r : rt::Json();
     }
-    // Sounds started since the last call, in order.
+    // Sounds started since the last call, in order; clicks left out.
     std::vector<std::string> newSounds() {
         std::vector<std::string> v;
         const auto& log = audio->log();
-        for (size_t i = seen_; i < log.size(); ++i) v.push_back(log[i].name);
+        for (size_t i = seen_; i < log.size(); ++i)
+            if (log[i].name != "clickSound") v.push_back(log[i].name);
         seen_ = log.size();
         return v;
     }

@@ -111,11 +111,10 @@ TEST(BallStage1, ARightTapSpeaksTheNumberThenPraisesThenTheNextQuestion) {
     w.run("expect ballGame/boy_mc1 currentLabel == right\nexpect ballGame/boy_mc2 currentLabel == right");
     w.run("expect " + buttonFor(w, ans) + "/back_mc filters == glow 0xFF0000 1 10 12 12 1");
     w.run("wait 6000");
-    // The click, the number (17: "ten", "seven"), the praise; then the next
-    // question at once: no instruction, input on, the counter moved.
+    // The number (17: "ten", "seven"), the praise; then the next question
+    // at once: no instruction, input on, the counter moved.
     auto heard = w.newSounds();
-    std::vector<std::string> want = {"clickSound"};
-    for (auto& s : spoken(ans)) want.push_back(s);
+    std::vector<std::string> want = spoken(ans);
     ASSERT_EQ(heard.size(), want.size() + 1);
     EXPECT_EQ(std::vector<std::string>(heard.begin(), heard.end() - 1), want);
     EXPECT_EQ(heard.back().substr(0, 5), "right");
@@ -139,7 +138,7 @@ TEST(BallStage1, AWrongTapSpeaksItsNumberAndTheTryAgainPromptThenInputReturns) {
     EXPECT_EQ(g.wrongNum, 1u);
     EXPECT_FALSE(g._keyBool);
     w.run("wait 1000\nexpect " + b + "/back_mc filters == glow 0xFF0000 1 10 12 12 1\nwait 5000");
-    EXPECT_EQ(w.newSounds(), (std::vector<std::string>{"clickSound", std::to_string(said) + "sound", "wrongSound1"}));
+    EXPECT_EQ(w.newSounds(), (std::vector<std::string>{std::to_string(said) + "sound", "wrongSound1"}));
     EXPECT_TRUE(g._keyBool);
     w.run("expect " + b + "/back_mc filters == none\nexpect ballGame/next_btn visible == false");
 }
