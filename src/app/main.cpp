@@ -1,4 +1,5 @@
 // numberpond: the command line, the backend, the game.
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
@@ -21,13 +22,17 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+const Clock::time_point started = Clock::now();
+
 const char* kUsage = R"(usage: numberpond [--fullscreen | --windowed] [--assets DIR] [--data-dir DIR] [--seed N]
+                  [--exit-after-first-frame]
        numberpond --headless --script FILE [--data-dir DIR] [--seed N] [--today YYYY-MM-DD]
                   [--size WxH] [--assets DIR]
 )";
 
 struct Options {
-    bool headless = false, fullscreen = false;
+    bool headless = false, fullscreen = false, exitAfterFirstFrame = false;
     std::string script, dataDir, assets, today;
     bool seeded = false;
     uint64_t seed = 1;
@@ -51,6 +56,7 @@ Options parse(int argc, char** argv) {
         if (s == "--headless") o.headless = true;
         else if (s == "--fullscreen") o.fullscreen = true;
         else if (s == "--windowed") o.fullscreen = false;
+        else if (s == "--exit-after-first-frame") o.exitAfterFirstFrame = true;
         else if (s == "--script") o.script = value("a FILE");
         else if (s == "--data-dir") o.dataDir = value("a DIR");
         else if (s == "--assets") o.assets = value("a DIR");
@@ -127,6 +133,12 @@ int run(const Options& o) {
 
     rt::sdl::WindowOptions wo;
     wo.fullscreen = o.fullscreen;
+    if (o.exitAfterFirstFrame)
+        wo.onFirstFrame = [&] { // for measuring start-up
+            std::cout << "first frame " << std::chrono::duration<double, std::milli>(Clock::now() - started).count()
+                      << " ms" << std::endl;
+            rt.exit();
+        };
     // The window's close button leaves as the quit dialog's Yes does.
     std::string err = rt::sdl::runWindow(rt, renderer, wo, [&] { shell->onCloseMcYesClickEvent(); });
     if (!err.empty()) {

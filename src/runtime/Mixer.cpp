@@ -69,26 +69,34 @@ float Mixer::limit(float x) {
     return x < 0 ? -y : y;
 }
 
+// Adds the voice from output frame i of the chunk on; returns where it stopped.
+template <class Sample>
+size_t Mixer::mixVoice(Voice& v, const Sample* src, float unit, float* acc, size_t i, size_t n) {
+    const size_t total = v.data->frames();
+    const size_t ch = size_t(v.data->channels);
+    for (; i < n && v.pos < total; ++i, ++v.pos) {
+        if (v.gain != v.target) {
+            float diff = v.target - v.gain;
+            v.gain = std::abs(diff) <= kStep ? v.target : v.gain + (diff > 0 ? kStep : -kStep);
+            if (v.stopping && v.gain == 0) break;
+        }
+        const Sample* f = src + v.pos * ch;
+        float g = v.gain * unit;
+        float l = float(f[0]), r = ch > 1 ? float(f[1]) : l;
+        acc[i * 2] += l * g;
+        acc[i * 2 + 1] += r * g;
+    }
+    return i;
+}
+
 void Mixer::mixChunk(float* acc, size_t n) {
     std::fill(acc, acc + n * CHANNELS, 0.f);
     for (auto& v : voices_) {
         if (v.at >= clock_ + n) continue;
         const SoundData& d = *v.data;
-        const size_t total = d.frames();
-        const float* src = d.samples.data();
-        const size_t ch = size_t(d.channels);
         size_t i = v.at > clock_ ? size_t(v.at - clock_) : 0;
-        for (; i < n && v.pos < total; ++i, ++v.pos) {
-            if (v.gain != v.target) {
-                float diff = v.target - v.gain;
-                v.gain = std::abs(diff) <= kStep ? v.target : v.gain + (diff > 0 ? kStep : -kStep);
-                if (v.stopping && v.gain == 0) break;
-            }
-            const float* f = src + v.pos * ch;
-            float l = f[0], r = ch > 1 ? f[1] : f[0];
-            acc[i * 2] += l * v.gain;
-            acc[i * 2 + 1] += r * v.gain;
-        }
+        if (d.pcm16) i = mixVoice(v, d.pcm16, 1.0f / 32768, acc, i, n);
+        else i = mixVoice(v, d.samples.data(), 1.0f, acc, i, n);
         v.at = clock_ + i;
     }
     clock_ += n;

@@ -78,6 +78,7 @@ private:
     Voice* find(Id id);
     const Voice* find(Id id) const;
     void mixChunk(float* acc, size_t n);
+    template <class Sample> size_t mixVoice(Voice& v, const Sample* src, float unit, float* acc, size_t i, size_t n);
     void reportEnds();
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // Sounds by registered name, decoded once; any number of playbacks mixed.
 // A playback's end is delivered on the runtime's thread, between ticks.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,12 @@ struct SoundData {
     int rate = 44100;
     int channels = 1;
     std::vector<float> samples; // interleaved, -1..1
-    size_t frames() const { return channels ? samples.size() / size_t(channels) : 0; }
+    // Or the sound file's own 16-bit samples (interleaved), kept alive by
+    // `keep`: read where they lie as they play, never decoded whole.
+    const int16_t* pcm16 = nullptr;
+    size_t pcmFrames = 0;
+    std::shared_ptr<const void> keep;
+    size_t frames() const { return pcm16 ? pcmFrames : channels ? samples.size() / size_t(channels) : 0; }
     double durationMs() const { return rate ? double(frames()) * 1000.0 / rate : 0; }
 };
 using SoundDataPtr = std::shared_ptr<const SoundData>;

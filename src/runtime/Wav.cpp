@@ -1,6 +1,12 @@
 #include "runtime/Wav.hpp"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -51,16 +57,22 @@ float readSample(const uint8_t* p, uint16_t format, int bits) {
 
 } // namespace
 
-SoundData decodeWav(const uint8_t* d, size_t size, const std::string& name, const std::string& where, int rate) {
+namespace {
+
+struct WavInfo {
+    uint16_t format = 0, channels = 0, blockAlign = 0, bits = 0;
+    uint32_t rate = 0;
+    const uint8_t* data = nullptr;
+    size_t dataSize = 0;
+    size_t frames() const { return dataSize / blockAlign; } // a trailing partial frame is dropped
+};
+
+WavInfo parseWav(const uint8_t* d, size_t size, const std::string& where) {
     if (size < 12 || std::memcmp(d, "RIFF", 4) != 0 || std::memcmp(d + 8, "WAVE", 4) != 0)
         bad(where, "not a WAV file (no RIFF/WAVE header)");
 
     bool haveFmt = false;
-    uint16_t format = 0, channels = 0, blockAlign = 0, bits = 0;
-    uint32_t srcRate = 0;
-    const uint8_t* data = nullptr;
-    size_t dataSize = 0;
-
+    WavInfo w;
     for (size_t pos = 12; pos + 8 <= size;) {
         const uint8_t* id = d + pos;
         size_t len = le32(d + pos + 4), body = pos + 8;
@@ -68,57 +80,110 @@ SoundData decodeWav(const uint8_t* d, size_t size, const std::string& name, cons
         if (len > size - body) bad(where, "the " + chunk + " chunk runs past the end of the file (truncated?)");
         if (chunk == "fmt ") {
             if (len < 16) bad(where, "fmt chunk too short (" + std::to_string(len) + " bytes)");
-            format = le16(d + body);
-            channels = le16(d + body + 2);
-            srcRate = le32(d + body + 4);
-            blockAlign = le16(d + body + 12);
-            bits = le16(d + body + 14);
-            if (format == kExtensible) {
+            w.format = le16(d + body);
+            w.channels = le16(d + body + 2);
+            w.rate = le32(d + body + 4);
+            w.blockAlign = le16(d + body + 12);
+            w.bits = le16(d + body + 14);
+            if (w.format == kExtensible) {
                 if (len < 40) bad(where, "extensible fmt chunk too short (" + std::to_string(len) + " bytes)");
-                format = le16(d + body + 24); // the sub-format's first two bytes are its tag
+                w.format = le16(d + body + 24); // the sub-format's first two bytes are its tag
             }
             haveFmt = true;
         } else if (chunk == "data") {
             if (!haveFmt) bad(where, "data chunk comes before the fmt chunk");
-            data = d + body;
-            dataSize = len;
+            w.data = d + body;
+            w.dataSize = len;
             break;
         }
         pos = body + len + (len & 1);
     }
     if (!haveFmt) bad(where, "no fmt chunk");
-    if (!data) bad(where, "no data chunk");
+    if (!w.data) bad(where, "no data chunk");
 
-    bool intOk = format == kPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
-    bool floatOk = format == kFloat && (bits == 32 || bits == 64);
+    bool intOk = w.format == kPcm && (w.bits == 8 || w.bits == 16 || w.bits == 24 || w.bits == 32);
+    bool floatOk = w.format == kFloat && (w.bits == 32 || w.bits == 64);
     if (!intOk && !floatOk)
-        bad(where, "unsupported sample format " + std::to_string(format) + " with " + std::to_string(bits) +
+        bad(where, "unsupported sample format " + std::to_string(w.format) + " with " + std::to_string(w.bits) +
                        " bits (PCM 8/16/24/32 or float 32/64 only)");
-    if (channels != 1 && channels != 2)
-        bad(where, std::to_string(channels) + " channels; only mono and stereo are played");
-    if (srcRate < 1000 || srcRate > 768000) bad(where, "implausible sample rate " + std::to_string(srcRate));
-    if (blockAlign != channels * (bits / 8))
-        bad(where, "block size " + std::to_string(blockAlign) + " does not match " + std::to_string(channels) +
-                       " channels of " + std::to_string(bits) + " bits");
+    if (w.channels != 1 && w.channels != 2)
+        bad(where, std::to_string(w.channels) + " channels; only mono and stereo are played");
+    if (w.rate < 1000 || w.rate > 768000) bad(where, "implausible sample rate " + std::to_string(w.rate));
+    if (w.blockAlign != w.channels * (w.bits / 8))
+        bad(where, "block size " + std::to_string(w.blockAlign) + " does not match " + std::to_string(w.channels) +
+                       " channels of " + std::to_string(w.bits) + " bits");
+    return w;
+}
 
+// A file mapped read-only; its pages are read from disk when first touched
+// and count as the process's memory only while they are in use.
+class MappedFile {
+public:
+    explicit MappedFile(const std::filesystem::path& file) {
+        int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) bad(file.string(), "cannot open the file");
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) {
+            ::close(fd);
+            bad(file.string(), "read error");
+        }
+        size_ = size_t(st.st_size);
+        if (size_ > 0) {
+            void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p == MAP_FAILED) {
+                ::close(fd);
+                bad(file.string(), "read error (cannot map the file)");
+            }
+            data_ = static_cast<const uint8_t*>(p);
+        }
+        ::close(fd);
+    }
+    ~MappedFile() {
+        if (data_) ::munmap(const_cast<uint8_t*>(data_), size_);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    const uint8_t* data() const { return data_ ? data_ : reinterpret_cast<const uint8_t*>(""); }
+    size_t size() const { return size_; }
+
+private:
+    const uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+};
+
+} // namespace
+
+SoundData decodeWav(const uint8_t* d, size_t size, const std::string& name, const std::string& where, int rate) {
+    WavInfo w = parseWav(d, size, where);
     SoundData s;
     s.name = name;
-    s.rate = int(srcRate);
-    s.channels = channels;
-    size_t frames = dataSize / blockAlign; // a trailing partial frame is dropped
-    s.samples.resize(frames * channels);
-    size_t bytesPer = bits / 8;
-    for (size_t i = 0; i < s.samples.size(); ++i) s.samples[i] = readSample(data + i * bytesPer, format, bits);
+    s.rate = int(w.rate);
+    s.channels = w.channels;
+    s.samples.resize(w.frames() * w.channels);
+    size_t bytesPer = w.bits / 8;
+    for (size_t i = 0; i < s.samples.size(); ++i) s.samples[i] = readSample(w.data + i * bytesPer, w.format, w.bits);
     if (s.rate != rate) s = resample(s, rate);
     return s;
 }
 
 SoundDataPtr loadWav(const std::filesystem::path& file, const std::string& name, int rate) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) bad(file.string(), "cannot open the file");
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) bad(file.string(), "read error");
-    return std::make_shared<SoundData>(decodeWav(bytes.data(), bytes.size(), name, file.string(), rate));
+    auto map = std::make_shared<const MappedFile>(file);
+    WavInfo w = parseWav(map->data(), map->size(), file.string());
+    // 16-bit PCM at the mixer's rate (what the cooker writes) is played
+    // straight from the mapped file: nothing is decoded at start-up, and
+    // only what plays is read.
+    if (w.format == kPcm && w.bits == 16 && int(w.rate) == rate && std::endian::native == std::endian::little &&
+        reinterpret_cast<uintptr_t>(w.data) % alignof(int16_t) == 0) {
+        auto s = std::make_shared<SoundData>();
+        s->name = name;
+        s->rate = rate;
+        s->channels = w.channels;
+        s->pcm16 = reinterpret_cast<const int16_t*>(w.data);
+        s->pcmFrames = w.frames();
+        s->keep = map;
+        return s;
+    }
+    return std::make_shared<SoundData>(decodeWav(map->data(), map->size(), name, file.string(), rate));
 }
 
 SoundData resample(const SoundData& in, int rate) {
@@ -126,6 +191,14 @@ SoundData resample(const SoundData& in, int rate) {
     out.name = in.name;
     out.rate = rate;
     out.channels = in.channels;
+    if (in.pcm16) { // resampled from floats
+        SoundData f = in;
+        f.pcm16 = nullptr;
+        f.keep = nullptr;
+        f.samples.resize(in.pcmFrames * size_t(in.channels));
+        for (size_t i = 0; i < f.samples.size(); ++i) f.samples[i] = float(in.pcm16[i] / 32768.0);
+        return resample(f, rate);
+    }
     if (in.rate == rate || in.rate <= 0 || rate <= 0 || in.channels <= 0) {
         out.samples = in.samples;
         if (in.rate <= 0) out.rate = in.rate;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include "runtime/Mixer.hpp"
 #include "runtime/Wav.hpp"
 #include "runtime/WavBytes.hpp"
 
@@ -192,6 +193,46 @@ TEST(Wav, LoadsFromFileAndNamesAMissingOne) {
         EXPECT_NE(std::string(e.what()).find((dir / "gone.wav").string()), std::string::npos) << e.what();
     }
     std::filesystem::remove_all(dir);
+}
+
+// The cooked format (16-bit at the mixer's rate) plays straight from the
+// mapped file: the same samples and the same mix as the decoded sound, and
+// the data outlives the loader. Other formats are decoded as before.
+TEST(Wav, SixteenBitFilesAtTheMixersRatePlayFromTheFileAsTheyAre) {
+    auto dir = std::filesystem::temp_directory_path() / ("np_wav_map_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::vector<float> wave;
+    for (float x : fx::sine(440, 50, 44100)) {
+        wave.push_back(x);
+        wave.push_back(-0.5f * x);
+    }
+    auto bytes = fx::wavBytes({1, 16, 2}, wave);
+    fx::writeFile(dir / "s16.wav", bytes);
+    fx::writeFile(dir / "s24.wav", fx::wavBytes({1, 24, 2}, wave));
+    fx::writeFile(dir / "s16_22k.wav", fx::wavBytes({1, 16, 1, 22050}, fx::sine(440, 50, 22050)));
+    rt::SoundDataPtr mapped = rt::loadWav(dir / "s16.wav", "m");
+    rt::SoundData decoded = rt::decodeWav(bytes.data(), bytes.size(), "d", "s16.wav");
+    for (const char* other : {"s24.wav", "s16_22k.wav"}) {
+        auto o = rt::loadWav(dir / other, other);
+        EXPECT_EQ(o->pcm16, nullptr) << other;
+        EXPECT_NEAR(o->durationMs(), 50, 0.05) << other;
+        EXPECT_EQ(o->rate, 44100) << other;
+    }
+    std::filesystem::remove_all(dir); // a mapped file stays readable once unlinked
+    ASSERT_NE(mapped->pcm16, nullptr);
+    EXPECT_TRUE(mapped->samples.empty());
+    EXPECT_EQ(mapped->frames(), decoded.frames());
+    EXPECT_EQ(mapped->channels, 2);
+    EXPECT_DOUBLE_EQ(mapped->durationMs(), decoded.durationMs());
+    for (size_t i = 0; i < decoded.samples.size(); ++i)
+        ASSERT_EQ(float(mapped->pcm16[i] / 32768.0), decoded.samples[i]) << i;
+    rt::Mixer a, b;
+    a.start(mapped, 10, 0.5);
+    b.start(std::make_shared<rt::SoundData>(decoded), 10, 0.5);
+    std::vector<float> outA(2 * 3000), outB(2 * 3000);
+    a.mix(outA.data(), 3000);
+    b.mix(outB.data(), 3000);
+    for (size_t i = 0; i < outA.size(); ++i) ASSERT_NEAR(outA[i], outB[i], 1e-6f) << i;
 }
 
 } // namespace

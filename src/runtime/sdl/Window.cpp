@@ -430,7 +430,7 @@ std::string runWindow(Runtime& runtime, Renderer& renderer, const WindowOptions&
         p->apply();
     }
 
-    bool dirty = true;
+    bool dirty = true, firstShown = false;
     auto before = runtime.afterTick;
     runtime.afterTick = [&] {
         if (before) before();
@@ -463,6 +463,8 @@ std::string runWindow(Runtime& runtime, Renderer& renderer, const WindowOptions&
         if (dirty) {
             win->draw(runtime, renderer);
             dirty = false;
+            if (!firstShown && options.onFirstFrame) options.onFirstFrame();
+            firstShown = true;
         }
         Us next = Runtime::tickTime(runtime.ticks() + 1);
         win->wait(int((next - runtime.now() + 999) / 1000));

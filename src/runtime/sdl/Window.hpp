@@ -16,6 +16,8 @@ struct WindowOptions {
     bool fullscreen = false;
     int w = 1024, h = 768; // window size when not fullscreen
     std::string title = "numberpond";
+    // Called once, right after the first frame is on screen.
+    std::function<void()> onFirstFrame;
 };
 
 // Runs the app in a window until the runtime asks to exit. The close
