@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "runtime/sdl/WindowPlatform.hpp"
@@ -61,6 +62,9 @@ std::string noDisplayText(const char* sdlError) {
 
 struct Window::Impl {
     SDL_Window* window = nullptr;
+    PresentPath path = PresentPath::Texture;
+    bool surfaceFresh = true; // the window surface must be filled whole
+    std::vector<SDL_Rect> rects;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     int texW = 0, texH = 0;
@@ -82,6 +86,12 @@ struct Window::Impl {
 
     Uint32 windowId() const { return SDL_GetWindowID(window); }
 
+    void outputSize(int& w, int& h) const {
+        w = h = 0;
+        if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
+        else SDL_GetWindowSizeInPixels(window, &w, &h);
+    }
+
     StageScale scale = StageScale::Stretch; // as the renderer last drew
 
     // Window coordinates to stage units, through the transform the frame
@@ -90,7 +100,7 @@ struct Window::Impl {
     void toStage(double x, double y, double& sx, double& sy) const {
         int w = 1, h = 1, pw = 1, ph = 1;
         SDL_GetWindowSize(window, &w, &h);
-        SDL_GetRendererOutputSize(renderer, &pw, &ph);
+        outputSize(pw, ph);
         w = std::max(1, w);
         h = std::max(1, h);
         Point p = stageTransform(scale, pw, ph).toStage(x * std::max(1, pw) / w, y * std::max(1, ph) / h);
@@ -106,11 +116,18 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // The window surface on X11 is a shared-memory image of its own, not a
+    // GL texture: no GL stack is loaded for pixels the CPU has composed.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         error = noDisplayText(SDL_GetError());
         return nullptr;
     }
     auto d = std::make_unique<Impl>();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    d->path = o.present != PresentPath::Auto ? o.present
+              : (driver && std::string(driver) == "x11") ? PresentPath::Surface
+                                                           : PresentPath::Texture;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     d->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(64, o.w),
@@ -119,12 +136,15 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
         error = noDisplayText(SDL_GetError());
         return nullptr;
     }
-    // No vsync: the loop presents once per tick and sleeps in between.
-    d->renderer = SDL_CreateRenderer(d->window, -1, SDL_RENDERER_ACCELERATED);
-    if (!d->renderer) d->renderer = SDL_CreateRenderer(d->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!d->renderer) {
-        error = std::string("cannot draw in the window: ") + SDL_GetError();
-        return nullptr;
+    if (d->path == PresentPath::Surface && !SDL_GetWindowSurface(d->window)) d->path = PresentPath::Texture;
+    if (d->path == PresentPath::Texture) {
+        // No vsync: the loop presents once per tick and sleeps in between.
+        d->renderer = SDL_CreateRenderer(d->window, -1, SDL_RENDERER_ACCELERATED);
+        if (!d->renderer) d->renderer = SDL_CreateRenderer(d->window, -1, SDL_RENDERER_SOFTWARE);
+        if (!d->renderer) {
+            error = std::string("cannot draw in the window: ") + SDL_GetError();
+            return nullptr;
+        }
     }
     d->arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     d->hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -141,15 +161,17 @@ Window::~Window() = default;
 
 int Window::pixelWidth() const {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(d_->renderer, &w, &h);
+    d_->outputSize(w, h);
     return w;
 }
 
 int Window::pixelHeight() const {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(d_->renderer, &w, &h);
+    d_->outputSize(w, h);
     return h;
 }
+
+PresentPath Window::presentPath() const { return d_->path; }
 
 void Window::setFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(d_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
@@ -206,7 +228,10 @@ void Window::pump(Runtime& rt, const std::function<void()>& onClose) {
                 SDL_SetCursor(d_->arrow);
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_SIZE_CHANGED: d_->needPresent = true; break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                d_->needPresent = true;
+                d_->surfaceFresh = true;
+                break;
             default: break;
             }
             break;
@@ -288,7 +313,42 @@ void Window::draw(Runtime& rt, Renderer& r) {
     r.setOutputSize(w, h);
     d_->scale = r.stageScale();
     r.render(rt.stage());
+    present(r);
+    updateCursor(rt);
+}
+
+void Window::present(const Renderer& r) {
     Impl& d = *d_;
+    const int w = r.width(), h = r.height();
+    if (d.path == PresentPath::Surface) {
+        SDL_Surface* s = SDL_GetWindowSurface(d.window); // made anew after a resize
+        if (!s || s->w != w || s->h != h) {
+            d.surfaceFresh = true;
+            return; // the size changes under us: the next frame has it
+        }
+        d.rects.clear();
+        if (d.surfaceFresh) d.rects.push_back({0, 0, w, h});
+        else
+            for (const PixelRect& p : r.damage()) d.rects.push_back({p.x, p.y, p.w, p.h});
+        if (d.rects.empty()) return;
+        if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+        const bool same = s->format->format == SDL_PIXELFORMAT_ARGB8888 || s->format->format == SDL_PIXELFORMAT_RGB888;
+        for (const SDL_Rect& rc : d.rects) {
+            const uint32_t* src = r.pixels() + size_t(rc.y) * size_t(w) + size_t(rc.x);
+            auto* dst = static_cast<uint8_t*>(s->pixels) + size_t(rc.y) * size_t(s->pitch) + size_t(rc.x) * s->format->BytesPerPixel;
+            if (same) {
+                for (int y = 0; y < rc.h; ++y)
+                    std::memcpy(dst + size_t(y) * size_t(s->pitch), src + size_t(y) * size_t(w), size_t(rc.w) * 4);
+            } else {
+                SDL_ConvertPixels(rc.w, rc.h, SDL_PIXELFORMAT_ARGB8888, src, w * 4, s->format->format, dst, s->pitch);
+            }
+        }
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        SDL_UpdateWindowSurfaceRects(d.window, d.rects.data(), int(d.rects.size()));
+        d.surfaceFresh = false;
+        d.needPresent = false;
+        return;
+    }
     if (!d.texture || d.texW != w || d.texH != h) {
         if (d.texture) SDL_DestroyTexture(d.texture);
         d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -315,7 +375,6 @@ void Window::draw(Runtime& rt, Renderer& r) {
         SDL_RenderPresent(d.renderer);
         d.needPresent = false;
     }
-    updateCursor(rt);
 }
 
 void Window::wait(int ms) { SDL_WaitEventTimeout(nullptr, std::max(1, ms)); }
@@ -324,7 +383,15 @@ std::vector<uint32_t> Window::readPixels(int& w, int& h) const {
     w = pixelWidth();
     h = pixelHeight();
     std::vector<uint32_t> px(size_t(std::max(0, w)) * size_t(std::max(0, h)));
-    if (px.empty() || !d_->texture) return px;
+    if (px.empty()) return px;
+    if (d_->path == PresentPath::Surface) {
+        SDL_Surface* s = SDL_GetWindowSurface(d_->window);
+        if (!s || s->w != w || s->h != h ||
+            SDL_ConvertPixels(w, h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) != 0)
+            px.clear();
+        return px;
+    }
+    if (!d_->texture) return px;
     // The back buffer is undefined after a present: draw the frame again.
     SDL_RenderClear(d_->renderer);
     SDL_RenderCopy(d_->renderer, d_->texture, nullptr, nullptr);

@@ -12,7 +12,15 @@
 
 namespace rt::sdl {
 
+// How a frame reaches the screen: copied into the window's own surface and
+// only the changed rectangles sent (X11: shared-memory images, no GL), or
+// uploaded into a streaming texture and presented by an SDL renderer
+// (the GPU path; where the system gives no window surface). Auto takes the
+// surface on X11 and the texture elsewhere.
+enum class PresentPath { Auto, Surface, Texture };
+
 struct WindowOptions {
+    PresentPath present = PresentPath::Auto;
     bool fullscreen = false;
     int w = 1024, h = 768; // window size when not fullscreen
     std::string title = "numberpond";
@@ -40,6 +48,10 @@ public:
     void pump(Runtime& runtime, const std::function<void()>& onClose);
     // Sizes the renderer to the window's pixels, draws the stage, shows it.
     void draw(Runtime& runtime, Renderer& renderer);
+    // Shows what the renderer last drew: what it repainted, or everything
+    // when the window was resized or uncovered.
+    void present(const Renderer& renderer);
+    PresentPath presentPath() const;
     // Blocks until an event arrives or ms pass.
     void wait(int ms);
 

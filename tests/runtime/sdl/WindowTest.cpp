@@ -111,7 +111,7 @@ protected:
     std::unique_ptr<Window> win;
 
     // False (and the test skipped) when there is no display to open it on.
-    bool openWindow(int w = 1024, int h = 768) {
+    bool openWindow(int w = 1024, int h = 768, sdl::PresentPath path = sdl::PresentPath::Auto) {
         if (!xserver().why.empty()) {
             skip(xserver().why);
             return false;
@@ -120,6 +120,8 @@ protected:
         sdl::WindowOptions o;
         o.w = w;
         o.h = h;
+        o.present = path;
+        win.reset();
         win = Window::open(o, err);
         if (!win) {
             skip("no window under this display: " + err);
@@ -137,8 +139,9 @@ protected:
     void pump() { win->pump(rt, nullptr); }
 };
 
+// By either present path, the window shows what a headless frame shows,
+// after the first frame and after a change that sends only its rectangles.
 TEST_F(WindowTest, TheWindowShowsTheSamePixelsAsAHeadlessFrame) {
-    if (!openWindow()) return;
     Stage& st = rt.stage();
     st.addChild(dfx::pic(dfx::svg("bg", 1024, 768,
                                   "<defs><linearGradient id='g' x2='0' y2='1'><stop offset='0' stop-color='#9fd8f0'/>"
@@ -163,27 +166,41 @@ TEST_F(WindowTest, TheWindowShowsTheSamePixelsAsAHeadlessFrame) {
     line->lineTo(900, 560);
     st.addChild(line);
 
-    Renderer shown;
-    win->draw(rt, shown);
-    int w = 0, h = 0;
-    auto px = win->readPixels(w, h);
-    ASSERT_EQ(size_t(w) * size_t(h), px.size());
-    ASSERT_GT(w, 0);
-    Renderer headless(w, h);
-    headless.render(st);
-    long off = 0;
-    int worst = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            auto a = dfx::rgb(px[size_t(y) * size_t(w) + size_t(x)]), b = dfx::rgb(headless.pixel(x, y));
-            int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-            worst = std::max(worst, d);
-            if (d > 2) ++off;
-        }
-    EXPECT_LE(worst, 8);
-    EXPECT_LE(off, long(w) * h / 1000) << "pixels off by more than 2 levels";
-    // And the scene is really there (not two blank frames agreeing).
-    EXPECT_TRUE(dfx::near(headless.pixel(w * 280 / 1024, h * 280 / 768), 0xE04A3A, 4));
+    auto compare = [&](const char* when) {
+        SCOPED_TRACE(when);
+        int w = 0, h = 0;
+        auto px = win->readPixels(w, h);
+        ASSERT_EQ(size_t(w) * size_t(h), px.size());
+        ASSERT_GT(w, 0);
+        Renderer headless(w, h);
+        headless.render(st);
+        long off = 0;
+        int worst = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                auto a = dfx::rgb(px[size_t(y) * size_t(w) + size_t(x)]), b = dfx::rgb(headless.pixel(x, y));
+                int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                worst = std::max(worst, d);
+                if (d > 2) ++off;
+            }
+        EXPECT_LE(worst, 8);
+        EXPECT_LE(off, long(w) * h / 1000) << "pixels off by more than 2 levels";
+        // And the scene is really there (not two blank frames agreeing).
+        EXPECT_TRUE(dfx::near(headless.pixel(int(w * (ball->x + 80) / 1024), int(h * 280 / 768)), 0xE04A3A, 4));
+    };
+    for (auto path : {sdl::PresentPath::Surface, sdl::PresentPath::Texture}) {
+        SCOPED_TRACE(path == sdl::PresentPath::Surface ? "window surface" : "texture");
+        ball->x = 200;
+        if (!openWindow(1024, 768, path)) return;
+        if (win->presentPath() != path) continue; // this system has no window surface
+        Renderer shown;
+        win->draw(rt, shown);
+        compare("first frame");
+        ball->x = 520;
+        tf->setText("7 + 8");
+        win->draw(rt, shown);
+        compare("after a change");
+    }
 }
 
 TEST_F(WindowTest, KeyboardRemoteAndGamepadKeysReachTheRuntime) {
