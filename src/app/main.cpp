@@ -107,14 +107,15 @@ int run(const Options& o) {
     std::string settingsError;
     if (!classes::DeploySettings::load((dir / "deploy.json").string(), &settingsError))
         std::cerr << "numberpond: " << settingsError << "\n";
-    classes::registerClasses(rt.library());
+    auto games = std::make_shared<classes::GameRegistry>(rt.library());
+    classes::registerClasses(*games);
 
     rt::Renderer renderer(o.w, o.h);
     renderer.setStageScale(classes::DeploySettings::get().stageScale == "fit" ? rt::StageScale::Fit
                                                                              : rt::StageScale::Stretch);
     rt.stage().setPixelProbe(renderer.pixelProbe());
 
-    auto shell = std::make_shared<classes::Main>(dateOf(o.today));
+    auto shell = std::make_shared<classes::Main>(games, dateOf(o.today));
     rt.stage().addChild(shell);
 
     if (o.headless) {

@@ -371,8 +371,12 @@ private:
             if (t.size() != 4 || t[3].quoted) return bad(field, "write `at FRAME " + a + " TARGET` (a frame number or a label)");
             ra.act.kind = a == "gotoAndStop" ? K::GotoAndStop : K::GotoAndPlay;
             ra.target = t[3].s;
+        } else if (a == "sound") {
+            if (t.size() != 4 || t[3].quoted || !validName(t[3].s)) return bad(field, "write `at FRAME sound NAME` (a registered sound)");
+            ra.act.kind = K::PlaySound;
+            ra.act.label = t[3].s;
         } else {
-            return bad("at " + t[1].s, "unknown action " + quote(a) + " (stop, play, remove, gotoAndStop, gotoAndPlay)");
+            return bad("at " + t[1].s, "unknown action " + quote(a) + " (stop, play, remove, gotoAndStop, gotoAndPlay, sound)");
         }
         cur_->actions.push_back(ra);
     }
@@ -504,7 +508,8 @@ private:
                                  : ra.act.kind == rt::FrameAction::Kind::Play   ? "play"
                                  : ra.act.kind == rt::FrameAction::Kind::Remove ? "remove"
                                  : ra.act.kind == rt::FrameAction::Kind::GotoAndStop ? "gotoAndStop"
-                                                                                     : "gotoAndPlay");
+                                 : ra.act.kind == rt::FrameAction::Kind::GotoAndPlay ? "gotoAndPlay"
+                                                                                     : "sound");
             if (ra.frame > total) {
                 badAt(ra.line, field, past(ra.frame));
                 continue;

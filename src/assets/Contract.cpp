@@ -62,6 +62,17 @@ std::vector<Need> neededBy(const std::string& who, std::vector<Need> needs) {
     return needs;
 }
 
+std::vector<Need> librarySoundNeeds(const rt::Library& lib) {
+    std::set<std::string> sounds;
+    for (auto& name : lib.clipNames())
+        for (auto& [f, acts] : lib.clip(name)->actions)
+            for (auto& a : acts)
+                if (a.kind == rt::FrameAction::Kind::PlaySound) sounds.insert(a.label);
+    std::vector<Need> v;
+    for (auto& s : sounds) v.push_back(Need::sound(s).by("the library's frame actions"));
+    return v;
+}
+
 std::vector<Need> libraryFontNeeds(const rt::Library& lib) {
     std::set<std::string> fonts;
     for (auto& name : lib.clipNames())
@@ -113,6 +124,14 @@ std::vector<std::string> split(const std::string& path) {
         s = e + 1;
     }
     return v;
+}
+
+// A path level is a name, optionally with the frame (number or label) that
+// level is looked at on: "queMc@3".
+std::string nameOf(const std::string& seg) { return seg.substr(0, seg.find('@')); }
+std::string frameAt(const std::string& seg) {
+    size_t k = seg.find('@');
+    return k == std::string::npos ? "" : seg.substr(k + 1);
 }
 
 // The frame a fresh instance shows once the actions of `f` have run.
@@ -210,18 +229,19 @@ private:
     std::string walk(const Need& n, const std::string& where, const rt::ClipDef& d, const std::vector<int>& frames,
                      const std::vector<std::string>& segs, size_t i, Found& out) {
         std::vector<const rt::Placement*> cands;
+        const std::string name = nameOf(segs[i]);
         for (auto& p : d.placements) {
-            if (p.name != segs[i]) continue;
+            if (p.name != name) continue;
             for (int f : frames)
                 if (p.activeAt(f)) {
                     cands.push_back(&p);
                     break;
                 }
         }
-        if (cands.empty()) return where + ": no child \"" + segs[i] + "\" " + framesText(frames, d);
+        if (cands.empty()) return where + ": no child \"" + name + "\" " + framesText(frames, d);
         std::string first;
         for (auto* p : cands) {
-            std::string why = step(n, where + "/" + segs[i], *p, segs, i, out);
+            std::string why = step(n, where + "/" + name, *p, segs, i, out);
             if (why.empty()) return "";
             if (first.empty()) first = why;
         }
@@ -231,6 +251,7 @@ private:
     std::string step(const Need& n, const std::string& here, const rt::Placement& p, const std::vector<std::string>& segs, size_t i,
                      Found& out) {
         if (i + 1 == segs.size()) {
+            if (!frameAt(segs[i]).empty()) return here + ": a frame after the last name of a path names nothing";
             out.placement = &p;
             out.asset = p.text ? "" : p.asset;
             // With requirements on the end of the path, this candidate must meet them.
@@ -240,12 +261,21 @@ private:
         auto def = lib_.clip(p.asset);
         if (!def) return here + ": is the picture \"" + p.asset + "\", it has no children";
         std::vector<int> frames;
-        if (n.at == Need::At::Any) {
+        const std::string at = frameAt(segs[i]);
+        if (!at.empty()) {
+            // The path names the frame of this level: "queMc@3/up_mc4".
+            bool number = std::all_of(at.begin(), at.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+            int f = number ? std::stoi(at) : def->frameOfLabel(at);
+            if (f < 1 || f > def->totalFrames)
+                return here + ": no frame " + (number ? at : "labelled \"" + at + "\"") + " (it has " +
+                       std::to_string(def->totalFrames) + ")";
+            frames = {f};
+        } else if (n.at == Need::At::Any) {
             for (int f = 1; f <= def->totalFrames; ++f) frames.push_back(f);
         } else {
             frames = {settle(*def, p.startFrame > 0 ? std::min(p.startFrame, def->totalFrames) : 1)};
         }
-        return walk(n, here, *def, frames, segs, i + 1, out);
+        return walk(n, here + (at.empty() ? "" : "@" + at), *def, frames, segs, i + 1, out);
     }
 
     std::string target(const Need& n, const std::string& where, const Found& f) {

@@ -43,7 +43,9 @@ struct Need {
 
     static Need asset(std::string name);
     // A child of `asset` along `path`, looked up on frame 1 unless told
-    // otherwise; deeper levels on the frame each child starts on.
+    // otherwise; deeper levels on the frame each child starts on, or on the
+    // frame the path gives that level: "queMc@3/up_mc4" is `up_mc4` on
+    // frame 3 of `queMc` ("queMc@getBtn/..." by label).
     static Need child(std::string asset, std::string path);
     static Need sound(std::string name);
     static Need font(std::string family);
@@ -64,6 +66,9 @@ struct Need {
 
 // Sets `who` on every need that does not name one yet.
 std::vector<Need> neededBy(const std::string& who, std::vector<Need> needs);
+
+// Every sound the library's frame actions start, as needs.
+std::vector<Need> librarySoundNeeds(const rt::Library& lib);
 
 // Every font family the library's text fields use, as needs.
 std::vector<Need> libraryFontNeeds(const rt::Library& lib);

@@ -3,30 +3,22 @@
 #include "classes/LobbyMain.hpp"
 #include "classes/Main.hpp"
 #include "classes/addNum.hpp"
-#include "classes/ballGame/BallGameClasses.hpp"
-#include "classes/testGame/Game.hpp"
-#include "classes/testGame/TestGameMain.hpp"
 
 namespace classes {
 
-void registerClasses(rt::Library& lib) {
-    lib.addClass<LobbyMain>("classes.LobbyMain");
-    lib.addClass<addNum>("addNum");
-    testGame::registerTestGame();
-    ballGame::registerBallGame(lib);
-}
+void registerClasses(GameRegistry& games) {
+    games.addClass<LobbyMain>("classes.LobbyMain");
+    games.addClass<addNum>("addNum");
+    games.addNeeds("Main", Main::assetNeeds());
+    games.addNeeds("LobbyMain", LobbyMain::assetNeeds());
 
-} // namespace classes
-
-namespace classes {
-
-std::vector<assets::Need> assetNeeds() {
-    std::vector<assets::Need> all;
-    for (auto& part : {assets::neededBy("Main", Main::assetNeeds()), assets::neededBy("LobbyMain", LobbyMain::assetNeeds()),
-                       assets::neededBy("TestGameMain", testGame::TestGameMain::assetNeeds()),
-                       assets::neededBy("Game", testGame::Game::assetNeeds()), ballGame::assetNeeds()})
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
+    // One line a game; keep a comment line between them so that games
+    // landing at the same time do not touch each other's line.
+    ballGame::registerGame(games);
+    // (ball game above, test game below)
+    testGame::registerGame(games);
+    // (test game above, aquarium below)
+    // waterGame::registerGame(games);
 }
 
 } // namespace classes

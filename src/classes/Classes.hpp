@@ -1,14 +1,21 @@
 #pragma once
-// Registers the game's classes with the library under their asset names.
-#include <vector>
-
-#include "assets/Contract.hpp"
-#include "runtime/Library.hpp"
+// The app's registration list: the shell's and home menu's own classes and
+// needs, then one line a game (each game's registerGame is defined in its
+// own folder, src/classes/<game>/).
+#include "classes/GameRegistry.hpp"
 
 namespace classes {
 
-void registerClasses(rt::Library& lib);
-// Everything the game's code relies on in the asset library.
-std::vector<assets::Need> assetNeeds();
+void registerClasses(GameRegistry& games);
+
+namespace ballGame {
+void registerGame(GameRegistry& games);
+}
+namespace testGame {
+void registerGame(GameRegistry& games);
+}
+namespace waterGame {
+void registerGame(GameRegistry& games);
+}
 
 } // namespace classes

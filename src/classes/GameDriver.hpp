@@ -1,12 +1,14 @@
 #pragma once
-// The shell reaches a game screen only through its registered asset name and
-// these operations of its driver; each game registers its driver here.
-#include <functional>
-#include <map>
+// What the shell knows of a game: its driver. The shell builds the screen
+// asset, hands it with itself to the driver's factory (GameRegistry), and
+// from then on reaches the game only through these hooks and the named
+// events the screen sends. Every hook does nothing unless the game's own
+// rules ask for it there.
 #include <memory>
-#include <string>
 
+#include "classes/FocusMap.hpp"
 #include "runtime/MovieClip.hpp"
+#include "runtime/Owner.hpp"
 
 namespace classes {
 
@@ -15,27 +17,32 @@ class Main;
 class GameDriver : public rt::Owner {
 public:
     ~GameDriver() override = default;
-    virtual void stopGame() {}
-    virtual void startGame() {}
-    virtual void onDeleEvent() {}
-    virtual void onGetBackLobby() {}
-};
 
-class ScreenRegistry {
-public:
-    using Factory = std::function<std::unique_ptr<GameDriver>(Main&, std::shared_ptr<rt::MovieClip>)>;
-    static void add(const std::string& screenAsset, Factory f) { map()[screenAsset] = std::move(f); }
-    static void remove(const std::string& screenAsset) { map().erase(screenAsset); }
-    static const Factory* find(const std::string& screenAsset) {
-        auto it = map().find(screenAsset);
-        return it == map().end() ? nullptr : &it->second;
-    }
+    // The quit dialog opens over the game (Back or Menu key) ...
+    virtual void onQuitDialogOpened() {}
+    // ... and the child answers No.
+    virtual void onQuitDialogClosed() {}
+    // The overlay's back button or backdrop closes the overlay.
+    virtual void onOverlayClosed() {}
+    // The overlay's home button. Return true when the game went home
+    // itself (sent "backLobby", which the shell handled at once); false
+    // and the shell takes the screen down and builds the home menu.
+    virtual bool onOverlayHome() { return false; }
+    // The app goes to the background or comes back. The shell calls these;
+    // a driver need not listen for the notifications itself.
+    virtual void onBackground() {}
+    virtual void onForeground() {}
+    // The shell is about to take the screen down (after "backLobby" or the
+    // overlay's home button): the last call the driver gets.
+    virtual void onLeave() {}
 
-private:
-    static std::map<std::string, Factory>& map() {
-        static std::map<std::string, Factory> m;
-        return m;
-    }
+    // The remote's rows of this screen, asked once right after the driver is
+    // made; none means arrows and Enter do nothing here (and the quit
+    // dialog over this screen is answered by touch).
+    virtual FocusMap keyRows() { return {}; }
+    // The focus after the quit dialog's No by Enter, and after the screen
+    // sends "getNextGame": the first control of what is shown.
+    virtual rt::DisplayObject* firstControl() { return nullptr; }
 };
 
 } // namespace classes

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assets/Contract.hpp"
+#include "classes/FocusMap.hpp"
 #include "classes/tool/SoundsHandler.hpp"
 #include "runtime/MovieClip.hpp"
 
@@ -22,6 +23,11 @@ public:
     void startGame();
     void onDeleMcEvent();
     static std::vector<assets::Need> assetNeeds();
+
+    // The remote's rows of the home menu and its pickers (LobbyKeys.cpp).
+    FocusMap keyRows();
+    // Where the focus goes when the quit dialog over the home menu is refused.
+    rt::DisplayObject* focusAfterQuitRefused();
 
     // Handlers; called without an event they act on _keyClickMc.
     void onBallGameNumClickEvent(rt::Event* e = nullptr);

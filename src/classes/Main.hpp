@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "assets/Contract.hpp"
+#include "classes/FocusMap.hpp"
 #include "classes/GameDriver.hpp"
+#include "classes/GameRegistry.hpp"
 #include "classes/tool/AddEventMain.hpp"
 #include "classes/tool/GameTimeMain.hpp"
 #include "classes/tool/PlayToFrame.hpp"
@@ -26,9 +28,12 @@ struct LocalDate {
 
 class Main : public rt::Container {
 public:
-    // dateMc is the local date at start-up (the app passes --today here).
-    explicit Main(LocalDate date = LocalDate::today());
+    // The games come from the app's registry; dateMc is the local date at
+    // start-up (the app passes --today here).
+    explicit Main(std::shared_ptr<const GameRegistry> games, LocalDate date = LocalDate::today());
     ~Main() override;
+
+    const GameRegistry& games() const { return *_games; }
 
     // Part of the shell's flow, public for the screens and tests.
     void onPlayGame();
@@ -38,9 +43,10 @@ public:
     void onSoundEvent(rt::Event* e = nullptr);
     void onMinuEvent(rt::Event* e = nullptr);
     void onMoreGameEvent(rt::Event* e = nullptr);
-    void onBallGameEvent(rt::Event* e = nullptr);
-    void onTestGameEvent(rt::Event* e = nullptr);
-    void onWaterGameEvent(rt::Event* e = nullptr);
+    // "ballGame", "testGame", "waterGame" from the home menu: the event's
+    // name is the game screen's asset name.
+    void onGameEvent(rt::Event* e);
+    void onOpenGame(const std::string& screenAsset);
     void onGetNextGame(rt::Event* e = nullptr);
     void onGetNextBtn(rt::Event* e = nullptr);
 
@@ -75,9 +81,12 @@ public:
     void onMinuLobbyClickEvent(rt::Event* e = nullptr);
     void onQuitClickEvent(rt::Event* e = nullptr);
 
-    // Focus navigation.
+    // Focus navigation: the rows of the screen shown, then the quit
+    // dialog's; at most one row per key.
     void onGetKeyDown(int code);
     void setFocus(rt::DisplayObject* control, bool clearOld = true);
+    void clearFocus();
+    FocusMap quitDialogKeys();
 
     // Lifecycle.
     void activateHandler(rt::Event* e = nullptr);
@@ -86,8 +95,14 @@ public:
     // Fields of the shell (null when absent).
     std::shared_ptr<rt::MovieClip> _logoMc;
     std::shared_ptr<LobbyMain> _lobbyMc;
-    std::shared_ptr<rt::MovieClip> _ballGame, _testGame, _waterGame;
-    std::unique_ptr<GameDriver> toBallGame, toTestGame, toWaterGame;
+    // The game screen shown (at most one), its asset name and its driver.
+    std::shared_ptr<rt::MovieClip> _gameMc;
+    std::string _gameName;
+    std::unique_ptr<GameDriver> toGame;
+    // The game screen of that name when it is the one shown, else null.
+    std::shared_ptr<rt::MovieClip> game(const std::string& screenAsset) const {
+        return _gameName == screenAsset ? _gameMc : nullptr;
+    }
     rt::StageRef<> _miBtnMc; // reads as none once its control has left the stage
     bool soundBool = true;
     LocalDate dateMc;
@@ -102,28 +117,16 @@ public:
     std::unique_ptr<ControlOrientation> _control;
 
 private:
-    // Screens and drivers let go inside their own calls are kept until the
-    // next tick, so no call returns into a destroyed object.
-    std::vector<std::shared_ptr<void>> _retired;
-    std::vector<std::unique_ptr<GameDriver>> _retiredDrivers;
-    void retire(std::shared_ptr<rt::MovieClip>& mc);
-    void retire(std::unique_ptr<GameDriver>& d);
-    void onRetireTick(rt::Event*);
+    std::shared_ptr<const GameRegistry> _games;
+    FocusMap _screenKeys; // the rows the screen shown offers
 
+    // Kept by the runtime until the tick ends, then let go.
+    void release(std::shared_ptr<rt::MovieClip>& mc);
     void listenScreen(rt::MovieClip& screen, const std::vector<std::string>& events, bool attach);
-    void dropGameScreen(std::shared_ptr<rt::MovieClip>& screen, std::unique_ptr<GameDriver>& driver);
-    void leaveLobbyFor(const std::string& music, void (Main::*build)());
-    void onAddBallGame();
-    void onAddTestGame();
-    void onAddWaterGame();
-    bool screenAvailable(const std::string& asset) const;
+    void dropGameScreen();
+    void backToHomeState();
     void startMusic(const std::string& name);
-    void clearFocus();
-    void focusByRuleR();
-    void focusByRuleF(bool prime);
-    rt::DisplayObject* lobbyChild(const std::string& path) const;
-    bool tableQ(int code);
-    bool tableH(int code, bool& ended);
+    rt::DisplayObject* focusAfterQuitRefused();
 };
 
 } // namespace classes

@@ -2,7 +2,7 @@
 
 namespace classes {
 
-addNum::addNum(rt::ClipDefPtr d) : rt::MovieClip(std::move(d)) { stop(); }
+addNum::addNum(rt::ClipDefPtr d) : rt::MovieClip(std::move(d)) {}
 
 void addNum::frameEntered(int frame) {
     if (frame == 1) stop();

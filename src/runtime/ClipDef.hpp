@@ -40,9 +40,9 @@ struct Placement {
 };
 
 struct FrameAction {
-    enum class Kind { Stop, Play, Remove, GotoAndStop, GotoAndPlay } kind = Kind::Stop;
+    enum class Kind { Stop, Play, Remove, GotoAndStop, GotoAndPlay, PlaySound } kind = Kind::Stop;
     int frame = 0;      // target frame for the gotos
-    std::string label;  // or target label
+    std::string label;  // or target label; the sound's name for PlaySound
 };
 
 struct ClipDef {

@@ -24,6 +24,7 @@ ObjPtr Library::create(const std::string& name) const {
     if (c != clips_.end()) {
         std::shared_ptr<MovieClip> mc = k != classes_.end() ? k->second(c->second) : std::make_shared<MovieClip>(c->second);
         mc->assetName = name;
+        mc->enterFirstFrame();
         return mc;
     }
     if (k != classes_.end())

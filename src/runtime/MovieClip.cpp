@@ -4,6 +4,7 @@
 
 #include "runtime/Library.hpp"
 #include "runtime/Runtime.hpp"
+#include "runtime/Sound.hpp"
 #include "runtime/TextField.hpp"
 
 namespace rt {
@@ -23,7 +24,21 @@ MovieClip::MovieClip(ClipDefPtr def) : def_(def ? std::move(def) : emptyDef()) {
     mouseChildren = def_->mouseChildren;
     buttonMode = def_->buttonMode;
     assetName = def_->name;
-    enter(1);
+    // Frame 1's children exist for the constructor of a linked class; its
+    // actions wait for enterFirstFrame, so the class sees them run.
+    frame_ = 1;
+    sync(0, 1);
+    firstPending_ = true;
+}
+
+void MovieClip::enterFirstFrame() {
+    if (!firstPending_) return;
+    firstPending_ = false;
+    if (frame_ != 1) return; // the constructor went elsewhere already
+    ObjPtr keep = parent() ? shared_from_this() : nullptr;
+    ++gotoDepth_;
+    runFrame(1);
+    --gotoDepth_;
 }
 
 int MovieClip::frameFor(const std::string& label) const {
@@ -60,9 +75,15 @@ void MovieClip::enter(int frame) {
         throw std::runtime_error("clip \"" + def_->name + "\": frame actions jump in an endless loop");
     }
     ObjPtr keep = parent() ? shared_from_this() : nullptr; // an action may remove us
+    firstPending_ = false;
     int old = frame_;
     frame_ = frame;
     sync(old, frame);
+    runFrame(frame);
+    --gotoDepth_;
+}
+
+void MovieClip::runFrame(int frame) {
     auto it = def_->actions.find(frame);
     if (it != def_->actions.end()) {
         for (const auto& a : it->second) {
@@ -81,11 +102,15 @@ void MovieClip::enter(int frame) {
                 playing_ = true;
                 enter(a.label.empty() ? clampFrame(a.frame, totalFrames()) : frameFor(a.label));
                 break;
+            case FrameAction::Kind::PlaySound:
+                // A runtime without sound (some tests) plays nothing.
+                if (Runtime::exists())
+                    if (auto* audio = Runtime::current().audio()) audio->play(a.label);
+                break;
             }
         }
     }
     if (frame_ == frame) frameEntered(frame);
-    --gotoDepth_;
 }
 
 void MovieClip::sync(int oldFrame, int newFrame) {

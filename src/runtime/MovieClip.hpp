@@ -4,9 +4,17 @@
 
 namespace rt {
 
+// Made in two steps: the constructor builds frame 1's children (a linked
+// class's constructor can reach them); the library then runs frame 1's
+// actions and frameEntered(1), so a linked class sees its own first frame.
 class MovieClip : public Container {
 public:
     explicit MovieClip(ClipDefPtr def = nullptr);
+
+    // Runs frame 1's actions and frameEntered(1), once; the library calls it
+    // right after construction. Code that constructs a clip itself calls it
+    // too. Nothing runs when the clip has left frame 1 before.
+    void enterFirstFrame();
 
     const ClipDef& def() const { return *def_; }
     const ClipDefPtr& defPtr() const { return def_; }
@@ -38,8 +46,10 @@ private:
     int frame_ = 0;
     bool playing_ = true;
     int gotoDepth_ = 0;
+    bool firstPending_ = false;
 
     void enter(int frame);
+    void runFrame(int frame);
     void sync(int oldFrame, int newFrame);
     void applyMotion(DisplayObject& child, const Placement& p, int frame);
     ObjPtr makeChild(const Placement& p, int index);

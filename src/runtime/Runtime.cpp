@@ -16,6 +16,7 @@ Runtime::Runtime() : stage_(std::make_shared<Stage>()), platform_(std::make_shar
 }
 
 Runtime::~Runtime() {
+    releasePending(); // while the runtime they may call into still stands
     // Objects may outlive the runtime in tests; they must not call into it.
     stage_->removeChildren();
     tickList_.clear();
@@ -95,6 +96,20 @@ void Runtime::tick() {
     runTickListeners();
     tweens_.step(int64_t(ticks_));
     if (afterTick) afterTick();
+    releasePending();
+}
+
+void Runtime::releaseAtTickEnd(std::shared_ptr<void> obj) {
+    if (obj) released_.push_back(std::move(obj));
+}
+
+void Runtime::releasePending() {
+    // A destructor may let go of more; those go in the same pass.
+    while (!released_.empty()) {
+        auto batch = std::move(released_);
+        released_.clear();
+        batch.clear();
+    }
 }
 
 static void collectClips(DisplayObject* o, std::vector<std::shared_ptr<MovieClip>>& out) {

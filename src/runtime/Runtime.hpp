@@ -88,6 +88,15 @@ public:
     void timerStarted(Timer* t);
     void timerStopped(Timer* t);
 
+    // Keeps an object let go inside its own call (a screen, a driver, a
+    // fish) alive until the end of the current tick, or of the next one when
+    // no tick is running, so no call returns into a destroyed object.
+    void releaseAtTickEnd(std::shared_ptr<void> obj);
+    template <class T> void releaseAtTickEnd(std::unique_ptr<T> obj) {
+        if (obj) releaseAtTickEnd(std::shared_ptr<void>(std::move(obj)));
+    }
+    size_t pendingReleases() const { return released_.size(); }
+
     // Called after every tick (the window backend redraws then).
     std::function<void()> afterTick;
 
@@ -113,8 +122,10 @@ private:
     std::vector<TickRec> tickList_;
     std::vector<Timer*> timers_;
     std::vector<Scheduler*> schedulers_;
+    std::vector<std::shared_ptr<void>> released_;
 
     void tick();
+    void releasePending();
     void advanceClips();
     void runTickListeners();
     bool runOneDue(Us limit);

@@ -121,3 +121,48 @@ clip btn
     EXPECT_EQ(checkNeeds({Need::child("panel", "ok_btn")}, lib), std::vector<std::string>{"panel: no child \"ok_btn\" on frame 1"});
     EXPECT_TRUE(checkNeeds({Need::child("panel", "ok_btn").anyFrame()}, lib).empty());
 }
+
+// "queMc@3/up_mc4": each level of a path may name the frame it is looked at on.
+TEST(Contract, APathNamesTheFrameOfEachLevel) {
+    afx::TempDir dir;
+    dir.write("pictures/p.svg", afx::svgBox(10, 10));
+    dir.write("clips/a.clip", R"(
+clip stage
+    frames 2
+    place 2 queMc que
+clip que
+    frames 3
+    label 2 pairs
+    place 1 up_mc2 btn
+    place 3 up_mc4 btn
+clip tick
+    frames 2
+    at 2 sound clickSound
+clip btn
+    place all - p
+)");
+    rt::Library lib;
+    loadAssets(dir.path, lib);
+    struct Case {
+        Need need;
+        std::string gap;
+    } cases[] = {
+        {Need::child("stage", "queMc@3/up_mc4").onFrame(2), ""},
+        {Need::child("stage", "queMc/up_mc2").onFrame(2), ""},
+        {Need::child("stage", "queMc/up_mc4").onFrame(2), "stage/queMc: no child \"up_mc4\" on frame 1"},
+        {Need::child("stage", "queMc@pairs/up_mc4").onFrame(2), "stage/queMc@pairs: no child \"up_mc4\" on frame 2 (\"pairs\")"},
+        {Need::child("stage", "queMc@7/up_mc4").onFrame(2), "stage/queMc: no frame 7 (it has 3)"},
+        {Need::child("stage", "queMc@open/up_mc4").onFrame(2), "stage/queMc: no frame labelled \"open\" (it has 3)"},
+        {Need::child("stage", "queMc@3").onFrame(2), "stage/queMc: a frame after the last name of a path names nothing"},
+    };
+    for (const auto& c : cases) {
+        auto gaps = checkNeeds({c.need}, lib);
+        if (c.gap.empty()) EXPECT_TRUE(gaps.empty()) << gaps[0];
+        else EXPECT_EQ(gaps, std::vector<std::string>{c.gap}) << c.need.path;
+    }
+    // The sound a frame action starts is a need of its own.
+    auto sounds = librarySoundNeeds(lib);
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0].name, "clickSound");
+    EXPECT_EQ(checkNeeds(sounds, lib, nullptr).size(), 1u);
+}

@@ -4,6 +4,7 @@
 #include "assets/Contract.hpp"
 #include "assets/SoundLoader.hpp"
 #include "classes/Classes.hpp"
+#include "classes/GameRegistry.hpp"
 #include "runtime/headless/HeadlessAudio.hpp"
 
 namespace {
@@ -19,10 +20,11 @@ TEST(Contract, TheShippedLibraryHoldsEverythingTheGameNames) {
     rt::Runtime rt;
     auto audio = rt::HeadlessAudio::install(rt);
     assets::loadAssets(NP_ASSET_DIR, rt.library(), audio.get());
-    classes::registerClasses(rt.library());
-    auto needs = classes::assetNeeds();
-    auto fonts = assets::libraryFontNeeds(rt.library());
-    needs.insert(needs.end(), fonts.begin(), fonts.end());
+    classes::GameRegistry games(rt.library());
+    classes::registerClasses(games);
+    auto needs = games.needs();
+    for (auto& more : {assets::libraryFontNeeds(rt.library()), assets::librarySoundNeeds(rt.library())})
+        needs.insert(needs.end(), more.begin(), more.end());
     auto gaps = assets::checkNeeds(needs, rt.library(), audio.get());
     EXPECT_TRUE(gaps.empty()) << lines(gaps);
 }
@@ -34,14 +36,22 @@ TEST(Contract, TheShellStandInsKeepToIt) {
     auto audio = rt::HeadlessAudio::install(rt);
     assets::loadAssets(NP_TEST_DATA "/shell", rt.library(), nullptr);
     assets::loadSounds(*audio, NP_ASSET_DIR);
-    classes::registerClasses(rt.library());
-    // The games' screens there are empty stand-ins driven by fixture drivers;
-    // only what the shell and home menu need must be in them.
-    std::vector<assets::Need> shell;
-    for (auto& n : classes::assetNeeds())
-        if (n.who == "Main" || n.who == "LobbyMain") shell.push_back(n);
-    auto gaps = assets::checkNeeds(shell, rt.library(), audio.get());
+    classes::GameRegistry games(rt.library());
+    classes::registerClasses(games);
+    auto needs = games.needsOf("Main");
+    auto lobby = games.needsOf("LobbyMain");
+    needs.insert(needs.end(), lobby.begin(), lobby.end());
+    auto gaps = assets::checkNeeds(needs, rt.library(), audio.get());
     EXPECT_TRUE(gaps.empty()) << lines(gaps);
+}
+
+// A game registers what its code relies on; an empty list is a game that
+// forgot it.
+TEST(Contract, EveryRegisteredGameListsItsNeeds) {
+    rt::Runtime rt;
+    classes::GameRegistry games(rt.library());
+    classes::registerClasses(games);
+    for (auto& g : games.gameNames()) EXPECT_GT(games.needsOf(g).size(), 1u) << g;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "assets/SoundLoader.hpp"
 #include "classes/Classes.hpp"
 #include "classes/GameDriver.hpp"
+#include "classes/GameRegistry.hpp"
 #include "classes/Main.hpp"
 #include "runtime/LocalStore.hpp"
 #include "runtime/headless/HeadlessAudio.hpp"
@@ -20,27 +21,56 @@
 
 namespace world {
 
-// A stand-in game: its back button leaves to the home menu; it counts what
-// the shell asks of it.
+// A stand-in game: its back button leaves to the home menu; it answers the
+// shell's hooks as the real game of its screen does (the ball game pauses
+// under the quit dialog, the ball and test games resume when the overlay
+// closes, the aquarium goes home itself from the overlay) and counts the
+// game operations that run.
 struct FixtureDriver : classes::GameDriver {
+    std::string kind;
     std::shared_ptr<rt::MovieClip> screen;
-    int stops = 0, starts = 0, deles = 0, backs = 0;
+    int stops = 0, starts = 0, deles = 0, backs = 0, leaves = 0;
+    int hooks = 0; // every hook the shell called
     static inline FixtureDriver* last = nullptr;
-    explicit FixtureDriver(std::shared_ptr<rt::MovieClip> s) : screen(std::move(s)) {
+    FixtureDriver(std::string k, std::shared_ptr<rt::MovieClip> s) : kind(std::move(k)), screen(std::move(s)) {
         last = this;
         if (auto b = screen->childByName("getBack_btn")) b->on(rt::ev::CLICK, this, &FixtureDriver::onBackEvent);
     }
     ~FixtureDriver() override {
         if (last == this) last = nullptr;
     }
+    bool ball() const { return kind == "ballGame"; }
     void onBackEvent(rt::Event*) { screen->dispatch("backLobby"); }
-    void stopGame() override { ++stops; }
-    void startGame() override { ++starts; }
-    void onDeleEvent() override { ++deles; }
-    void onGetBackLobby() override {
+    void stopGame() { ++stops; }
+    void startGame() { ++starts; }
+    void onDeleEvent() { ++deles; }
+    void onGetBackLobby() {
         ++backs;
         screen->dispatch("backLobby");
     }
+    void onQuitDialogOpened() override {
+        ++hooks;
+        if (ball()) stopGame();
+    }
+    void onQuitDialogClosed() override {
+        ++hooks;
+        if (ball()) startGame();
+    }
+    void onOverlayClosed() override {
+        ++hooks;
+        if (kind != "waterGame") startGame();
+    }
+    bool onOverlayHome() override {
+        ++hooks;
+        if (kind == "waterGame") {
+            onGetBackLobby();
+            return true;
+        }
+        onDeleEvent();
+        return false;
+    }
+    void onLeave() override { ++leaves; }
+    rt::DisplayObject* firstControl() override { return screen->childByName("btn1").get(); }
 };
 
 // A fresh, empty folder of its own (process ids come round again, so a
@@ -57,6 +87,7 @@ inline std::filesystem::path tempDir(const std::string& tag) {
 struct GameWorld {
     rt::Runtime rt;
     std::shared_ptr<rt::HeadlessAudio> audio;
+    std::shared_ptr<classes::GameRegistry> games;
     std::shared_ptr<classes::Main> main;
     std::ostringstream out, err;
     std::unique_ptr<rt::ScriptRunner> sr;
@@ -72,12 +103,23 @@ struct GameWorld {
         audio = rt::HeadlessAudio::install(rt);
         assets::loadAssets(assetDir, rt.library(), nullptr);
         assets::loadSounds(*audio, NP_ASSET_DIR);
-        classes::registerClasses(rt.library());
-        for (const char* screen : {"ballGame", "testGame", "waterGame"})
-            classes::ScreenRegistry::add(screen, [](classes::Main&, std::shared_ptr<rt::MovieClip> s) {
-                return std::make_unique<FixtureDriver>(std::move(s));
-            });
-        main = std::make_shared<classes::Main>(date);
+        games = std::make_shared<classes::GameRegistry>(rt.library());
+        classes::registerClasses(*games);
+        // The stand-in screens get stand-in drivers, in place of the real games.
+        for (const char* screen : {"ballGame", "testGame", "waterGame"}) {
+            classes::GameScreen g;
+            if (std::string(screen) == "ballGame") {
+                g.firstFocus = "btn1";
+                g.events = {"soundClick", "minuClick", "backLobby", "getNextGame", "getNextBtn"};
+                g.takesPicks = true;
+            }
+            if (std::string(screen) == "waterGame") g.music = "BgSound_W";
+            g.makeDriver = [kind = std::string(screen)](classes::Main&, std::shared_ptr<rt::MovieClip> s) {
+                return std::make_unique<FixtureDriver>(kind, std::move(s));
+            };
+            games->addGame(screen, std::move(g), {});
+        }
+        main = std::make_shared<classes::Main>(games, date);
         rt.stage().addChild(main);
         rt::ScriptHooks hooks;
         hooks.record = [this] { return main->_messageMc; };

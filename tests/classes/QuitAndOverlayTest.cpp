@@ -95,15 +95,15 @@ TEST(QuitDialog, NoByTouchLeavesNoFocusOnTheGoneDialog) {
 TEST(Overlay, BackOverTheBallGameResumesItOnceAndOverTheAquariumNothing) {
     GameWorld w;
     w.toHome();
-    w.main->onBallGameEvent(); // the fixture ball game; the pickers come in the home menu tests
+    w.main->onOpenGame("ballGame"); // the fixture ball game; the pickers come in the home menu tests
     auto* driver = FixtureDriver::last;
     ASSERT_TRUE(driver);
-    w.main->_ballGame->dispatch("minuClick");
+    w.main->game("ballGame")->dispatch("minuClick");
     w.run("wait 1000\nexpect minu currentLabel == getBtn\ntap minu/back_btn\nexpect minu exists == false");
     EXPECT_EQ(driver->starts, 1);
     w.run("tap getBack_btn\nwait 100\ntap game_btn");
     auto* fish = FixtureDriver::last;
-    w.main->_waterGame->dispatch("minuClick");
+    w.main->game("waterGame")->dispatch("minuClick");
     w.run("wait 1000\ntap minu/visi_mc\nexpect minu exists == false");
     EXPECT_EQ(fish->starts + fish->stops, 0);
 }
@@ -112,7 +112,7 @@ TEST(Overlay, AboutPanelSlidesOutAndBackAndOnlyItsControlsRespond) {
     GameWorld w;
     w.toHome();
     w.run("tap test_btn");
-    w.main->_testGame->dispatch("minuClick");
+    w.main->game("testGame")->dispatch("minuClick");
     w.run("wait 1000\ntap minu/about_btn\nwait 1100\nexpect minu/aboutOus_mc y == 0");
     auto lobby = w.main->_minuMc->childByName("lobby_btn");
     EXPECT_FALSE(lobby->hasListener(rt::ev::CLICK));
@@ -127,17 +127,17 @@ TEST(Overlay, HomeButtonLeavesEachGameAndQuitEndsTheApp) {
     w.toHome();
     w.run("tap test_btn");
     auto* quiz = FixtureDriver::last;
-    w.main->_testGame->dispatch("minuClick");
+    w.main->game("testGame")->dispatch("minuClick");
     w.run("wait 1000\ntap minu/lobby_btn\nexpect classes.LobbyMain exists == true\nexpect testGame exists == false");
     EXPECT_EQ(quiz->deles, 1);
     w.run("wait 100\ntap game_btn");
     auto* fish = FixtureDriver::last;
-    w.main->_waterGame->dispatch("minuClick");
+    w.main->game("waterGame")->dispatch("minuClick");
     w.run("wait 1000\ntap minu/lobby_btn\nexpect classes.LobbyMain exists == true");
     EXPECT_EQ(fish->backs, 1);
-    EXPECT_FALSE(w.main->_waterGame);
+    EXPECT_FALSE(w.main->game("waterGame"));
     w.run("wait 100\ntap test_btn");
-    w.main->_testGame->dispatch("minuClick");
+    w.main->game("testGame")->dispatch("minuClick");
     w.run("wait 1000\nkey back\nticks 1\nexpect getOutMc exists == true");
     EXPECT_GT(w.main->indexOf(w.main->_closeMc.get()), w.main->indexOf(w.main->_minuMc.get())); // the dialog lies over the overlay
     w.run("tap no_btn\ntap minu/quit_btn");
@@ -148,7 +148,7 @@ TEST(Links, ReviewAndMoreGames) {
     GameWorld w;
     w.toHome();
     w.run("tap test_btn");
-    w.main->_testGame->dispatch("minuClick");
+    w.main->game("testGame")->dispatch("minuClick");
     w.run("wait 1000\ntap minu/share_btn");
     ASSERT_EQ(w.rt.platform().links.size(), 1u);
     EXPECT_EQ(w.rt.platform().links[0],

@@ -272,7 +272,8 @@ namespace {
 TEST(Shell, AGameMissingFromTheBuildLeavesTheHomeMenuWorking) {
     GameWorld w;
     w.toHome();
-    classes::ScreenRegistry::remove("ballGame"); // the next GameWorld registers it again
+    w.games->removeGame("ballGame"); // this world's registry only
+
     w.run(R"(
 tap start_btn1
 wait 4000

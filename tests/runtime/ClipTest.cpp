@@ -162,3 +162,33 @@ TEST_F(ClipTest, MotionKeysMoveAPlacementBetweenKeys) {
     EXPECT_DOUBLE_EQ(m->y, 20);
     EXPECT_DOUBLE_EQ(m->alpha, 0.5);
 }
+
+namespace {
+
+// A class linked to a clip whose frame 1 stops it and whose frame 2 plays.
+struct Linked : MovieClip {
+    std::vector<int> seen;
+    size_t childrenInConstructor = 0;
+    explicit Linked(ClipDefPtr d) : MovieClip(std::move(d)) { childrenInConstructor = numChildren(); }
+    void frameEntered(int f) override { seen.push_back(f); }
+};
+
+} // namespace
+
+TEST_F(ClipTest, AClassLinkedClipSeesItsOwnFirstFrame) {
+    auto d = fx::clip("linked", 3);
+    fx::place(*d, "a", "dot", 1, 3);
+    fx::action(*d, 1, K::Stop);
+    lib.addClip(d);
+    lib.addClass<Linked>("linked");
+    auto mc = std::dynamic_pointer_cast<Linked>(lib.create("linked"));
+    ASSERT_TRUE(mc);
+    EXPECT_EQ(mc->childrenInConstructor, 1u); // frame 1's children are there for the constructor
+    EXPECT_EQ(mc->seen, std::vector<int>{1});
+    EXPECT_FALSE(mc->isPlaying()); // frame 1's own stop ran
+    EXPECT_EQ(mc->currentFrame(), 1);
+    mc->enterFirstFrame(); // once only
+    EXPECT_EQ(mc->seen, std::vector<int>{1});
+    mc->gotoAndStop(2);
+    EXPECT_EQ(mc->seen, (std::vector<int>{1, 2}));
+}

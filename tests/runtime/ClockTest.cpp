@@ -306,3 +306,50 @@ TEST_F(ClockTest, LifecycleAndLinksReachThePlatform) {
 }
 
 } // namespace
+
+namespace {
+
+// Something let go inside its own call stays alive until the tick ends.
+struct SelfDropper : Owner {
+    std::shared_ptr<SelfDropper>* holder = nullptr;
+    bool* gone = nullptr;
+    int afterDrop = 0;
+    ~SelfDropper() override { *gone = true; }
+    void onTickEvent(Event*) {
+        auto& rt = Runtime::current();
+        rt.releaseAtTickEnd(std::move(*holder));
+        holder->reset();
+        ++afterDrop; // still this object: nothing has been freed yet
+    }
+};
+
+} // namespace
+
+TEST_F(ClockTest, AnObjectReleasedInsideItsOwnCallbackLivesToTheEndOfTheTick) {
+    bool gone = false;
+    auto holder = std::make_shared<SelfDropper>();
+    holder->holder = &holder;
+    holder->gone = &gone;
+    SelfDropper* raw = holder.get();
+    auto beat = std::make_shared<MovieClip>();
+    rt.stage().addChild(beat);
+    bool goneDuringTick = true;
+    Hook later;
+    later.fn = [&](Event*) { goneDuringTick = gone; }; // a later listener of the same tick
+    beat->on(ev::ENTER_FRAME, raw, &SelfDropper::onTickEvent);
+    beat->on(ev::ENTER_FRAME, &later, &Hook::on);
+    rt.runTicks(1);
+    EXPECT_FALSE(holder);
+    EXPECT_FALSE(goneDuringTick);
+    EXPECT_TRUE(gone); // and freed once the tick was over
+    EXPECT_EQ(rt.pendingReleases(), 0u);
+
+    // Released outside any tick (a tap), it lasts to the end of the next one.
+    bool gone2 = false;
+    auto other = std::make_shared<SelfDropper>();
+    other->gone = &gone2;
+    rt.releaseAtTickEnd(std::move(other));
+    EXPECT_FALSE(gone2);
+    rt.runTicks(1);
+    EXPECT_TRUE(gone2);
+}

@@ -5,14 +5,17 @@
 
 namespace classes::ballGame {
 
-void registerBallGame(rt::Library&) {
-    ScreenRegistry::add("ballGame", [](Main& main, std::shared_ptr<rt::MovieClip> mc) {
+void registerGame(GameRegistry& games) {
+    GameScreen s;
+    s.firstFocus = "btn1";
+    s.events = {"soundClick", "minuClick", "backLobby", "getNextGame", "getNextBtn"};
+    s.takesPicks = true;
+    s.makeDriver = [](Main& main, std::shared_ptr<rt::MovieClip> mc) {
         return std::make_unique<BallGameMain>(main, std::move(mc));
-    });
+    };
+    games.addGame("ballGame", std::move(s), BallGameMain::assetNeeds());
     auto& stages = BallGameMain::stageFactories();
     stages[1] = [](BallGameMain& d) { return std::make_unique<Game>(d); };
 }
-
-std::vector<assets::Need> assetNeeds() { return assets::neededBy("BallGameMain", BallGameMain::assetNeeds()); }
 
 } // namespace classes::ballGame

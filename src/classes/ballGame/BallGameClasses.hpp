@@ -1,14 +1,10 @@
 #pragma once
-// The ball game's one entry for the shell: its screen's driver and stages,
-// and what it relies on in the asset library.
-#include <vector>
-
-#include "assets/Contract.hpp"
-#include "runtime/Library.hpp"
+// The ball game's one entry for the app: its screen, driver and stages, and
+// what it relies on in the asset library.
+#include "classes/GameRegistry.hpp"
 
 namespace classes::ballGame {
 
-void registerBallGame(rt::Library& lib);
-std::vector<assets::Need> assetNeeds();
+void registerGame(GameRegistry& games);
 
 } // namespace classes::ballGame

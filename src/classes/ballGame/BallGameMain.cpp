@@ -267,3 +267,16 @@ std::vector<assets::Need> BallGameMain::assetNeeds() {
 }
 
 } // namespace classes::ballGame
+
+namespace classes::ballGame {
+
+// The first control of the frame shown: where the focus goes after
+// "getNextGame" and after the quit dialog is refused by Enter.
+rt::DisplayObject* BallGameMain::firstControl() {
+    static const char* byFrame[] = {"btn1", "queMc/up_mc1", "queMc/mc1", "queMc/mc1", "btn1", "back_btn"};
+    int f = gameMc->currentFrame();
+    if (f < 1 || f > 6) return nullptr;
+    return childPath(gameMc.get(), byFrame[f - 1]);
+}
+
+} // namespace classes::ballGame

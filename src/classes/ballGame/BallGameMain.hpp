@@ -26,10 +26,22 @@ public:
     BallGameMain(Main& main, std::shared_ptr<rt::MovieClip> mc);
     ~BallGameMain() override;
 
-    // The shell's calls.
-    void stopGame() override;
-    void startGame() override;
-    void onDeleEvent() override;
+    void stopGame();
+    void startGame();
+    void onDeleEvent();
+
+    // The shell's hooks: the quit dialog and the overlay pause and resume
+    // the game; the overlay's home button tears it down before the shell
+    // leaves.
+    void onQuitDialogOpened() override { stopGame(); }
+    void onQuitDialogClosed() override { startGame(); }
+    void onOverlayClosed() override { startGame(); }
+    bool onOverlayHome() override {
+        onDeleEvent();
+        return false;
+    }
+    // The first control of the frame shown.
+    rt::DisplayObject* firstControl() override;
 
     // What a stage uses.
     const std::vector<int>& stageKinds() const override { return kindArr; }
@@ -54,7 +66,7 @@ public:
     BallStage* runningStage() const;
 
     // Stage k (1-5) is made by entry k; a missing entry leaves its frame
-    // with the shared controls only. Filled by registerBallGame().
+    // with the shared controls only. Filled by registerGame().
     using StageFactory = std::function<std::unique_ptr<BallStage>(BallGameMain&)>;
     static std::map<int, StageFactory>& stageFactories();
 

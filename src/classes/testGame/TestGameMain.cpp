@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "classes/Main.hpp"
+#include "classes/testGame/Game.hpp"
 #include "classes/StaticMassageMain.hpp"
 #include "classes/tool/ArrRandomMain.hpp"
 #include "runtime/Runtime.hpp"
@@ -49,7 +50,6 @@ TestGameMain::TestGameMain(Main& shell, std::shared_ptr<rt::MovieClip> screen, Q
     auto& app = rt::Runtime::current().app();
     app.on(rt::ev::ACTIVATE, this, &TestGameMain::onActivateEvent);
     app.on(rt::ev::DEACTIVATE, this, &TestGameMain::onDeactivateEvent);
-    gameMc->on(rt::ev::ENTER_FRAME, this, &TestGameMain::onRetireTick);
     gameMc->gotoAndStop(1);
     if (!mainMc->soundBool) clip("sound_mc")->gotoAndStop(2);
     frameArr.clear();
@@ -302,16 +302,10 @@ void TestGameMain::onNextGame() {
     if (!slot || gameContent < 1 || gameContent > 4) return;
     (*slot)->onStopGame();
     // Called from inside the quiz's own handler: released at the next tick.
-    _retired.push_back(std::move(*slot));
+    rt::Runtime::current().releaseAtTickEnd(std::move(*slot)); // it called us from its own handler
     slot->reset();
     if (gameContent < 4) startQuiz(int(gameContent) + 1);
     else onShowResults();
-}
-
-void TestGameMain::onRetireTick(rt::Event*) {
-    if (_retired.empty()) return;
-    auto done = std::move(_retired);
-    _retired.clear();
 }
 
 long long TestGameMain::onTimeGold(long long t) const {
@@ -370,10 +364,15 @@ void TestGameMain::onShowResults() {
 
 namespace classes::testGame {
 
-void registerTestGame() {
-    ScreenRegistry::add("testGame", [](Main& shell, std::shared_ptr<rt::MovieClip> screen) {
+void registerGame(GameRegistry& games) {
+    GameScreen s;
+    s.makeDriver = [](Main& shell, std::shared_ptr<rt::MovieClip> screen) {
         return std::make_unique<TestGameMain>(shell, std::move(screen));
-    });
+    };
+    auto needs = TestGameMain::assetNeeds();
+    auto quiz = Game::assetNeeds();
+    needs.insert(needs.end(), quiz.begin(), quiz.end());
+    games.addGame("testGame", std::move(s), std::move(needs));
 }
 
 std::vector<assets::Need> TestGameMain::assetNeeds() {

@@ -9,6 +9,7 @@
 
 #include "assets/Contract.hpp"
 #include "classes/GameDriver.hpp"
+#include "classes/GameRegistry.hpp"
 #include "classes/testGame/InterfaceMain.hpp"
 #include "classes/tool/GameTimeMain.hpp"
 #include "classes/tool/SoundsHandler.hpp"
@@ -37,11 +38,19 @@ public:
     // Pause and resume: the in-game menu holds one pause, the background
     // another; the quiz and clock stop at the first hold and go on at the last
     // release.
-    void stopGame() override;
-    void startGame() override;
+    void stopGame();
+    void startGame();
     void onLobbyMinuClickEvent(rt::Event* e = nullptr);
-    void onGetBackLobby() override;
-    void onDeleEvent() override;
+    void onGetBackLobby();
+    void onDeleEvent();
+
+    // The shell's hooks: the overlay's back resumes, its home button tears
+    // the game down before the shell leaves; the quit dialog pauses nothing.
+    void onOverlayClosed() override { startGame(); }
+    bool onOverlayHome() override {
+        onDeleEvent();
+        return false;
+    }
 
     // The time bonus of a run of t whole seconds.
     long long onTimeGold(long long t) const;
@@ -72,7 +81,6 @@ private:
     unsigned _holds = 0;
     bool _clockWasRunning = false;
     bool _deleted = false;
-    std::vector<std::unique_ptr<InterfaceMain>> _retired; // quizzes done this tick
 
     void onAddEvent(bool attach);     // the intro's controls
     void onAddGameEvent(bool attach); // sound, menu and back, on every frame
@@ -97,10 +105,9 @@ private:
     void onGetBackClickEvent(rt::Event* e);
     void onActivateEvent(rt::Event*);
     void onDeactivateEvent(rt::Event*);
-    void onRetireTick(rt::Event*);
 };
 
-// Registers the test game's screen driver with the shell.
-void registerTestGame();
+// Registers the test game's screen, driver and asset needs with the app.
+void registerGame(GameRegistry& games);
 
 } // namespace classes::testGame

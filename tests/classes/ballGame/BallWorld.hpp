@@ -18,7 +18,7 @@ struct StageTableGuard {
 struct BallWorld : GameWorld {
     StageTableGuard guard;
     explicit BallWorld(std::filesystem::path dir = {}) : GameWorld({2026, 3, 7}, std::move(dir), NP_ASSET_DIR) {
-        classes::ballGame::registerBallGame(rt.library()); // over the shell tests' stand-in
+        classes::ballGame::registerGame(*games); // over the shell tests' stand-in
         run("wait 4000\nexpect classes.LobbyMain exists == true");
     }
     // The home menu's pickers made: range first, colours, shapes, then the game.
@@ -28,10 +28,10 @@ struct BallWorld : GameWorld {
         for (int i = 0; i < 5; ++i) lobby.ballNumArr.push_back(first + i);
         lobby.ballColorArr = std::move(colours);
         lobby.ballShapeArr = std::move(shapes);
-        main->onBallGameEvent();
-        ASSERT_TRUE(main->toBallGame);
+        main->onOpenGame("ballGame");
+        ASSERT_TRUE(main->toGame);
     }
-    classes::ballGame::BallGameMain& driver() { return dynamic_cast<classes::ballGame::BallGameMain&>(*main->toBallGame); }
+    classes::ballGame::BallGameMain& driver() { return dynamic_cast<classes::ballGame::BallGameMain&>(*main->toGame); }
     classes::ballGame::Game& game() { return dynamic_cast<classes::ballGame::Game&>(*driver().toGame); }
     long long gold() { return main->_messageMc["goldNum"].get<long long>(); }
     rt::Json stored() {

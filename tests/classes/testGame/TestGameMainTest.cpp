@@ -134,7 +134,7 @@ TEST(TestGameDriver, LeavingBeforeTheResultsSavesAndPaysNothing) {
         w.run("ticks 1");
         w.run(leave);
         w.run("ticks 2\nexpect classes.LobbyMain exists == true\nexpect testGame exists == false");
-        EXPECT_FALSE(w.main->toTestGame) << leave;
+        EXPECT_FALSE(w.main->toGame) << leave;
         EXPECT_EQ(*rt::LocalStore::open("test").get("myObj"), before) << leave;
         EXPECT_EQ(w.main->_messageMc["goldNum"], 100) << leave;
         EXPECT_EQ(w.main->_messageMc["testGame1Arr"], rt::Json::array()) << leave;

@@ -62,14 +62,15 @@ struct TestWorld : world::GameWorld {
     explicit TestWorld(TestGameMain::QuizFactory f = quizzes({}), classes::LocalDate date = {2026, 3, 7},
                        std::filesystem::path dir = {})
         : GameWorld(date, std::move(dir), NP_ASSET_DIR) {
-        classes::ScreenRegistry::add("testGame", [f](classes::Main& m, std::shared_ptr<rt::MovieClip> s) {
+        classes::GameScreen g;
+        g.makeDriver = [f](classes::Main& m, std::shared_ptr<rt::MovieClip> s) {
             return std::make_unique<TestGameMain>(m, std::move(s), f);
-        });
+        };
+        games->addGame("testGame", std::move(g), {}); // this world's registry only
     }
-    ~TestWorld() { classes::testGame::registerTestGame(); }
 
-    TestGameMain* driver() { return dynamic_cast<TestGameMain*>(main->toTestGame.get()); }
-    rt::MovieClip& screen() { return *main->_testGame; }
+    TestGameMain* driver() { return dynamic_cast<TestGameMain*>(main->toGame.get()); }
+    rt::MovieClip& screen() { return *main->game("testGame"); }
     StandIn* quiz(int test) {
         for (auto* s : StandIn::live)
             if (s->test == test) return s;

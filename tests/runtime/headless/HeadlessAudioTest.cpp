@@ -379,3 +379,31 @@ TEST_F(HeadlessAudioTest, TheScriptRunnerSeesStartsThroughTheHook) {
 }
 
 } // namespace
+
+namespace {
+
+// A clip's frame action that starts a named sound, each time the frame is
+// entered, and plays it to its end with nobody holding the playback.
+TEST_F(HeadlessAudioTest, AFrameActionStartsItsSoundEachTimeTheFrameIsEntered) {
+    auto d = std::make_shared<rt::ClipDef>();
+    d->name = "clicksound";
+    d->totalFrames = 2;
+    d->labels.assign(2, "");
+    d->actions[1].push_back({rt::FrameAction::Kind::Stop, 0, ""});
+    d->actions[2].push_back({rt::FrameAction::Kind::PlaySound, 0, "click"});
+    d->actions[2].push_back({rt::FrameAction::Kind::Stop, 0, ""});
+    runtime.library().addClip(d);
+    auto mc = runtime.library().createAs<rt::MovieClip>("clicksound");
+    runtime.stage().addChild(mc);
+    EXPECT_TRUE(audio->log().empty());
+    mc->gotoAndPlay(2);
+    mc->gotoAndPlay(1);
+    mc->gotoAndPlay(2);
+    ASSERT_EQ(audio->log().size(), 2u);
+    EXPECT_EQ(audio->log()[0].name, "click");
+    EXPECT_EQ(audio->playingCount(), 2u);
+    runtime.advanceBy(100'000);
+    EXPECT_EQ(audio->playingCount(), 0u);
+}
+
+} // namespace

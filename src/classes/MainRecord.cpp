@@ -1,0 +1,130 @@
+// The saved record (store "test", slot myObj) and the gold counter.
+#include "classes/Main.hpp"
+#include "classes/tool/AddClipMain.hpp"
+#include "classes/tool/ArrRandomMain.hpp"
+#include "classes/tool/ScoreMain.hpp"
+#include "runtime/LocalStore.hpp"
+#include "runtime/TextField.hpp"
+
+namespace classes {
+
+using tool::AddClipMain;
+
+rt::Json Main::defaultRecord() {
+    using J = rt::Json;
+    auto zeros = [](int n) { return J(std::vector<int>(size_t(n), 0)); };
+    J r = J::object();
+    r["dateArr"] = J::array();
+    r["goldNum"] = 100;
+    r["getBoss"] = 0;
+    r["bossOutTime"] = 0;
+    r["myGet1Arr"] = zeros(13);
+    r["myGet2Arr"] = J::array({10});
+    r["myGet3Arr"] = zeros(10);
+    r["myGet4Arr"] = zeros(14);
+    for (int t = 1; t <= 4; ++t) r["myGround" + std::to_string(t) + "FishArr"] = J::array();
+    for (int t = 1; t <= 4; ++t) r["myGround" + std::to_string(t) + "GoodsArr"] = J::array();
+    r["bossArr"] = J::array();
+    r["fishEatTimeArr"] = zeros(4);
+    r["ballNumArr"] = J::array();
+    r["ballColorArr"] = J::array();
+    r["ballShapeArr"] = J::array();
+    r["ballGameTimes"] = zeros(4);
+    for (int t = 1; t <= 4; ++t) r["testGame" + std::to_string(t) + "Arr"] = J::array();
+    return r;
+}
+
+std::string Main::dayText() const {
+    return std::to_string(dateMc.year) + "-" + std::to_string(dateMc.month) + "-" + std::to_string(dateMc.day);
+}
+
+void Main::onSaveMessage(const std::string& store) {
+    auto s = rt::LocalStore::open(store);
+    s.set("myObj", _messageMc);
+    s.flush(); // a failed write is reported by the store; the record in memory stays
+}
+
+void Main::onLoadMessage(const std::string& store) {
+    auto s = rt::LocalStore::open(store);
+    const rt::Json* rec = s.get("myObj");
+    if (!rec || !rec->is_object()) return;
+    const rt::Json* gold = rec->contains("goldNum") ? &(*rec)["goldNum"] : nullptr;
+    onGoldMcEvent(gold && gold->is_number() ? gold->get<long long>() : 0);
+    _messageMc = *rec;
+}
+
+void Main::onGetAllFishHungry(rt::Json& fishList, bool value) {
+    if (!fishList.is_array()) return;
+    for (auto& f : fishList)
+        if (f.is_object()) f["eatFoodsBool"] = value;
+}
+
+int Main::onGroundGetFish() {
+    std::vector<int> tanks;
+    for (int t = 1; t <= 4; ++t) {
+        const auto key = "myGround" + std::to_string(t) + "FishArr";
+        if (!_messageMc.contains(key) || !_messageMc[key].is_array()) continue;
+        for (const auto& f : _messageMc[key]) {
+            if (!f.is_object()) continue; // "none" marks a freed slot
+            if (!f.value("deadBool", false)) {
+                tanks.push_back(t);
+                break;
+            }
+        }
+    }
+    tool::ArrRandomMain::onRandomNum(tanks);
+    return tanks.empty() ? 0 : tanks.front();
+}
+
+void Main::onInit() {
+    onLoadMessage("test");
+    onGetMassageFun();
+}
+
+void Main::onGetMassageFun() {
+    std::string day = dayText();
+    if (!_messageMc.contains("dateArr") || !_messageMc["dateArr"].is_array()) {
+        _messageMc = defaultRecord();
+        _messageMc["dateArr"].push_back(day);
+        onSaveMessage("test");
+        onLoadMessage("test");
+        return;
+    }
+    // A record saved by an older build may lack fields; those get their
+    // first-run defaults and everything present is kept.
+    const rt::Json defaults = defaultRecord();
+    for (auto it = defaults.begin(); it != defaults.end(); ++it)
+        if (!_messageMc.contains(it.key())) _messageMc[it.key()] = it.value();
+    _messageMc["dateArr"].push_back(day);
+    _messageMc["bossOutTime"] = 0;
+    if (_messageMc["getBoss"] == 0) _messageMc["getBoss"] = onGroundGetFish();
+    _messageMc["fishEatTimeArr"] = rt::Json::array({0, 0, 0, 0});
+    for (int t = 1; t <= 4; ++t) onGetAllFishHungry(_messageMc["myGround" + std::to_string(t) + "FishArr"], false);
+    _messageMc["ballNumArr"] = rt::Json::array();
+    _messageMc["ballColorArr"] = rt::Json::array();
+    _messageMc["ballShapeArr"] = rt::Json::array();
+}
+
+// ---------------------------------------------------------------- gold counter
+
+void Main::onGoldMcEvent(long long amount, bool popup, const std::string& text) {
+    if (!_goldMc) {
+        _goldMc = AddClipMain::sceneLoadHandler(*this, "score", 435, 20);
+        toGameTime.onShowTime(_goldMc);
+        toGameTime.onStartTime();
+    } else {
+        bringToTop(_goldMc.get());
+    }
+    if (popup) {
+        auto pop = AddClipMain::sceneLoadHandler(*this, "addNum", _goldMc->x + 150, _goldMc->y);
+        if (auto mc = pop->childAs<rt::Container>("mc"))
+            if (auto t = mc->childAs<rt::TextField>("num_txt")) t->setText(text);
+        pop->gotoAndPlay(2);
+    }
+    long long shown = amount > 9999 ? 9999 : amount;
+    auto digit = [this](const char* n) { return _goldMc->childAs<rt::MovieClip>(n).get(); };
+    tool::ScoreMain::onGetScoreNumber(shown, digit("gold_mcO"), digit("gold_mcT"), digit("gold_mcH"), digit("gold_mcK"));
+}
+
+} // namespace classes
+
