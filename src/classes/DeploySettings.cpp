@@ -1,13 +1,150 @@
 #include "classes/DeploySettings.hpp"
 
 #include <fstream>
-#include <iostream>
+#include <map>
 #include <nlohmann/json.hpp>
-#include <regex>
+#include <sstream>
 
 #include "classes/StaticMassageMain.hpp"
 
 namespace classes {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isUpperOrDigit(char c) { return (c >= 'A' && c <= 'Z') || isDigit(c); }
+bool isAlnum(char c) { return isUpperOrDigit(c) || (c >= 'a' && c <= 'z'); }
+bool allOf(const std::string& s, size_t from, size_t to, bool (*ok)(char)) {
+    for (size_t i = from; i < to; ++i)
+        if (!ok(s[i])) return false;
+    return true;
+}
+
+// The forms, checked by hand: no regular expression engine, so no length of
+// text can exhaust the stack, and every check is one pass.
+bool isKey(const std::string& s) { return s.empty() || (s.size() == 20 && allOf(s, 0, 20, isUpperOrDigit)); }
+bool isShareId(const std::string& s) { return !s.empty() && s.size() <= 20 && allOf(s, 0, s.size(), isDigit); }
+bool isStageScale(const std::string& s) { return s == "stretch" || s == "fit"; }
+
+// Dot-separated labels of letters, digits and inner hyphens.
+bool isHost(const std::string& s, size_t from, size_t to) {
+    if (from >= to || to - from > 253) return false;
+    size_t start = from;
+    for (size_t i = from; i <= to; ++i) {
+        if (i < to && s[i] != '.') continue;
+        if (i == start || i - start > 63 || s[start] == '-' || s[i - 1] == '-') return false;
+        for (size_t k = start; k < i; ++k)
+            if (!isAlnum(s[k]) && s[k] != '-') return false;
+        start = i + 1;
+    }
+    return true;
+}
+bool isHost(const std::string& s) { return isHost(s, 0, s.size()); }
+
+// http(s)://host[:port][/path][?query]#android
+bool isMoreGamesUrl(const std::string& s) {
+    const std::string tail = "#android";
+    if (s.size() > 2048 || s.size() < tail.size() || s.compare(s.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    size_t end = s.size() - tail.size(), i;
+    if (s.rfind("https://", 0) == 0) i = 8;
+    else if (s.rfind("http://", 0) == 0) i = 7;
+    else return false;
+    size_t hostEnd = i;
+    while (hostEnd < end && s[hostEnd] != ':' && s[hostEnd] != '/' && s[hostEnd] != '?') ++hostEnd;
+    if (!isHost(s, i, hostEnd)) return false;
+    i = hostEnd;
+    if (i < end && s[i] == ':') {
+        size_t p = ++i;
+        while (i < end && isDigit(s[i])) ++i;
+        if (i == p || i - p > 5) return false;
+    }
+    auto pathChar = [](char c) { return isAlnum(c) || std::string("._~%/+-").find(c) != std::string::npos; };
+    auto queryChar = [](char c) { return isAlnum(c) || std::string("._~%&=+-").find(c) != std::string::npos; };
+    if (i < end && s[i] == '/')
+        while (i < end && pathChar(s[i])) ++i;
+    if (i < end && s[i] == '?')
+        for (++i; i < end && queryChar(s[i]);) ++i;
+    return i == end;
+}
+
+// The top-level settings as the parser meets them: texts kept, anything
+// else remembered by its kind only. Nothing read is ever put in a message.
+struct Reader : nlohmann::json_sax<nlohmann::json> {
+    struct Value {
+        bool isText = false;
+        std::string text;
+    };
+    std::map<std::string, Value> values;
+    std::string name;      // the last setting named at the top
+    int depth = 0;
+    bool topIsObject = false, started = false;
+    size_t errorAt = 0;
+    bool failed = false;
+
+    bool top(bool isText, const std::string& text = {}) {
+        if (!started) started = true; // a lone value at the top: not an object
+        else if (depth == 1) values[name] = {isText, isText ? text : std::string()};
+        return true;
+    }
+    bool null() override { return top(false); }
+    bool boolean(bool) override { return top(false); }
+    bool number_integer(number_integer_t) override { return top(false); }
+    bool number_unsigned(number_unsigned_t) override { return top(false); }
+    bool number_float(number_float_t, const string_t&) override { return top(false); }
+    bool string(string_t& v) override { return top(true, v); }
+    bool binary(binary_t&) override { return top(false); }
+    bool start_object(std::size_t) override {
+        if (!started) topIsObject = true;
+        top(false);
+        ++depth;
+        return true;
+    }
+    bool key(string_t& k) override {
+        if (depth == 1) name = k;
+        return true;
+    }
+    bool end_object() override {
+        --depth;
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        top(false);
+        ++depth;
+        return true;
+    }
+    bool end_array() override {
+        --depth;
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
+        failed = true;
+        errorAt = position;
+        return false;
+    }
+};
+
+// "line L, column C" of a byte offset.
+std::string where(const std::string& text, size_t at) {
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < at && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+// Where a setting's name stands in the file, for the message.
+std::string whereSetting(const std::string& text, const std::string& name) {
+    size_t at = text.find("\"" + name + "\"");
+    return at == std::string::npos ? std::string() : " (" + where(text, at) + ")";
+}
+
+} // namespace
 
 DeploySettings& DeploySettings::get() {
     static DeploySettings s;
@@ -16,33 +153,43 @@ DeploySettings& DeploySettings::get() {
 
 bool DeploySettings::load(const std::string& file, std::string* error) {
     auto& s = get();
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) return true; // the defaults stand
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const std::exception& e) {
-        if (error) *error = file + ": not JSON (" + e.what() + ")";
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    const std::string text = buf.str();
+
+    auto report = [&](const std::string& msg) {
+        if (error) *error += (error->empty() ? "" : "\n") + file + ": " + msg;
+    };
+    Reader r;
+    nlohmann::json::sax_parse(text, &r);
+    if (r.failed) {
+        std::string at = where(text, r.errorAt == 0 ? 0 : r.errorAt - 1);
+        report("not JSON at " + at + (r.name.empty() ? "" : ", in or after the setting " + r.name) +
+               "; every setting keeps its default");
+        return false;
+    }
+    if (!r.topIsObject) {
+        report("is not an object of settings; every setting keeps its default");
         return false;
     }
     bool ok = true;
-    auto take = [&](const char* key, const std::regex& form, std::string& into, bool secret) {
-        if (!j.contains(key)) return;
-        if (!j[key].is_string() || !std::regex_match(j[key].get<std::string>(), form)) {
-            std::string msg = file + ": " + key + " is not of the expected form" + (secret ? "" : ": " + j[key].dump());
-            if (error) *error += (error->empty() ? "" : "\n") + msg;
+    auto take = [&](const char* name, bool (*form)(const std::string&), std::string& into) {
+        auto it = r.values.find(name);
+        if (it == r.values.end()) return;
+        if (!it->second.isText || !form(it->second.text)) {
+            report(std::string(name) + whereSetting(text, name) + " is not of the expected form; its default stays");
             ok = false;
             return;
         }
-        into = j[key].get<std::string>();
+        into = it->second.text;
     };
-    take("ANALYTICS_KEY", std::regex("([A-Z0-9]{20})?"), s.analyticsKey, true);
-    take("MORE_GAMES_URL", std::regex(R"(https?://[A-Za-z0-9.-]+(:[0-9]+)?(/[A-Za-z0-9._~%/+-]*)?(\?[A-Za-z0-9._~%&=+-]*)?#android)"),
-         s.moreGamesUrl, false);
-    take("REVIEW_LINK_HOST", std::regex(R"([A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*)"),
-         s.reviewLinkHost, false);
-    take("SHARE_ID", std::regex("[0-9]{1,20}"), s.shareId, false);
-    take("STAGE_SCALE", std::regex("stretch|fit"), s.stageScale, false);
+    take("ANALYTICS_KEY", isKey, s.analyticsKey);
+    take("MORE_GAMES_URL", isMoreGamesUrl, s.moreGamesUrl);
+    take("REVIEW_LINK_HOST", isHost, s.reviewLinkHost);
+    take("SHARE_ID", isShareId, s.shareId);
+    take("STAGE_SCALE", isStageScale, s.stageScale);
     StaticMassageMain::SHARE_ID = s.shareId;
     return ok;
 }
