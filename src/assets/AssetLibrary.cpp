@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "assets/SoundLoader.hpp"
@@ -222,32 +223,58 @@ void checkAssetSet(const AssetSet& set, Problems& problems) {
             problems.add(pos, clipSubject(name), field, "asset " + quote(pl.asset) + " is not in the library");
         }
     }
-    // A clip that holds itself, directly or further down, never finishes being made.
-    std::map<std::string, int> state; // 1 on the path, 2 done
-    std::vector<std::string> path;
-    std::function<void(const std::string&)> visit = [&](const std::string& n) {
-        state[n] = 1;
-        path.push_back(n);
-        const ClipSource* c = clips[n];
-        const auto& ps = c->def->placements;
-        for (size_t i = 0; i < ps.size(); ++i) {
-            const auto& a = ps[i].asset;
-            if (ps[i].text || !clips.count(a)) continue;
-            if (state[a] == 1) {
-                std::string loop;
-                auto from = std::find(path.begin(), path.end(), a);
-                for (auto it = from; it != path.end(); ++it) loop += quote(*it) + " > ";
-                problems.add({c->pos.file, c->placementLines[i]}, clipSubject(n), c->placementFields[i],
-                             "the clip holds itself: " + loop + quote(a));
-            } else if (state[a] == 0) {
-                visit(a);
-            }
-        }
-        path.pop_back();
-        state[n] = 2;
+    // A clip that holds itself, directly or further down, never finishes
+    // being made; one that holds clips too deep would exhaust the stack
+    // when it is made. Walked with a stack of our own for the same reason.
+    std::map<std::string, int> state;  // 1 on the path, 2 done
+    std::map<std::string, int> height; // clips within, itself included
+    struct Step {
+        const std::string* name;
+        size_t next; // the placement to look at next
     };
+    std::vector<Step> path;
+    for (auto& [root, rc] : clips) {
+        if (state[root] != 0) continue;
+        state[root] = 1;
+        path.push_back({&root, 0});
+        while (!path.empty()) {
+            Step& top = path.back();
+            const ClipSource* c = clips[*top.name];
+            const auto& ps = c->def->placements;
+            if (top.next < ps.size()) {
+                size_t i = top.next++;
+                const auto& a = ps[i].asset;
+                if (ps[i].text || !clips.count(a)) continue;
+                if (state[a] == 1) {
+                    std::string loop;
+                    auto from = std::find_if(path.begin(), path.end(), [&](const Step& s) { return *s.name == a; });
+                    for (auto it = from; it != path.end(); ++it) loop += quote(*it->name) + " > ";
+                    problems.add({c->pos.file, c->placementLines[i]}, clipSubject(*top.name), c->placementFields[i],
+                                 "the clip holds itself: " + loop + quote(a));
+                } else if (state[a] == 0) {
+                    state[a] = 1;
+                    path.push_back({&clips.find(a)->first, 0});
+                }
+                continue;
+            }
+            int h = 1;
+            for (const auto& pl : ps)
+                if (!pl.text && state[pl.asset] == 2) h = std::max(h, height[pl.asset] + 1);
+            height[*top.name] = h;
+            state[*top.name] = 2;
+            path.pop_back();
+        }
+    }
+    // Said once, at the outermost clip of a chain that is too deep.
+    std::set<std::string> insideDeep;
     for (auto& [n, c] : clips)
-        if (state[n] == 0) visit(n);
+        if (height[n] > MAX_NESTING)
+            for (const auto& pl : c->def->placements)
+                if (!pl.text && height.count(pl.asset) && height[pl.asset] > MAX_NESTING) insideDeep.insert(pl.asset);
+    for (auto& [n, c] : clips)
+        if (height[n] > MAX_NESTING && !insideDeep.count(n))
+            problems.add(c->pos, clipSubject(n), "",
+                         "clips nest " + std::to_string(height[n]) + " deep inside it, more than " + std::to_string(MAX_NESTING));
 }
 
 void addToLibrary(const AssetSet& set, rt::Library& lib) {

@@ -336,6 +336,8 @@ private:
     void doFrames(const std::vector<Tok>& t) {
         int n = 0;
         if (t.size() != 2 || !parseInt(t[1].s, n) || n < 1) return bad("frames", "write `frames N` with N 1 or more");
+        if (n > MAX_FRAMES)
+            return bad("frames", std::to_string(n) + " frames is more than a clip may have (" + std::to_string(MAX_FRAMES) + ")");
         if (cur_->framesSet) return bad("frames", "the clip's frames are already given on line " + std::to_string(cur_->framesLine));
         cur_->src.def->totalFrames = n;
         cur_->framesSet = true;
@@ -607,6 +609,11 @@ bool expandRange(const std::string& word, std::vector<std::string>& out, std::st
     }
     if (a > b) {
         why = quote(word) + ": the run {" + std::to_string(a) + ".." + std::to_string(b) + "} counts down";
+        return false;
+    }
+    if (size_t(b - a) + 1 + out.size() > size_t(MAX_FRAMES)) {
+        why = quote(word) + ": the run {" + std::to_string(a) + ".." + std::to_string(b) + "} names more than " +
+              std::to_string(MAX_FRAMES) + " pictures";
         return false;
     }
     std::string first = word.substr(open + 1, dots - open - 1);

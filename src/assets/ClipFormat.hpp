@@ -24,8 +24,15 @@ struct ClipSource {
 // missing as well.
 std::vector<ClipSource> parseClips(const std::string& text, const std::string& shownFile, Problems& problems);
 
+// Limits that keep a slip of the keyboard from asking for gigabytes: a
+// clip's frames (over five minutes at 30 a second), the pictures one
+// flip-book names, and how deep clips may hold clips.
+constexpr int MAX_FRAMES = 10000;
+constexpr int MAX_NESTING = 64;
+
 // "ball{1..3}.on" -> ball1.on ball2.on ball3.on; a word without braces is
-// itself. False (with the reason) when the braces are malformed.
+// itself. False (with the reason) when the braces are malformed or `out`
+// would hold more than MAX_FRAMES names.
 bool expandRange(const std::string& word, std::vector<std::string>& out, std::string& why);
 
 bool validName(const std::string& s);

@@ -31,12 +31,74 @@ bool editorName(const std::string& n) {
     return n.rfind("inkscape:", 0) == 0 || n.rfind("sodipodi:", 0) == 0 || n == "xmlns:inkscape" || n == "xmlns:sodipodi";
 }
 
-// Every url(...) must point inside the file.
+// Character references and the predefined entities, as the XML parser
+// will read them: the checks look at what librsvg sees, not at the bytes.
+std::string xmlDecode(const std::string& v) {
+    std::string out;
+    for (size_t i = 0; i < v.size(); ++i) {
+        size_t semi;
+        if (v[i] != '&' || (semi = v.find(';', i)) == std::string::npos || semi - i > 12) {
+            out += v[i];
+            continue;
+        }
+        std::string ent = v.substr(i + 1, semi - i - 1);
+        unsigned long cp = 0;
+        bool known = true;
+        if (ent == "lt") cp = '<';
+        else if (ent == "gt") cp = '>';
+        else if (ent == "amp") cp = '&';
+        else if (ent == "quot") cp = '"';
+        else if (ent == "apos") cp = '\'';
+        else if (ent.size() > 1 && ent[0] == '#') {
+            bool hex = ent[1] == 'x' || ent[1] == 'X';
+            std::string digits = ent.substr(hex ? 2 : 1);
+            char* end = nullptr;
+            cp = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
+            known = !digits.empty() && end && *end == '\0';
+        } else {
+            known = false;
+        }
+        if (!known) {
+            out += v[i];
+            continue;
+        }
+        // Only the ASCII range can spell a keyword; the rest stays a marker.
+        out += cp < 0x80 ? char(cp) : '?';
+        i = semi;
+    }
+    return out;
+}
+
+// CSS escapes (a backslash and up to six hex digits, or a backslash and a
+// character) spelt out, then lower case: the form a CSS parser matches.
+std::string cssView(const std::string& css) {
+    std::string out;
+    for (size_t i = 0; i < css.size(); ++i) {
+        if (css[i] != '\\' || i + 1 >= css.size()) {
+            out += char(std::tolower(static_cast<unsigned char>(css[i])));
+            continue;
+        }
+        size_t j = i + 1, k = j;
+        while (k < css.size() && k - j < 6 && std::isxdigit(static_cast<unsigned char>(css[k]))) ++k;
+        if (k > j) {
+            unsigned long cp = std::strtoul(css.substr(j, k - j).c_str(), nullptr, 16);
+            out += cp < 0x80 ? char(std::tolower(int(cp))) : '?';
+            if (k < css.size() && std::isspace(static_cast<unsigned char>(css[k]))) ++k;
+            i = k - 1;
+        } else {
+            out += char(std::tolower(static_cast<unsigned char>(css[j])));
+            i = j;
+        }
+    }
+    return out;
+}
+
+// Every url(...) must point inside the file (v in its CSS view).
 bool urlsLocal(const std::string& v) {
     size_t p = 0;
     while ((p = v.find("url(", p)) != std::string::npos) {
         p += 4;
-        while (p < v.size() && (v[p] == ' ' || v[p] == '\'' || v[p] == '"')) ++p;
+        while (p < v.size() && (std::isspace(static_cast<unsigned char>(v[p])) || v[p] == '\'' || v[p] == '"')) ++p;
         if (p >= v.size() || v[p] != '#') return false;
     }
     return true;
@@ -100,7 +162,7 @@ public:
         while (i < s_.size()) {
             size_t lt = s_.find('<', i);
             if (lt == std::string::npos) lt = s_.size();
-            if (lt > i) text(i, lt);
+            if (lt > i && !text(i, lt)) return r_;
             if (lt >= s_.size()) break;
             i = lt;
             if (s_.compare(i, 4, "<!--") == 0) {
@@ -111,7 +173,8 @@ public:
                 size_t e = s_.find("]]>", i + 9);
                 if (e == std::string::npos) return fail(i, "a CDATA section is not closed");
                 std::string body = s_.substr(i + 9, e - i - 9);
-                if (!checkCss(i, body)) return r_;
+                if (inStyle_) styleText_ += body;
+                else if (!checkCss(i, body)) return r_;
                 emit(s_.substr(i, e + 3 - i));
                 i = e + 3;
             } else if (s_.compare(i, 2, "<?") == 0) {
@@ -134,7 +197,13 @@ public:
                 stack_.pop_back();
                 if (skipDepth_ > 0 && stack_.size() < skipDepth_) skipDepth_ = 0;
                 else if (skipDepth_ == 0) emit(s_.substr(i, e + 1 - i));
-                if (name == "style" || localName(name) == "style") inStyle_ = false;
+                if (localName(name) == "style" && inStyle_) {
+                    // Checked whole: a comment or element dropped from the
+                    // middle cannot split a word past the check.
+                    inStyle_ = false;
+                    if (!checkCss(styleAt_, styleText_)) return r_;
+                    styleText_.clear();
+                }
                 i = e + 1;
             } else {
                 size_t next = 0;
@@ -144,6 +213,15 @@ public:
         }
         if (!sawRoot_) return fail(0, "no <svg> element");
         if (!stack_.empty()) return fail(s_.size(), "<" + stack_.back() + "> is not closed");
+        if (!again_) {
+            // What is dropped (comments, editor leftovers) may join what was
+            // apart: the cooked file must pass as it is and stay as it is.
+            Scanner again(out_);
+            again.again_ = true;
+            SvgResult second = again.run();
+            if (!second.ok) return fail(0, "once cooked, " + second.why);
+            if (second.cooked != out_) return fail(0, "cooking it again changes it");
+        }
         r_.ok = true;
         r_.cooked = std::move(out_);
         return r_;
@@ -156,7 +234,10 @@ private:
     std::vector<std::string> stack_;
     size_t skipDepth_ = 0; // >0: inside an element we drop, opened at this depth
     bool sawRoot_ = false;
+    bool again_ = false; // the check of a cooked result
     bool inStyle_ = false;
+    size_t styleAt_ = 0;
+    std::string styleText_; // the open style element's text, as the parser reads it
     SvgResult r_;
 
     int lineOf(size_t pos) const { return int(std::upper_bound(nl_.begin(), nl_.end(), pos) - nl_.begin()) + 1; }
@@ -175,8 +256,10 @@ private:
         while (b < t.size() && std::isspace(static_cast<unsigned char>(t[b]))) ++b;
         return t.substr(b);
     }
-    bool checkCss(size_t pos, const std::string& css) {
-        if (!urlsLocal(css) || lower(css).find("@import") != std::string::npos) {
+    // css as the parser will read it (references already decoded).
+    bool checkCss(size_t pos, const std::string& decoded) {
+        const std::string css = cssView(decoded);
+        if (!urlsLocal(css) || css.find("@import") != std::string::npos) {
             fail(pos, "a style refers to another file");
             return false;
         }
@@ -186,10 +269,11 @@ private:
         }
         return true;
     }
-    void text(size_t a, size_t b) {
+    bool text(size_t a, size_t b) {
         std::string t = s_.substr(a, b - a);
-        if (inStyle_ && !checkCss(a, t)) return;
+        if (inStyle_) styleText_ += xmlDecode(t);
         if (sawRoot_) emit(t);
+        return true;
     }
 
     bool startTag(size_t i, size_t& next) {
@@ -239,17 +323,25 @@ private:
         if (local == "foreignObject") return fail(i, "<foreignObject> is not allowed in pictures"), false;
         for (auto& a : attrs) {
             std::string an = localName(a.name);
-            if ((an == "href") && !a.value.empty() && a.value[0] != '#')
+            const std::string value = xmlDecode(a.value);
+            size_t first = value.find_first_not_of(" \t\r\n");
+            if (an == "href" && first != std::string::npos && value[first] != '#')
                 return fail(i, "<" + name + "> refers to " + a.value + "; pictures may not use other files"), false;
-            if (!urlsLocal(a.value)) return fail(i, "<" + name + "> refers to another file in " + a.name), false;
-            if ((a.name == "font-family" || a.name == "style") && !fontsOk(a.name == "style" ? a.value : "font-family:" + a.value))
+            const std::string css = cssView(value);
+            if (!urlsLocal(css) || (a.name == "style" && css.find("@import") != std::string::npos))
+                return fail(i, "<" + name + "> refers to another file in " + a.name), false;
+            if ((a.name == "font-family" || a.name == "style") && !fontsOk(a.name == "style" ? css : "font-family:" + css))
                 return fail(i, "text in pictures uses font-family Andika"), false;
         }
         bool drop = skipDepth_ > 0 || local == "metadata" || editorName(name);
         if (!selfClose) {
             stack_.push_back(name);
             if (drop && skipDepth_ == 0) skipDepth_ = stack_.size();
-            if (local == "style") inStyle_ = true;
+            if (local == "style" && !inStyle_) {
+                inStyle_ = true;
+                styleAt_ = i;
+                styleText_.clear();
+            }
         }
         if (drop) return true;
         std::string t = "<" + name;

@@ -92,3 +92,75 @@ TEST(Cook, WhatLibrsvgCannotReadIsAProblem) {
     EXPECT_EQ(pr.list()[0].subject, "picture \"p\"");
     EXPECT_NE(pr.list()[0].detail.find("librsvg cannot read it"), std::string::npos) << pr.text();
 }
+
+// A cooked picture is a fixed point of the cook step: cooking it again
+// gives the same bytes, for the sample with every kind of leftover and for
+// every picture the game ships.
+TEST(CookSvg, CookingACookedPictureGivesTheSameFile) {
+    const std::string sample = R"svg(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE svg>
+<!-- drawn for the lobby -->
+<svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape"
+     viewBox="-40,-30 80.123456789012 60" width="80.123456789012px" inkscape:version="1.2">
+  <metadata><rdf>someone</rdf></metadata>
+  <style><![CDATA[ .t { font-family: Andika, sans-serif; } ]]></style>
+  <g inkscape:label="Layer 1" id="g1"><circle r="20" fill="url(#grad)"/></g>
+</svg>
+<!-- after -->
+)svg";
+    std::vector<std::pair<std::string, std::string>> pictures = {{"sample", sample}};
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(NP_ASSET_DIR) / "pictures"))
+        if (e.path().extension() == ".svg") pictures.push_back({e.path().string(), afx::readText(e.path())});
+    ASSERT_GT(pictures.size(), 50u);
+    for (const auto& [name, text] : pictures) {
+        SCOPED_TRACE(name);
+        SvgResult once = cookSvg(text);
+        ASSERT_TRUE(once.ok) << once.why << " line " << once.line;
+        SvgResult twice = cookSvg(once.cooked);
+        ASSERT_TRUE(twice.ok) << twice.why << " line " << twice.line;
+        EXPECT_EQ(twice.cooked, once.cooked);
+        EXPECT_EQ(twice.info.width, once.info.width);
+        if (name != "sample") EXPECT_EQ(once.cooked, text);
+    }
+}
+
+// Nothing outside the file, however it is spelt: references decoded as the
+// XML parser decodes them, CSS escapes and case as a CSS parser reads them,
+// and style text checked whole after comments and dropped elements are gone.
+// Style text the check refuses fails the cook instead of vanishing.
+TEST(CookSvg, RefusesEveryWayOfReachingOutsideTheFile) {
+    auto pic = [](const std::string& body) {
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">" + body + "</svg>";
+    };
+    struct Case {
+        const char* what;
+        std::string body;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"local gradient", "<circle r='5' fill='url(#g)'/>", true},
+        {"local, spaced and quoted", "<circle r='5' fill=\"url( '#g' )\"/>", true},
+        {"Andika style", "<style>.t{font-family:Andika}</style><text class='t'>1 &amp; 2</text>", true},
+        {"plain url", "<circle r='5' fill='url(http://x/y)'/>", false},
+        {"upper-case URL", "<circle r='5' fill='URL(http://x/y)'/>", false},
+        {"character reference in url", "<circle r='5' fill='u&#114;l(http://x/y)'/>", false},
+        {"hex reference in url", "<circle r='5' fill='&#x75;rl(http://x/y)'/>", false},
+        {"CSS escape in url", "<circle r='5' style='fill:\\75 rl(http://x/y)'/>", false},
+        {"newline before the address", "<circle r='5' fill='url(\nhttp://x/y)'/>", false},
+        {"reference in href", "<use href='&#104;ttp://x/y#a'/>", false},
+        {"reference in import", "<style>@&#x69;mport 'x.css';</style>", false},
+        {"escape in import", "<style>@\\69mport 'x.css';</style>", false},
+        {"import split by a comment", "<style>@imp<!-- -->ort 'x.css';</style>", false},
+        {"import split by a dropped element", "<style>@imp<metadata/>ort 'x.css';</style>", false},
+        {"import split across CDATA", "<style><![CDATA[@imp]]><![CDATA[ort 'x.css';]]></style>", false},
+        {"import in a style attribute", "<g style=\"@import 'x.css'\"/>", false},
+        {"refused font in style text", "<style>.t{font-family:Arial}</style>", false},
+        {"refused font by reference", "<text font-family='&#65;rial'>1</text>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SvgResult r = cookSvg(pic(c.body));
+        EXPECT_EQ(r.ok, c.ok) << r.why << "\n" << r.cooked;
+        if (!c.ok) EXPECT_FALSE(r.why.empty());
+    }
+}

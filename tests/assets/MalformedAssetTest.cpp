@@ -31,6 +31,14 @@ std::vector<File> index(const std::string& text) {
 
 const std::string A = "clip \"a\"";
 
+// c0 holds c1 holds ... holds c(n-1), which shows the picture.
+std::vector<File> chain(int n) {
+    std::string t;
+    for (int i = 0; i < n; ++i)
+        t += "clip c" + std::to_string(i) + "\nplace all x " + (i + 1 < n ? "c" + std::to_string(i + 1) : std::string("p")) + "\n";
+    return clip(t);
+}
+
 const Case kCases[] = {
     // Statements.
     {"unknown statement", clip("clip a\n  plase all b p\n"), "clips/a.clip", 2, A, "plase", "unknown statement"},
@@ -41,6 +49,8 @@ const Case kCases[] = {
     {"frames twice", clip("clip a\nframes 2\nframes 3\n"), "clips/a.clip", 3, A, "frames", "already given on line 2"},
     {"no frames", clip("clip a\nframes 0\n"), "clips/a.clip", 2, A, "frames", "N 1 or more"},
     {"bad flag value", clip("clip a\nautoplay maybe\n"), "clips/a.clip", 2, A, "autoplay", "`autoplay yes` or `autoplay no`"},
+    {"frames far too many", clip("clip a\nframes 999999999\n"), "clips/a.clip", 2, A, "frames",
+     "999999999 frames is more than a clip may have (10000)"},
 
     // Children.
     {"unknown property", clip("clip a\nplace all b p colour=#fff\n"), "clips/a.clip", 2, A, "place \"b\"", "unknown property \"colour=#fff\""},
@@ -87,6 +97,10 @@ const Case kCases[] = {
     {"flip-book longer than the clip", clip("clip a\nframes 2\nflipbook p p p\n"), "clips/a.clip", 2, A, "frames",
      "2 frames, but the flip-book on line 3 has 3 pictures"},
     {"flip-book run counting down", clip("clip a\nflipbook p{3..1}\n"), "clips/a.clip", 2, A, "flipbook", "counts down"},
+    {"flip-book run of a hundred million", clip("clip a\nflipbook p{1..100000000}\n"), "clips/a.clip", 2, A, "flipbook",
+     "names more than 10000 pictures"},
+    {"flip-book runs multiplying", clip("clip a\nflipbook p{1..200}.{1..200}\n"), "clips/a.clip", 2, A, "flipbook",
+     "names more than 10000 pictures"},
     {"flip-book of a missing picture", clip("clip a\nflipbook p q\n"), "clips/a.clip", 2, A, "flipbook frame 2 \"q\"",
      "asset \"q\" is not in the library"},
 
@@ -98,6 +112,7 @@ const Case kCases[] = {
      "frame=4 but \"c\" has 3 frames"},
     {"clip holding itself", clip("clip a\nplace all b c\nclip c\nplace all d a\n"), "clips/a.clip", 4, "clip \"c\"", "place \"d\"",
      "the clip holds itself: \"a\" > \"c\" > \"a\""},
+    {"chain of 20000 nested clips", chain(20000), "clips/a.clip", 1, "clip \"c0\"", "", "clips nest 20000 deep inside it, more than 64"},
     {"clip name used twice", {{"clips/a.clip", "clip a\n"}, {"clips/b.clip", "\nclip a\n"}}, "clips/b.clip", 2, A, "clip",
      "already used at"},
     {"clip and picture of one name", {{"clips/a.clip", "clip p\n"}, {"pictures/p.svg", P}}, "pictures/p.svg", 0, "picture \"p\"", "",
@@ -115,6 +130,8 @@ const Case kCases[] = {
      pic("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">\n\n<use href=\"parts.svg#leaf\"/></svg>\n"), "pictures/bad.svg",
      3, "picture \"bad\"", "", "refers to parts.svg"},
     {"another font", pic("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">\n<text font-family=\"Arial\">1</text></svg>\n"),
+     "pictures/bad.svg", 2, "picture \"bad\"", "", "font-family Andika"},
+    {"refused style text", pic("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">\n<style>.t{font-family:Arial}</style></svg>\n"),
      "pictures/bad.svg", 2, "picture \"bad\"", "", "font-family Andika"},
     {"element not closed", pic("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">\n<g>\n</svg>\n"), "pictures/bad.svg", 3,
      "picture \"bad\"", "", "</svg> does not close"},
