@@ -99,11 +99,35 @@ TEST_F(ScriptRunnerTest, BadLinesAreClearErrors) {
         {"screenshot a.png", "cannot draw frames yet"},
         {"expect-sound clickSound", "no sound log"},
         {"expect-record /goldNum == {", "not JSON"},
+        // Numbers out of range, not a number or infinite.
+        {"ticks -1", "ticks takes a whole count"},
+        {"ticks 1.5", "ticks takes a whole count"},
+        {"ticks 1e30", "ticks takes a whole count"},
+        {"ticks nan", "ticks takes a whole count"},
+        {"ticks inf", "ticks takes a whole count"},
+        {"wait -5", "wait takes milliseconds"},
+        {"wait 1e300", "wait takes milliseconds"},
+        {"wait nan", "wait takes milliseconds"},
+        {"wait -inf", "wait takes milliseconds"},
+        {"key 1e19", "unknown key"},
+        {"key -1", "unknown key"},
+        {"key 3.5", "unknown key"},
+        {"key nan", "unknown key"},
+        {"move nan 0", "move takes X Y"},
+        {"move 0 inf", "move takes X Y"},
+        {"tapat 1e300 0", "tapat takes X Y"},
+        {"drag go nan 0", "drag takes PATH X Y"},
     };
     for (auto& c : cases) {
         EXPECT_FALSE(sr.runLine(c.line)) << c.line;
         EXPECT_NE(sr.lastError().find(c.says), std::string::npos) << c.line << " -> " << sr.lastError();
     }
+    // The run stops at the bad line and names it; the largest values that
+    // are in range still run.
+    err.str("");
+    EXPECT_FALSE(sr.runText("wait 0\nticks 0\nkey 2147483647\nticks nan\nwait 5", "s.script"));
+    EXPECT_EQ(err.str().rfind("s.script:4: ticks nan\n", 0), 0u) << err.str();
+    EXPECT_TRUE(sr.runText("move -1000000 1000000\nwait 86400000", "s.script")) << err.str();
 }
 
 TEST_F(ScriptRunnerTest, TopmostVisibleMatchWins) {

@@ -78,6 +78,19 @@ bool toNumber(const std::string& s, double& v) {
     return end && *end == 0;
 }
 
+// Script numbers: finite and within [lo, hi], whole where asked. NaN,
+// infinities and values past the range are errors, never casts.
+bool toNumberIn(const std::string& s, double& v, double lo, double hi, bool whole) {
+    if (!toNumber(s, v) || !std::isfinite(v) || v < lo || v > hi) return false;
+    return !whole || v == std::floor(v);
+}
+
+// Stage coordinates a script may point at, off the stage included.
+constexpr double kMaxCoord = 1e6;
+// One command advances at most a day of virtual time.
+constexpr double kMaxWaitMs = 86400000;
+constexpr double kMaxTicks = 86400.0 * 30;
+
 std::string fmtNum(double v) {
     if (std::fabs(v - std::round(v)) < 1e-9) {
         std::ostringstream o;
@@ -331,7 +344,9 @@ bool ScriptRunner::cmdTap(const std::vector<std::string>& a, bool pressOnly) {
 
 bool ScriptRunner::cmdDrag(const std::vector<std::string>& a) {
     double tx, ty;
-    if (a.size() != 4 || !toNumber(a[2], tx) || !toNumber(a[3], ty)) return fail("drag takes PATH X Y");
+    if (a.size() != 4 || !toNumberIn(a[2], tx, -kMaxCoord, kMaxCoord, false) ||
+        !toNumberIn(a[3], ty, -kMaxCoord, kMaxCoord, false))
+        return fail("drag takes PATH X Y (numbers from -1000000 to 1000000)");
     ObjPtr o;
     if (!needObj(a[1], o)) return false;
     Point p;
@@ -356,7 +371,8 @@ bool ScriptRunner::cmdKey(const std::vector<std::string>& a) {
     auto it = names.find(a[1]);
     double code;
     if (it != names.end()) code = it->second;
-    else if (!toNumber(a[1], code)) return fail("unknown key \"" + a[1] + "\" (left right up down enter back menu or a code)");
+    else if (!toNumberIn(a[1], code, 0, 2147483647, true))
+        return fail("unknown key \"" + a[1] + "\" (left right up down enter back menu or a whole code from 0 to 2147483647)");
     rt_.keyDown(int(code));
     return true;
 }
@@ -447,7 +463,9 @@ bool ScriptRunner::runLine(const std::string& raw) {
         return true;
     }
     if (c == "move" || c == "tapat") {
-        if (a.size() != 3 || !toNumber(a[1], n) || !toNumber(a[2], m)) return fail(c + " takes X Y");
+        if (a.size() != 3 || !toNumberIn(a[1], n, -kMaxCoord, kMaxCoord, false) ||
+            !toNumberIn(a[2], m, -kMaxCoord, kMaxCoord, false))
+            return fail(c + " takes X Y (numbers from -1000000 to 1000000)");
         if (c == "move") rt_.stage().pointerMove(n, m);
         else {
             rt_.stage().pointerDown(n, m);
@@ -458,12 +476,14 @@ bool ScriptRunner::runLine(const std::string& raw) {
     if (c == "drag") return cmdDrag(a);
     if (c == "key") return cmdKey(a);
     if (c == "wait") {
-        if (a.size() != 2 || !toNumber(a[1], n) || n < 0) return fail("wait takes milliseconds");
+        if (a.size() != 2 || !toNumberIn(a[1], n, 0, kMaxWaitMs, false))
+            return fail("wait takes milliseconds, from 0 to 86400000");
         rt_.advanceBy(Us(std::llround(n * 1000)));
         return true;
     }
     if (c == "ticks") {
-        if (a.size() != 2 || !toNumber(a[1], n) || n < 0) return fail("ticks takes a count");
+        if (a.size() != 2 || !toNumberIn(a[1], n, 0, kMaxTicks, true))
+            return fail("ticks takes a whole count, from 0 to 2592000");
         rt_.runTicks(uint64_t(n));
         return true;
     }
