@@ -119,6 +119,8 @@ public:
 private:
     std::shared_ptr<const GameRegistry> _games;
     FocusMap _screenKeys; // the rows the screen shown offers
+    // Stores whose last write failed: the next load keeps the record in memory.
+    std::vector<std::string> _unsavedStores;
 
     // Kept by the runtime until the tick ends, then let go.
     void release(std::shared_ptr<rt::MovieClip>& mc);

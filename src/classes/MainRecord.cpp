@@ -4,6 +4,8 @@
 #include "classes/tool/ArrRandomMain.hpp"
 #include "classes/tool/ScoreMain.hpp"
 #include "runtime/LocalStore.hpp"
+
+#include <algorithm>
 #include "runtime/TextField.hpp"
 
 namespace classes {
@@ -41,10 +43,20 @@ std::string Main::dayText() const {
 void Main::onSaveMessage(const std::string& store) {
     auto s = rt::LocalStore::open(store);
     s.set("myObj", _messageMc);
-    s.flush(); // a failed write is reported by the store; the record in memory stays
+    // The store reports a failed write on stderr; the reload that follows
+    // every save must then keep what is in memory, or the gold and results
+    // just won would vanish from the screen.
+    if (s.flush()) std::erase(_unsavedStores, store);
+    else if (std::find(_unsavedStores.begin(), _unsavedStores.end(), store) == _unsavedStores.end())
+        _unsavedStores.push_back(store);
 }
 
 void Main::onLoadMessage(const std::string& store) {
+    if (std::find(_unsavedStores.begin(), _unsavedStores.end(), store) != _unsavedStores.end()) {
+        std::erase(_unsavedStores, store);
+        onGoldMcEvent(_messageMc.value("goldNum", 0LL)); // the counter as a reload would set it
+        return;
+    }
     auto s = rt::LocalStore::open(store);
     const rt::Json* rec = s.get("myObj");
     if (!rec || !rec->is_object()) return;

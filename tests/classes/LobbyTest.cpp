@@ -154,4 +154,20 @@ TEST_F(Lobby, BackFromThePickerByKeysEndsOnTheFirstRangeButton) {
     w.run(std::string("expect start_btn1 filters == ") + kGlow);
 }
 
+// A picker opened by touch leaves the focus on a range button; Enter there
+// must not open a second picker over the first (its back would leave one
+// behind over a dead home menu).
+TEST_F(Lobby, EnterOnARangeUnderAPickerOpenedByTouchOpensNoSecondPicker) {
+    w.run("tap start_btn3");
+    waitIntro();
+    EXPECT_EQ(focus(), "start_btn1");
+    w.run("key right\nkey enter\nkey enter");
+    size_t pickers = 0;
+    for (auto& c : L().children()) pickers += c->assetName == "colorMc";
+    EXPECT_EQ(pickers, 1u);
+    EXPECT_EQ(L().ballNumArr, (std::vector<int>{11, 12, 13, 14, 15}));
+    w.run("tap colorMc/getBack_btn\nwait 100\nexpect colorMc exists == false\ntap start_btn2\nexpect colorMc exists == true");
+    EXPECT_EQ(L().ballNumArr, (std::vector<int>{6, 7, 8, 9, 10}));
+}
+
 } // namespace

@@ -59,8 +59,16 @@ TEST(Shell, ForegroundDuringTheLogoCutsItShort) {
 TEST(Shell, FirstRunRecordIsExactlyTheDefaultsSavedAtOnce) {
     GameWorld w({2026, 12, 25});
     w.toHome();
-    rt::Json expect = classes::Main::defaultRecord();
-    expect["dateArr"] = rt::Json::array({"2026-12-25"});
+    // Written out, field by field in the stored order, so a wrong default shows.
+    const rt::Json expect = rt::Json::parse(R"({
+        "dateArr": ["2026-12-25"], "goldNum": 100, "getBoss": 0, "bossOutTime": 0,
+        "myGet1Arr": [0,0,0,0,0,0,0,0,0,0,0,0,0], "myGet2Arr": [10], "myGet3Arr": [0,0,0,0,0,0,0,0,0,0],
+        "myGet4Arr": [0,0,0,0,0,0,0,0,0,0,0,0,0,0],
+        "myGround1FishArr": [], "myGround2FishArr": [], "myGround3FishArr": [], "myGround4FishArr": [],
+        "myGround1GoodsArr": [], "myGround2GoodsArr": [], "myGround3GoodsArr": [], "myGround4GoodsArr": [],
+        "bossArr": [], "fishEatTimeArr": [0,0,0,0], "ballNumArr": [], "ballColorArr": [], "ballShapeArr": [],
+        "ballGameTimes": [0,0,0,0], "testGame1Arr": [], "testGame2Arr": [], "testGame3Arr": [], "testGame4Arr": []
+    })");
     EXPECT_EQ(w.main->_messageMc, expect);
     std::vector<std::string> keys;
     for (auto it = w.main->_messageMc.begin(); it != w.main->_messageMc.end(); ++it) keys.push_back(it.key());
@@ -289,6 +297,36 @@ expect start_btn1 filters == glow 0x00FF00 1 16 16 8 8
 tap start_btn2
 expect colorMc exists == true
 )");
+}
+
+} // namespace
+
+namespace {
+
+// A game saves and at once reloads. When the write fails, the reload must
+// not put the older stored record back over what the child just earned.
+TEST(Shell, AFailedSaveKeepsWhatWasEarnedOnScreenAndInMemory) {
+    GameWorld w;
+    w.toHome();
+    w.main->_messageMc["goldNum"] = 150;
+    w.main->_messageMc["testGame1Arr"] = rt::Json::array({{{"gold", 50}}});
+    rt::LocalStore::setFaultHook([](rt::LocalStore::WriteStep s) { return s == rt::LocalStore::WriteStep::Write ? ENOSPC : 0; });
+    testing::internal::CaptureStderr();
+    w.main->onSaveMessage("test");
+    w.main->onLoadMessage("test");
+    std::string said = testing::internal::GetCapturedStderr();
+    rt::LocalStore::setFaultHook({});
+    EXPECT_NE(said.find("test"), std::string::npos) << said; // the store names what failed
+    EXPECT_EQ(w.main->_messageMc["goldNum"], 150);
+    EXPECT_EQ(w.main->_messageMc["testGame1Arr"].size(), 1u);
+    w.run("expect gold_mcH currentFrame == 2\nexpect gold_mcT currentFrame == 6\nexpect gold_mcO currentFrame == 1");
+    EXPECT_EQ((*rt::LocalStore::open("test").get("myObj"))["goldNum"], 100); // the old file, whole
+
+    // The next save that works writes it all; later loads read the store again.
+    w.main->onSaveMessage("test");
+    w.main->_messageMc["goldNum"] = 1;
+    w.main->onLoadMessage("test");
+    EXPECT_EQ(w.main->_messageMc["goldNum"], 150);
 }
 
 } // namespace

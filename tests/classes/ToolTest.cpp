@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <cmath>
 
 #include "classes/tool/AddMcMain.hpp"
@@ -160,22 +162,24 @@ TEST_F(ToolTest, ShuffleOfOneTwoIsFair) {
     EXPECT_NEAR(ones, n / 2, 4 * std::sqrt(n * 0.25));
 }
 
-TEST_F(ToolTest, ShuffleIsTheMoveToEndProcedure) {
-    // With r draws 0.5, 0.0, 0.9 on [a b c]: j=1 -> [a c b], j=0 -> [c b a], j=2 -> [c b a].
-    std::vector<int> v{1, 2, 3};
-    rt.seed(5);
-    std::vector<double> draws;
-    for (int i = 0; i < 3; ++i) draws.push_back(rt.random());
-    rt.seed(5);
-    std::vector<int> expect = v;
-    for (double r : draws) {
-        size_t j = size_t(std::floor(r * 3));
-        int e = expect[j];
-        expect.erase(expect.begin() + long(j));
-        expect.push_back(e);
+TEST_F(ToolTest, ShuffleOfThreeGivesTheMoveToEndOrdersAtTheirOwnRates) {
+    // Three times a random element goes to the end: of the 27 equally likely
+    // draws, 5 give each of 123, 132, 231 and 4 each of 213, 312, 321. A
+    // uniform shuffle (or a missing step) shows here as a rate off by 4 sigma.
+    const std::map<std::vector<int>, int> outOf27 = {{{1, 2, 3}, 5}, {{1, 3, 2}, 5}, {{2, 3, 1}, 5},
+                                                     {{2, 1, 3}, 4}, {{3, 1, 2}, 4}, {{3, 2, 1}, 4}};
+    rt.seed(99);
+    const int n = 27000;
+    std::map<std::vector<int>, int> seen;
+    for (int i = 0; i < n; ++i) {
+        std::vector<int> v{1, 2, 3};
+        ++seen[ArrRandomMain::onRandomNum(v)];
     }
-    ArrRandomMain::onRandomNum(v);
-    EXPECT_EQ(v, expect);
+    EXPECT_EQ(seen.size(), 6u);
+    for (const auto& [order, k] : outOf27) {
+        double p = k / 27.0;
+        EXPECT_NEAR(seen[order], n * p, 4 * std::sqrt(n * p * (1 - p))) << order[0] << order[1] << order[2];
+    }
     std::vector<int> empty, one{9};
     EXPECT_TRUE(ArrRandomMain::onRandomNum(empty).empty());
     EXPECT_EQ(ArrRandomMain::onRandomNum(one), std::vector<int>{9});
