@@ -1,4 +1,5 @@
 #include "classes/Main.hpp"
+#include "classes/tool/RecordField.hpp"
 
 #include <ctime>
 #include <iostream>
@@ -154,7 +155,7 @@ void Main::onOpenGame(const std::string& screenAsset) {
     toGame = g->makeDriver(*this, _gameMc);
     if (toGame) _screenKeys = toGame->keyRows();
     listenScreen(*_gameMc, g->events, true);
-    onGoldMcEvent(_messageMc.value("goldNum", 0LL));
+    onGoldMcEvent(tool::RecordField::gold(_messageMc));
 }
 
 void Main::onBackLobby(rt::Event*) {
@@ -165,7 +166,7 @@ void Main::onBackLobby(rt::Event*) {
         setFocus(_lobbyMc->childByName("start_btn1").get());
     }
     toSound.onMakeTipsSound("clickSound");
-    onGoldMcEvent(_messageMc.value("goldNum", 0LL));
+    onGoldMcEvent(tool::RecordField::gold(_messageMc));
 }
 
 // The game screen taken down for the home menu, with fresh music.

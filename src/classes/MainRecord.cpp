@@ -2,6 +2,7 @@
 #include "classes/Main.hpp"
 #include "classes/tool/AddClipMain.hpp"
 #include "classes/tool/ArrRandomMain.hpp"
+#include "classes/tool/RecordField.hpp"
 #include "classes/tool/ScoreMain.hpp"
 #include "runtime/LocalStore.hpp"
 
@@ -60,8 +61,7 @@ void Main::onLoadMessage(const std::string& store) {
     auto s = rt::LocalStore::open(store);
     const rt::Json* rec = s.get("myObj");
     if (!rec || !rec->is_object()) return;
-    const rt::Json* gold = rec->contains("goldNum") ? &(*rec)["goldNum"] : nullptr;
-    onGoldMcEvent(gold && gold->is_number() ? gold->get<long long>() : 0);
+    onGoldMcEvent(tool::RecordField::gold(*rec));
     _messageMc = *rec;
 }
 
@@ -96,6 +96,10 @@ void Main::onInit() {
 void Main::onGetMassageFun() {
     std::string day = dayText();
     if (!_messageMc.contains("dateArr") || !_messageMc["dateArr"].is_array()) {
+        // A stored record that is replaced is kept aside first, as a
+        // damaged file is: the child's gold may still be in it.
+        auto s = rt::LocalStore::open("test");
+        if (s.get("myObj")) s.moveAside("holds a record whose dateArr is missing or not a list");
         _messageMc = defaultRecord();
         _messageMc["dateArr"].push_back(day);
         onSaveMessage("test");
@@ -133,7 +137,7 @@ void Main::onGoldMcEvent(long long amount, bool popup, const std::string& text) 
             if (auto t = mc->childAs<rt::TextField>("num_txt")) t->setText(text);
         pop->gotoAndPlay(2);
     }
-    long long shown = amount > 9999 ? 9999 : amount;
+    long long shown = amount > 9999 ? 9999 : amount < 0 ? 0 : amount;
     auto digit = [this](const char* n) { return _goldMc->childAs<rt::MovieClip>(n).get(); };
     tool::ScoreMain::onGetScoreNumber(shown, digit("gold_mcO"), digit("gold_mcT"), digit("gold_mcH"), digit("gold_mcK"));
 }

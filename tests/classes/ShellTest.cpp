@@ -169,17 +169,40 @@ TEST(Shell, BossTankKeptWhenSetAndZeroWithoutLivingFish) {
 
 TEST(Shell, RecordWithoutDateArrIsAFirstRunAndAnOldRecordGetsMissingFields) {
     auto dir = world::tempDir("old");
-    rt::LocalStore::setDataDir(dir);
-    auto s = rt::LocalStore::open("test");
-    s.set("myObj", rt::Json{{"goldNum", 5}});
-    s.flush();
-    {
-        GameWorld w({2026, 3, 7}, dir);
-        w.toHome();
-        EXPECT_EQ(w.main->_messageMc["goldNum"], 100);
+    // Replaced by the first-run defaults, but kept aside first, as a
+    // damaged file is: the child's gold is still in the kept copy.
+    const rt::Json noDates[] = {rt::Json{{"goldNum", 4321}}, rt::Json{{"goldNum", 4321}, {"dateArr", nullptr}},
+                                rt::Json{{"goldNum", 4321}, {"dateArr", "2026-1-1"}},
+                                rt::Json{{"goldNum", 4321}, {"dateArr", {{"day", "2026-1-1"}}}}};
+    for (const auto& rec : noDates) {
+        SCOPED_TRACE(rec.dump());
+        rt::LocalStore::setDataDir(dir);
+        auto s = rt::LocalStore::open("test");
+        s.set("myObj", rec);
+        ASSERT_TRUE(s.flush());
+        testing::internal::CaptureStderr();
+        {
+            GameWorld w({2026, 3, 7}, dir);
+            w.toHome();
+            EXPECT_EQ(w.main->_messageMc["goldNum"], 100);
+            EXPECT_EQ(w.main->_messageMc["dateArr"], rt::Json::array({"2026-3-7"}));
+        }
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("dateArr"), std::string::npos) << err;
+        int kept = 0;
+        for (auto& e : std::filesystem::directory_iterator(dir)) {
+            if (e.path().filename().string().rfind("test.json.damaged-", 0) != 0) continue;
+            std::ifstream in(e.path());
+            auto old = rt::Json::parse(in);
+            EXPECT_EQ(old["myObj"], rec);
+            std::filesystem::remove(e.path());
+            ++kept;
+        }
+        EXPECT_EQ(kept, 1);
+        std::filesystem::remove(dir / "test.json");
     }
     rt::LocalStore::setDataDir(dir);
-    s = rt::LocalStore::open("test");
+    auto s = rt::LocalStore::open("test");
     s.set("myObj", rt::Json{{"dateArr", {"2026-1-1"}}, {"goldNum", 42}});
     s.flush();
     {
@@ -236,6 +259,54 @@ TEST(Shell, PickersBackButtonDoesNotTouchTheMusic) {
     w.run("tap start_btn2\nwait 8000\ntap getBack_btn\nwait 100\nexpect colorMc exists == false\nexpect start_btn1 filters == glow 0x00FF00 1 16 16 8 8");
     EXPECT_EQ(startsOf(w, "BgSound_LOBBY").size(), before);
     EXPECT_TRUE(w.main->toSound._bgSoundBool);
+}
+
+// A stored goldNum of the wrong type or out of range reads as 0 wherever the
+// shell shows it (start, back from a picker, into a game and back), and the
+// stored value is left as it was.
+TEST(Shell, HostileGoldReadsAsZeroAndNeverEndsTheGame) {
+    struct Case {
+        const char* what;
+        rt::Json gold;
+        int ones, tens; // the counter's digit frames (digit + 1)
+    };
+    const Case cases[] = {
+        {"text", "250", 1, 1},
+        {"list", rt::Json::array({250}), 1, 1},
+        {"record", rt::Json{{"n", 250}}, 1, 1},
+        {"true", true, 1, 1},
+        {"null", nullptr, 1, 1},
+        {"negative", -5, 1, 1},
+        {"1e19", 1e19, 1, 1},
+        {"-1e19", -1e19, 1, 1},
+        {"1.5e300", 1.5e300, 1, 1},
+        {"largest unsigned", rt::Json(18446744073709551615ULL), 1, 1},
+        {"largest signed", rt::Json(9223372036854775807LL), 1, 1},
+        {"a real in range", 257.9, 8, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto dir = world::tempDir("gold");
+        rt::LocalStore::setDataDir(dir);
+        rt::Json rec = classes::Main::defaultRecord();
+        rec["dateArr"] = {"2026-3-6"};
+        rec["goldNum"] = c.gold;
+        auto s = rt::LocalStore::open("test");
+        s.set("myObj", rec);
+        ASSERT_TRUE(s.flush());
+        {
+            GameWorld w({2026, 3, 7}, dir);
+            w.toHome();
+            const std::string counter = "expect gold_mcO currentFrame == " + std::to_string(c.ones) +
+                                        "\nexpect gold_mcT currentFrame == " + std::to_string(c.tens) + "\n";
+            w.run(counter);
+            w.run("tap start_btn1\nwait 4000\ntap colorMc/getBack_btn\nwait 100\nexpect colorMc exists == false\n" + counter);
+            w.run("tap test_btn\nwait 100\nexpect testGame exists == true\n" + counter +
+                  "tap getBack_btn\nwait 100\nexpect classes.LobbyMain exists == true\n" + counter);
+            EXPECT_EQ(w.main->_messageMc["goldNum"], c.gold);
+        }
+        std::filesystem::remove_all(dir);
+    }
 }
 
 TEST(Shell, GoldCounterStaysOnTopAndPopUpsRunAndGo) {

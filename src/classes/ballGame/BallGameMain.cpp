@@ -1,6 +1,7 @@
 #include "classes/ballGame/BallGameMain.hpp"
 
 #include "classes/Main.hpp"
+#include "classes/tool/RecordField.hpp"
 #include "runtime/Runtime.hpp"
 #include "runtime/TextField.hpp"
 
@@ -118,7 +119,7 @@ void BallGameMain::onSave() {
 // Written through the shell's record at the moment of use, capped at 9999.
 void BallGameMain::onAddGold(long long amount, bool popup, const std::string& label) {
     auto& rec = mainMc._messageMc;
-    long long gold = rec.contains("goldNum") && rec["goldNum"].is_number() ? rec["goldNum"].get<long long>() : 0;
+    long long gold = tool::RecordField::gold(rec);
     gold = gold + amount > 9999 ? 9999 : gold + amount;
     rec["goldNum"] = gold;
     mainMc.onGoldMcEvent(gold, popup, label);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "classes/Main.hpp"
+#include "classes/tool/RecordField.hpp"
 #include "classes/testGame/Game.hpp"
 #include "classes/StaticMassageMain.hpp"
 #include "classes/tool/ArrRandomMain.hpp"
@@ -345,8 +346,7 @@ void TestGameMain::onShowResults() {
 
     // Written through the shell's record at the moment of use.
     rt::Json& rec = mainMc->_messageMc;
-    long long gold = 0;
-    if (auto it = rec.find("goldNum"); it != rec.end() && it->is_number()) gold = it->get<long long>();
+    long long gold = tool::RecordField::gold(rec);
     long long now = gold + S + T > 9999 ? 9999 : gold + S + T;
     rec["goldNum"] = now;
     mainMc->onGoldMcEvent(now, true, "+ " + std::to_string(S + T));
