@@ -326,4 +326,38 @@ TEST_F(Screens, OverlayAboutPanelIsOutOfSightAtRest) {
     EXPECT_LE(b.y + b.h, 0.5);
 }
 
+TEST_F(Screens, TestGameControlsAreBigAndApartOnEveryFrameWeBuilt) {
+    auto game = make("testGame");
+    const std::vector<std::string> top = {"getBack_btn", "sound_mc", "menu_btn"};
+    std::vector<std::string> intro = top;
+    for (int n = 1; n <= 4; ++n) {
+        intro.push_back("start_btn" + std::to_string(n));
+        intro.push_back("massage_btn" + std::to_string(n));
+    }
+    checkTappables(*game, intro, "test game intro");
+    // The panel at rest is wholly off the stage; shown, it covers no intro control.
+    rt::DisplayObject* panel = at(*game, "messageMc");
+    ASSERT_TRUE(panel);
+    EXPECT_LE(panel->stageBounds().right(), 0);
+    panel->x = 510;
+    std::vector<std::string> shown = intro;
+    for (const char* c : {"messageMc/left_btn", "messageMc/right_btn", "messageMc/back_btn"}) shown.push_back(c);
+    checkTappables(*game, shown, "test game results panel");
+    const rt::Rect p = panel->stageBounds();
+    for (const auto& c : intro) {
+        const rt::Rect b = at(*game, c)->stageBounds();
+        EXPECT_TRUE(b.y + b.h <= p.y) << c << " lies under the results panel";
+    }
+    game->gotoAndStop(2);
+    std::vector<std::string> test1 = top;
+    for (int k = 1; k <= 5; ++k) {
+        test1.push_back("queMc/up_mc" + std::to_string(k));
+        test1.push_back("queMc/down_mc" + std::to_string(k));
+    }
+    for (const char* c : {"word_mc", "clear_btn", "sure_btn", "next_btn"}) test1.push_back(c);
+    checkTappables(*game, test1, "test 1");
+    game->gotoAndStop(6);
+    checkTappables(*game, {"getBack_btn", "sound_mc", "menu_btn", "back_btn"}, "test game results");
+}
+
 } // namespace
