@@ -287,4 +287,17 @@ TEST(TestGameDriver, PausingDuringThePanelSlideHoldsOnlyItsOwnTween) {
     w.run("foreground\nwait 1000\nexpect messageMc x == 510");
 }
 
+// Touch only: the remote's arrows and Enter do nothing here; Back and Menu
+// still ask whether to leave, and the clock runs on beneath the question.
+TEST(TestGameDriver, ArrowsAndEnterDoNothingWhileBackAndMenuOpenTheQuitDialog) {
+    TestWorld w;
+    w.enter();
+    w.run("key right\nkey down\nkey enter\nkey left\nkey up\nkey enter\nwait 1000");
+    w.run("expect testGame currentFrame == 1\nexpect messageMc x == -510\nexpect getOutMc exists == false");
+    w.run("tap start_btn2\nwait 3010\nkey enter\nkey down\nexpect testGame currentFrame == 2");
+    w.run("key menu\nwait 2000\nexpect getOutMc exists == true");
+    EXPECT_EQ(w.driver()->toGameTime->allTimes, 5);
+    w.run("tap getOutMc/no_btn\nwait 1000\nexpect getOutMc exists == false\nkey back\nwait 500\nexpect getOutMc exists == true");
+}
+
 } // namespace
