@@ -10,6 +10,7 @@
 
 #include "assets/AssetLibrary.hpp"
 #include "classes/Classes.hpp"
+#include "classes/GameRegistry.hpp"
 #include "classes/Main.hpp"
 #include "runtime/LocalStore.hpp"
 #include "runtime/Renderer.hpp"
@@ -35,11 +36,12 @@ void BM_TestGameTickAndDraw(benchmark::State& state) {
         rt.seed(3);
         auto audio = rt::HeadlessAudio::install(rt);
         assets::loadAssets(NP_ASSET_DIR, rt.library(), audio.get());
-        classes::registerClasses(rt.library());
+        auto games = std::make_shared<classes::GameRegistry>(rt.library());
+        classes::registerClasses(*games);
         const int w = int(state.range(1)), h = int(state.range(2));
         rt::Renderer r(w, h);
         rt.stage().setPixelProbe(r.pixelProbe());
-        auto shell = std::make_shared<classes::Main>(classes::LocalDate{2026, 3, 7});
+        auto shell = std::make_shared<classes::Main>(games, classes::LocalDate{2026, 3, 7});
         rt.stage().addChild(shell);
         std::ostringstream out, err;
         rt::ScriptRunner sr(rt, {}, out, err);

@@ -48,9 +48,6 @@ TestGameMain::TestGameMain(Main& shell, std::shared_ptr<rt::MovieClip> screen, Q
     : mainMc(&shell), gameMc(std::move(screen)), _quizzes(std::move(quizzes)) {
     getGoldSecond = StaticMassageMain::TEST_GAME_GETGOLDSECOND;
     loseSecond = StaticMassageMain::TEST_GAME_LOSESECOND;
-    auto& app = rt::Runtime::current().app();
-    app.on(rt::ev::ACTIVATE, this, &TestGameMain::onActivateEvent);
-    app.on(rt::ev::DEACTIVATE, this, &TestGameMain::onDeactivateEvent);
     gameMc->gotoAndStop(1);
     if (!mainMc->soundBool) clip("sound_mc")->gotoAndStop(2);
     frameArr.clear();
@@ -213,17 +210,14 @@ void TestGameMain::onDeleEvent() {
         if (auto b = gameMc->childByName("back_btn")) b->off(CLICK, this, &TestGameMain::onGetBackClickEvent);
     onAddEvent(false);
     onAddGameEvent(false);
-    auto& app = rt::Runtime::current().app();
-    app.off(rt::ev::ACTIVATE, this, &TestGameMain::onActivateEvent);
-    app.off(rt::ev::DEACTIVATE, this, &TestGameMain::onDeactivateEvent);
 }
 
 // ---------------------------------------------------------------- pause
 
 void TestGameMain::stopGame() { hold(MenuHold); }
 void TestGameMain::startGame() { release(MenuHold); }
-void TestGameMain::onDeactivateEvent(rt::Event*) { hold(BackgroundHold); }
-void TestGameMain::onActivateEvent(rt::Event*) { release(BackgroundHold); }
+void TestGameMain::onBackground() { hold(BackgroundHold); }
+void TestGameMain::onForeground() { release(BackgroundHold); }
 
 void TestGameMain::hold(unsigned h) {
     if (_deleted || (_holds & h)) return;

@@ -45,12 +45,16 @@ public:
     void onDeleEvent();
 
     // The shell's hooks: the overlay's back resumes, its home button tears
-    // the game down before the shell leaves; the quit dialog pauses nothing.
+    // the game down before the shell leaves; the background holds a pause of
+    // its own; the quit dialog pauses nothing.
     void onOverlayClosed() override { startGame(); }
     bool onOverlayHome() override {
         onDeleEvent();
         return false;
     }
+    void onBackground() override;
+    void onForeground() override;
+    void onLeave() override { onDeleEvent(); }
 
     // The time bonus of a run of t whole seconds.
     long long onTimeGold(long long t) const;
@@ -103,8 +107,6 @@ private:
     void onRightClickEvent(rt::Event* e);
     void onSoundClickEvent(rt::Event* e);
     void onGetBackClickEvent(rt::Event* e);
-    void onActivateEvent(rt::Event*);
-    void onDeactivateEvent(rt::Event*);
 };
 
 // Registers the test game's screen, driver and asset needs with the app.

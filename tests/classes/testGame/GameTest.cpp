@@ -126,7 +126,7 @@ TEST(TestGameTest1, SubmitNeedsFiveConnectionsAndMarksTheWrongLowerCards) {
     t.w.run("tap clear_btn\ntap sure_btn");
     EXPECT_EQ(g.score, 5u);
     EXPECT_EQ(g.onGetGold(), 12);
-    t.w.run("tap next_btn\nexpect clicksound currentFrame == 2\nexpect clicksound playing == true");
+    t.w.run("tap next_btn\nexpect-sound clickSound2\nexpect clicksound currentFrame == 2\nexpect clicksound playing == true");
     EXPECT_EQ(t.w.driver()->rightArr[0], 3);
     EXPECT_EQ(t.w.driver()->wrongArr[0], 2);
     EXPECT_EQ(t.w.driver()->goldArr[0], 12);
