@@ -18,7 +18,7 @@ void registerClasses(GameRegistry& games) {
     // (ball game above, test game below)
     testGame::registerGame(games);
     // (test game above, aquarium below)
-    // waterGame::registerGame(games);
+    waterGame::registerGame(games);
 }
 
 } // namespace classes

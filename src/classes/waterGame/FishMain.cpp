@@ -1,0 +1,182 @@
+#include "classes/waterGame/FishMain.hpp"
+
+#include <cmath>
+
+#include "runtime/Runtime.hpp"
+
+namespace classes::waterGame {
+
+namespace {
+rt::Runtime& runtime() { return rt::Runtime::current(); }
+
+// The screen's trash zone, found from the tank layer the item lives in.
+rt::MovieClip* trashOf(rt::DisplayObject* item) {
+    auto* tank = item->parent();
+    auto* screen = tank ? dynamic_cast<rt::Container*>(tank->parent()) : nullptr;
+    return screen ? dynamic_cast<rt::MovieClip*>(screen->childByName("dele_mc").get()) : nullptr;
+}
+
+void show(rt::DisplayObject* o, bool v) {
+    if (o) o->visible = v;
+}
+void stopAt1(rt::DisplayObject* o) {
+    if (auto* c = dynamic_cast<rt::MovieClip*>(o)) c->gotoAndStop(1);
+}
+} // namespace
+
+FishMain::FishMain(rt::ClipDefPtr def) : rt::MovieClip(std::move(def)) {}
+
+FishMain::~FishMain() {
+    if (jumpBool && rt::Runtime::exists()) runtime().tweens().killOf(this);
+}
+
+void FishMain::onGetNum(int frame, int arrSet, int kinds, int goodsArrSet) {
+    frameNum = frame;
+    allArrSetNum = arrSet;
+    kindsNum = kinds;
+    toolGoodsArrSet = goodsArrSet;
+}
+
+bool FishMain::isDead() const {
+    auto mc = childByName("mc");
+    return mc && !mc->visible;
+}
+
+void FishMain::onAddFish() { onInit(); }
+
+void FishMain::onBuyFish() {
+    stopAt1(child("hungry_mc"));
+    show(child("hungry_mc"), false);
+    show(child("ball_mc"), false);
+    show(child("dead_mc"), false);
+    jumpBool = true;
+    runtime().tweens().to(self(), rt::TweenProp::Y, runtime().random() * 400 + 200, 1.0, rt::Ease::QuadOut, this,
+                          [this] { onDrop(); });
+}
+
+void FishMain::onDrop() { onInit(); }
+
+void FishMain::onNewPoint() {
+    pointX = unsigned(std::floor(runtime().random() * masX));
+    pointY = unsigned(std::floor(runtime().random() * masY));
+}
+
+void FishMain::onInit() {
+    onNewPoint();
+    catchBool = deleBool = jumpBool = false;
+    stopAt1(child("hungry_mc"));
+    show(child("hungry_mc"), false);
+    show(child("ball_mc"), false);
+    show(child("dead_mc"), false);
+    onAddEvent(true);
+}
+
+void FishMain::onSwim(bool attach) {
+    if (attach) on(rt::ev::ENTER_FRAME, this, &FishMain::onFishMoveEvent);
+    else off(rt::ev::ENTER_FRAME, this, &FishMain::onFishMoveEvent);
+}
+
+void FishMain::onAddEvent(bool attach) {
+    if (!attach && jumpBool) {
+        // Only this fish's own drop stops: other animations (the panel) go on.
+        runtime().tweens().killOf(this);
+        jumpBool = false;
+    }
+    onSwim(attach);
+    if (attach) {
+        on(rt::ev::MOUSE_DOWN, this, &FishMain::onCatchFishEvent);
+        on(rt::ev::MOUSE_UP, this, &FishMain::onPutFishEvent);
+        if (parent()) {
+            _tankMc = parent()->weak_from_this();
+            parent()->on(rt::ev::ROLL_OUT, this, &FishMain::onMouseOutEvent);
+        }
+    } else {
+        off(rt::ev::MOUSE_DOWN, this, &FishMain::onCatchFishEvent);
+        off(rt::ev::MOUSE_UP, this, &FishMain::onPutFishEvent);
+        if (auto tank = _tankMc.lock()) tank->off(rt::ev::ROLL_OUT, this, &FishMain::onMouseOutEvent);
+    }
+}
+
+void FishMain::onGetOutFish() {
+    catchBool = deleBool = false;
+    onAddEvent(true);
+}
+
+void FishMain::onDeleThisEvent() {
+    if (jumpBool) runtime().tweens().killOf(this);
+    jumpBool = false;
+    if (auto mc = childAs<rt::MovieClip>("mc")) mc->stop();
+    onAddEvent(false);
+    if (runtime().stage().dragged() == this) runtime().stage().stopDrag();
+    for (auto& c : std::vector<rt::ObjPtr>(children()))
+        if (auto* m = dynamic_cast<rt::MovieClip*>(c.get())) m->stop();
+    removeChildren();
+}
+
+void FishMain::onFishMoveEvent(rt::Event*) {
+    if (catchBool) return;
+    if (!isDead()) {
+        const double a = std::atan2(double(pointY) - y, double(pointX) - x);
+        x += 2 * std::cos(a);
+        y += 1.5 * std::sin(a);
+        scaleX = std::cos(a) < 0 ? -1 : 1;
+        if (std::fabs(x - pointX) < 10 && std::fabs(y - pointY) < 10) {
+            onChangeDepth();
+            onNewPoint();
+        }
+    } else if (y < 740) {
+        y += 5;
+    } else {
+        onSwim(false);
+    }
+}
+
+void FishMain::onChangeDepth() {
+    auto* tank = parent();
+    if (!tank) return;
+    const rt::Rect me = stageBounds();
+    int count = 0;
+    for (auto& c : tank->children()) {
+        if (c->y == 0) continue;
+        const rt::Rect b = c->stageBounds();
+        const bool apart = me.right() <= b.x || b.right() <= me.x || me.y + me.h <= b.y || b.y + b.h <= me.y;
+        if (!apart) ++count;
+    }
+    if (y < 400 && count == 1) {
+        long k = std::lround(runtime().random() * double(tank->numChildren() - 1));
+        if (k == 0) k = 1;
+        tank->setChildIndex(this, size_t(k));
+    }
+}
+
+void FishMain::onCatchFishEvent(rt::Event*) {
+    if (auto* tank = parent()) tank->bringToTop(this);
+    runtime().stage().startDrag(this, true);
+    catchBool = true;
+    onSwim(false);
+}
+
+void FishMain::onPutFishEvent(rt::Event*) {
+    if (runtime().stage().dragged() == this) runtime().stage().stopDrag();
+    catchBool = false;
+    onSwim(true);
+    if (isDead()) dispatch("deadDrag");
+    auto* trash = trashOf(this);
+    auto hit = childByName("hit_mc");
+    if (trash && hit && hit->hitTestObject(*trash)) {
+        deleBool = catchBool = true;
+        trash->gotoAndStop(2);
+        onAddEvent(false);
+        dispatch("deleBuyMc");
+    }
+}
+
+void FishMain::onMouseOutEvent(rt::Event*) {
+    if (!catchBool || deleBool || runtime().stage().dragged() != this) return;
+    runtime().stage().stopDrag();
+    catchBool = false;
+    if (isDead()) dispatch("deadDrag");
+    onSwim(true);
+}
+
+} // namespace classes::waterGame

@@ -1,0 +1,48 @@
+#pragma once
+// One fish in the tank on show: swims between random targets, turns the way
+// it swims, now and then changes depth, can be picked up and dropped, thrown
+// on the trash zone, and once dead sinks to the floor and lies there.
+#include "classes/waterGame/AquariumMc.hpp"
+#include "runtime/MovieClip.hpp"
+
+namespace classes::waterGame {
+
+class FishMain : public rt::MovieClip, public AquariumMc {
+public:
+    explicit FishMain(rt::ClipDefPtr def);
+    ~FishMain() override;
+
+    void onAddFish();  // a restored fish
+    void onBuyFish();  // a new fish: it drops into the water first
+    void onGetNum(int frame, int arrSet, int kinds, int goodsArrSet);
+    void onAddEvent(bool attach) override;
+    void onGetOutFish();
+    void onDeleThisEvent() override;
+    void onInit();
+    void onChangeDepth();
+    bool isDead() const; // its picture is hidden
+
+    void onFishMoveEvent(rt::Event* e = nullptr);
+    void onCatchFishEvent(rt::Event* e = nullptr);
+    void onPutFishEvent(rt::Event* e = nullptr);
+    void onMouseOutEvent(rt::Event* e = nullptr);
+    void onSwim(bool attach); // the swim tick alone
+
+    unsigned masX = 1024, masY = 600;
+    unsigned pointX = 0, pointY = 0;
+    int frameNum = 1;
+    int allArrSetNum = 0;
+    int kindsNum = 1;
+    int toolGoodsArrSet = 0;
+    bool catchBool = false;
+    bool deleBool = false;
+    bool jumpBool = false;
+
+private:
+    std::weak_ptr<rt::DisplayObject> _tankMc; // the tank layer the pointer-leaving listener is on
+    void onNewPoint();
+    void onDrop(); // the drop-in ended
+    rt::DisplayObject* child(const char* n) const { return childByName(n).get(); }
+};
+
+} // namespace classes::waterGame

@@ -1,0 +1,160 @@
+#include "classes/waterGame/GoodsMain.hpp"
+
+#include <algorithm>
+
+#include "classes/StaticMassageMain.hpp"
+#include "runtime/Runtime.hpp"
+
+namespace classes::waterGame {
+
+namespace {
+rt::Runtime& runtime() { return rt::Runtime::current(); }
+
+rt::MovieClip* trashOf(rt::DisplayObject* item) {
+    auto* tank = item->parent();
+    auto* screen = tank ? dynamic_cast<rt::Container*>(tank->parent()) : nullptr;
+    return screen ? dynamic_cast<rt::MovieClip*>(screen->childByName("dele_mc").get()) : nullptr;
+}
+} // namespace
+
+GoodsMain::GoodsMain(rt::ClipDefPtr def) : rt::MovieClip(std::move(def)) {}
+GoodsMain::~GoodsMain() = default;
+
+double GoodsMain::onFloorLevel() { return runtime().random() * 68 + 680; }
+
+void GoodsMain::onGetNum(int frame, int arrSet, int kinds, int goodsArrSet) {
+    frameNum = frame;
+    allArrSetNum = arrSet;
+    kindsNum = kinds;
+    toolGoodsArrSet = goodsArrSet;
+}
+
+void GoodsMain::onAddGoods() {
+    catchBool = deleBool = false;
+    on(rt::ev::MOUSE_DOWN, this, &GoodsMain::onCatchGoodsEvent);
+    on(rt::ev::MOUSE_UP, this, &GoodsMain::onPutGoodsEvent);
+    if (parent()) {
+        _tankMc = parent()->weak_from_this();
+        parent()->on(rt::ev::ROLL_OUT, this, &GoodsMain::onMouseOutEvent);
+    }
+}
+
+void GoodsMain::onBuyGoods() {
+    catchBool = deleBool = false;
+    onAddEvent(true);
+    backY = onFloorLevel();
+}
+
+void GoodsMain::onFall(bool attach) {
+    if (attach) on(rt::ev::ENTER_FRAME, this, &GoodsMain::onGoodsMoveEvent);
+    else off(rt::ev::ENTER_FRAME, this, &GoodsMain::onGoodsMoveEvent);
+}
+
+void GoodsMain::onAddEvent(bool attach) {
+    onFall(attach);
+    if (attach) {
+        onAddGoods();
+    } else {
+        off(rt::ev::MOUSE_DOWN, this, &GoodsMain::onCatchGoodsEvent);
+        off(rt::ev::MOUSE_UP, this, &GoodsMain::onPutGoodsEvent);
+        if (auto tank = _tankMc.lock()) tank->off(rt::ev::ROLL_OUT, this, &GoodsMain::onMouseOutEvent);
+    }
+}
+
+void GoodsMain::onGetOutFish() {
+    catchBool = deleBool = false;
+    onAddEvent(true);
+}
+
+void GoodsMain::onDeleThisEvent() {
+    onAddEvent(false);
+    if (runtime().stage().dragged() == this) runtime().stage().stopDrag();
+    for (auto& c : std::vector<rt::ObjPtr>(children()))
+        if (auto* m = dynamic_cast<rt::MovieClip*>(c.get())) m->stop();
+    removeChildren();
+}
+
+void GoodsMain::onGoodsMoveEvent(rt::Event*) {
+    if (catchBool) return;
+    if (y < backY) {
+        y += speedY;
+        return;
+    }
+    onChangeDepth();
+    y = backY;
+    dispatch("saveSet");
+    onFall(false);
+}
+
+void GoodsMain::onChangeDepth() {
+    auto* tank = parent();
+    if (!tank) return;
+    struct Floor {
+        double y;
+        rt::DisplayObject* mc;
+        size_t index;
+    };
+    std::vector<Floor> floor;
+    const auto& kids = tank->children();
+    for (size_t i = 0; i < kids.size(); ++i) {
+        auto* m = dynamic_cast<rt::MovieClip*>(kids[i].get());
+        if (m && m->totalFrames() == StaticMassageMain::FISHKINDS_NUM) continue;
+        if (kids[i]->y > 600) floor.push_back({kids[i]->y, kids[i].get(), i});
+    }
+    std::vector<double> ys;
+    std::vector<size_t> places;
+    for (auto& f : floor) {
+        ys.push_back(f.y);
+        places.push_back(f.index);
+    }
+    std::sort(ys.begin(), ys.end());
+    std::sort(places.begin(), places.end());
+    for (size_t k = 0; k < ys.size(); ++k)
+        for (auto& f : floor)
+            if (f.y == ys[k]) {
+                tank->setChildIndex(f.mc, places[k]);
+                break;
+            }
+}
+
+void GoodsMain::onCatchGoodsEvent(rt::Event*) {
+    if (auto* tank = parent()) tank->bringToTop(this);
+    runtime().stage().startDrag(this, false);
+    catchBool = true;
+    onFall(false);
+}
+
+void GoodsMain::onSettle() {
+    if (y < downLine) {
+        backY = onFloorLevel();
+        onFall(true);
+    } else {
+        backY = y;
+        onChangeDepth();
+    }
+}
+
+void GoodsMain::onPutGoodsEvent(rt::Event*) {
+    if (runtime().stage().dragged() == this) runtime().stage().stopDrag();
+    catchBool = false;
+    dispatch("saveSet");
+    onSettle();
+    auto* trash = trashOf(this);
+    auto hit = childByName("hit_mc");
+    if (trash && hit && hit->hitTestObject(*trash)) {
+        onAddEvent(false);
+        deleBool = catchBool = true;
+        trash->gotoAndStop(2);
+        dispatch("deleBuyMc");
+    }
+}
+
+void GoodsMain::onMouseOutEvent(rt::Event*) {
+    if (!catchBool || deleBool || runtime().stage().dragged() != this) return;
+    dispatch("saveSet");
+    runtime().stage().stopDrag();
+    onSettle();
+    catchBool = false;
+}
+
+} // namespace classes::waterGame

@@ -1,0 +1,48 @@
+#pragma once
+// One decoration on the floor of the tank on show: a new one falls to a
+// random floor level; the child can move it anywhere on the floor or throw
+// it on the trash zone. It reports its place whenever it settles.
+#include "classes/waterGame/AquariumMc.hpp"
+#include "runtime/MovieClip.hpp"
+
+namespace classes::waterGame {
+
+class GoodsMain : public rt::MovieClip, public AquariumMc {
+public:
+    explicit GoodsMain(rt::ClipDefPtr def);
+    ~GoodsMain() override;
+
+    void onAddGoods(); // a restored decoration: no fall
+    void onBuyGoods(); // a new one: it falls to its floor level
+    void onGetNum(int frame, int arrSet, int kinds, int goodsArrSet);
+    void onAddEvent(bool attach) override;
+    void onGetOutFish();
+    void onDeleThisEvent() override;
+    void onChangeDepth();
+    // A floor level: random x 68 + 680.
+    static double onFloorLevel();
+
+    void onGoodsMoveEvent(rt::Event* e = nullptr);
+    void onCatchGoodsEvent(rt::Event* e = nullptr);
+    void onPutGoodsEvent(rt::Event* e = nullptr);
+    void onMouseOutEvent(rt::Event* e = nullptr);
+
+    unsigned masY = 768;
+    unsigned downLine = 650;
+    unsigned speedY = 5;
+    unsigned backX = 750;
+    double backY = 0;
+    int frameNum = 15;
+    int allArrSetNum = 0;
+    int kindsNum = 3;
+    int toolGoodsArrSet = 0;
+    bool catchBool = false;
+    bool deleBool = false;
+
+private:
+    std::weak_ptr<rt::DisplayObject> _tankMc;
+    void onFall(bool attach);
+    void onSettle(); // step 2 of letting go: fall again or stay
+};
+
+} // namespace classes::waterGame
