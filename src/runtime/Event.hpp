@@ -13,6 +13,7 @@
 namespace rt {
 
 class DisplayObject;
+class Runtime;
 
 namespace ev {
 inline const std::string CLICK = "click";
@@ -89,7 +90,7 @@ using Handler = std::function<void(Event*)>;
 
 class EventDispatcher : public Owner {
 public:
-    EventDispatcher() = default;
+    EventDispatcher(); // belongs to the runtime current at its making, if any
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
     ~EventDispatcher() override;
@@ -115,6 +116,11 @@ public:
     virtual void dispatch(Event& e);
     void dispatch(const std::string& type) { Event e; e.type = type; dispatch(e); }
 
+    // The runtime this object was made in (null when made before any, or
+    // once that runtime is gone); per-tick listeners register there.
+    Runtime* homeRuntime() const;
+    void bindRuntime(Runtime& rt);
+
     struct Listener {
         std::string type;
         OwnerRef owner;
@@ -125,6 +131,8 @@ public:
 
 private:
     std::vector<std::shared_ptr<Listener>> listeners_;
+    Runtime* rt_ = nullptr;
+    std::weak_ptr<void> rtLife_;
     int dispatchDepth_ = 0;
     bool needsPrune_ = false;
     void prune();

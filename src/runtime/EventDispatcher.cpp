@@ -6,6 +6,17 @@
 
 namespace rt {
 
+EventDispatcher::EventDispatcher() {
+    if (Runtime::exists()) bindRuntime(Runtime::current());
+}
+
+void EventDispatcher::bindRuntime(Runtime& rt) {
+    rt_ = &rt;
+    rtLife_ = rt.lifeToken();
+}
+
+Runtime* EventDispatcher::homeRuntime() const { return rt_ && !rtLife_.expired() ? rt_ : nullptr; }
+
 EventDispatcher::~EventDispatcher() {
     for (auto& l : listeners_) l->active = false;
 }
@@ -19,7 +30,10 @@ void EventDispatcher::addListener(const std::string& type, const Owner* owner, H
     l->key = key;
     l->fn = std::move(h);
     listeners_.push_back(l);
-    if (type == ev::ENTER_FRAME) Runtime::current().registerTick(this, l);
+    if (type == ev::ENTER_FRAME) {
+        if (!rt_) bindRuntime(Runtime::current()); // made before any runtime
+        if (Runtime* rt = homeRuntime()) rt->registerTick(this, l);
+    }
 }
 
 void EventDispatcher::removeListener(const std::string& type, const HandlerKey& key) {

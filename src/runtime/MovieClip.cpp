@@ -104,8 +104,8 @@ void MovieClip::runFrame(int frame) {
                 break;
             case FrameAction::Kind::PlaySound:
                 // A runtime without sound (some tests) plays nothing.
-                if (Runtime::exists())
-                    if (auto* audio = Runtime::current().audio()) audio->play(a.label);
+                if (Runtime* rt = homeRuntime())
+                    if (auto* audio = rt->audio()) audio->play(a.label);
                 break;
             }
         }
@@ -161,7 +161,8 @@ ObjPtr MovieClip::makeChild(const Placement& p, int index) {
     if (p.text) {
         c = std::make_shared<TextField>(*p.text);
     } else {
-        c = Runtime::current().library().create(p.asset);
+        Runtime* rt = homeRuntime();
+        c = (rt ? *rt : Runtime::current()).library().create(p.asset);
     }
     c->name = p.name;
     c->placementIndex = index;

@@ -10,9 +10,12 @@ namespace rt {
 
 static Runtime* g_current = nullptr;
 
-Runtime::Runtime() : stage_(std::make_shared<Stage>()), platform_(std::make_shared<Platform>()) {
+Runtime::Runtime() : stage_(std::make_shared<Stage>()), tweens_(*this), platform_(std::make_shared<Platform>()) {
     previous_ = g_current;
     g_current = this;
+    // Made before this runtime was current.
+    stage_->bindRuntime(*this);
+    app_.bindRuntime(*this);
 }
 
 Runtime::~Runtime() {

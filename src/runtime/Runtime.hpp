@@ -43,6 +43,9 @@ public:
     // The runtime made last and still alive; the game has exactly one.
     static Runtime& current();
     static bool exists();
+    // Expires when this runtime is destroyed: what registered with it checks
+    // this before unregistering.
+    std::weak_ptr<void> lifeToken() const { return life_; }
 
     Stage& stage() { return *stage_; }
     std::shared_ptr<Stage> stagePtr() { return stage_; }
@@ -113,6 +116,7 @@ private:
     bool exitRequested_ = false;
     uint64_t timerOrder_ = 0;
     Runtime* previous_ = nullptr;
+    std::shared_ptr<char> life_ = std::make_shared<char>(0);
 
     struct TickRec {
         std::weak_ptr<void> dispatcherLife;

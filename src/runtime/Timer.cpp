@@ -9,15 +9,19 @@ namespace rt {
 Timer::Timer(double delayMs, int repeatCount) : delayMs_(delayMs), repeat_(repeatCount) {}
 
 Timer::~Timer() {
-    if (running_ && Runtime::exists()) Runtime::current().timerStopped(this);
+    if (running_)
+        if (Runtime* rt = homeRuntime()) rt->timerStopped(this);
 }
 
 static int64_t delayUs(double ms) { return std::max<int64_t>(1, std::llround(ms * 1000.0)); }
 
 void Timer::start() {
     if (running_) return;
+    if (!homeRuntime() && Runtime::exists()) bindRuntime(Runtime::current()); // made before any runtime
+    Runtime* r = homeRuntime();
+    if (!r) return; // its runtime is gone: nothing can run it
     running_ = true;
-    auto& rt = Runtime::current();
+    auto& rt = *r;
     due_ = rt.now() + delayUs(delayMs_);
     static uint64_t seq = 0;
     order_ = ++seq;
@@ -27,7 +31,7 @@ void Timer::start() {
 void Timer::stop() {
     if (!running_) return;
     running_ = false;
-    Runtime::current().timerStopped(this);
+    if (Runtime* rt = homeRuntime()) rt->timerStopped(this);
 }
 
 void Timer::reset() {

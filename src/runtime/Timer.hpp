@@ -1,11 +1,16 @@
 #pragma once
 // Repeating and one-shot timers in milliseconds of app time.
 #include <cstdint>
+#include <memory>
 
 #include "runtime/Event.hpp"
 
 namespace rt {
 
+class Runtime;
+
+// Runs on the runtime it was made in (or, made before any, the one current
+// when it first starts), and unregisters from that one.
 class Timer : public EventDispatcher {
 public:
     explicit Timer(double delayMs, int repeatCount = 0); // 0 repeats for ever

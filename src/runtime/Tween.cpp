@@ -40,8 +40,8 @@ void Tweens::to(const ObjPtr& obj, TweenProp prop, double value, double seconds,
     t->prop = prop;
     t->from = propRef(*obj, prop);
     t->to = value;
-    t->startUs = int64_t(Runtime::current().ticks());
-    t->durUs = std::llround(seconds * Runtime::FPS * 1000) ; // in thousandths of a tick
+    t->startTick = tickNow();
+    t->durMilliTicks = std::llround(seconds * Runtime::FPS * 1000) ; // in thousandths of a tick
     t->ease = e;
     t->owner = OwnerRef(owner);
     t->hasOwner = owner != nullptr;
@@ -50,38 +50,38 @@ void Tweens::to(const ObjPtr& obj, TweenProp prop, double value, double seconds,
 }
 
 void Tweens::pauseAll() {
-    int64_t now = int64_t(Runtime::current().ticks());
+    int64_t now = tickNow();
     for (auto& t : list_)
-        if (!t->dead && t->pausedAt < 0) t->pausedAt = now;
+        if (!t->dead && t->pausedAtTick < 0) t->pausedAtTick = now;
 }
 
 void Tweens::resumeAll() {
-    int64_t now = int64_t(Runtime::current().ticks());
+    int64_t now = tickNow();
     for (auto& t : list_)
-        if (!t->dead && t->pausedAt >= 0) {
-            t->startUs += now - t->pausedAt;
-            t->pausedAt = -1;
+        if (!t->dead && t->pausedAtTick >= 0) {
+            t->startTick += now - t->pausedAtTick;
+            t->pausedAtTick = -1;
         }
 }
 
 void Tweens::pauseOf(const Owner* owner) {
-    int64_t now = int64_t(Runtime::current().ticks());
+    int64_t now = tickNow();
     for (auto& t : list_)
-        if (!t->dead && t->pausedAt < 0 && t->hasOwner && t->owner.get() == owner) t->pausedAt = now;
+        if (!t->dead && t->pausedAtTick < 0 && t->hasOwner && t->owner.get() == owner) t->pausedAtTick = now;
 }
 
 void Tweens::resumeOf(const Owner* owner) {
-    int64_t now = int64_t(Runtime::current().ticks());
+    int64_t now = tickNow();
     for (auto& t : list_)
-        if (!t->dead && t->pausedAt >= 0 && t->hasOwner && t->owner.get() == owner) {
-            t->startUs += now - t->pausedAt;
-            t->pausedAt = -1;
+        if (!t->dead && t->pausedAtTick >= 0 && t->hasOwner && t->owner.get() == owner) {
+            t->startTick += now - t->pausedAtTick;
+            t->pausedAtTick = -1;
         }
 }
 
 void Tweens::stopAll() {
     for (auto& t : list_)
-        if (t->pausedAt < 0) t->dead = true;
+        if (t->pausedAtTick < 0) t->dead = true;
 }
 
 void Tweens::killOf(const DisplayObject* obj) {
@@ -92,18 +92,20 @@ void Tweens::killOf(const DisplayObject* obj) {
 size_t Tweens::running() const {
     size_t n = 0;
     for (auto& t : list_)
-        if (!t->dead && t->pausedAt < 0 && !t->obj.expired()) ++n;
+        if (!t->dead && t->pausedAtTick < 0 && !t->obj.expired()) ++n;
     return n;
 }
 
-void Tweens::step(int64_t nowUs) {
-    now_ = nowUs;
+int64_t Tweens::tickNow() const { return int64_t(rt_.ticks()); }
+
+void Tweens::step(int64_t nowTick) {
+    nowTick_ = nowTick;
     auto snap = list_;
     for (auto& t : snap) {
-        if (t->dead || t->pausedAt >= 0) continue;
+        if (t->dead || t->pausedAtTick >= 0) continue;
         ObjPtr o = t->obj.lock();
         if (!o) { t->dead = true; continue; }
-        double f = t->durUs <= 0 ? 1.0 : double(nowUs - t->startUs) * 1000.0 / double(t->durUs);
+        double f = t->durMilliTicks <= 0 ? 1.0 : double(nowTick - t->startTick) * 1000.0 / double(t->durMilliTicks);
         if (f >= 1) f = 1;
         propRef(*o, t->prop) = t->from + (t->to - t->from) * ease(t->ease, f);
         if (f >= 1) {

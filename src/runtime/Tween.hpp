@@ -14,8 +14,13 @@ enum class TweenProp { X, Y, Alpha };
 
 double ease(Ease e, double t); // t in [0, 1] -> progress (elastic overshoots)
 
+class Runtime;
+
+// Belongs to one runtime and counts in its ticks.
 class Tweens {
 public:
+    explicit Tweens(Runtime& rt) : rt_(rt) {}
+
     // A new tween of the same object and property replaces the old one.
     void to(const ObjPtr& obj, TweenProp prop, double value, double seconds, Ease e = Ease::QuadOut,
             const Owner* owner = nullptr, std::function<void()> onComplete = nullptr);
@@ -27,22 +32,26 @@ public:
     void resumeOf(const Owner* owner);
     void killOf(const DisplayObject* obj);
     size_t running() const;
-    void step(int64_t tick);        // once per tick, after the tick listeners
+    void step(int64_t tick);              // once per tick, after the tick listeners
 
 private:
     struct T {
         std::weak_ptr<DisplayObject> obj;
         TweenProp prop;
         double from, to;
-        int64_t startUs, durUs, pausedAt = -1; // counted in ticks (duration in 1/1000 ticks)
+        int64_t startTick = 0;
+        int64_t durMilliTicks = 0;  // thousandths of a tick
+        int64_t pausedAtTick = -1;  // -1 while running
         Ease ease;
         OwnerRef owner;
         bool hasOwner;
         std::function<void()> done;
         bool dead = false;
     };
+    Runtime& rt_;
     std::vector<std::shared_ptr<T>> list_;
-    int64_t now_ = 0;
+    int64_t nowTick_ = 0;
+    int64_t tickNow() const;
     friend class Runtime;
 };
 

@@ -353,3 +353,39 @@ TEST_F(ClockTest, AnObjectReleasedInsideItsOwnCallbackLivesToTheEndOfTheTick) {
     rt.runTicks(1);
     EXPECT_TRUE(gone2);
 }
+
+// Timers, tweens and per-tick listeners belong to the runtime they were
+// made in, even when another runtime is current when they are used.
+TEST_F(ClockTest, PrimitivesKeepToTheRuntimeTheyWereMadeIn) {
+    int fired = 0;
+    Hook h;
+    h.fn = [&](Event*) { ++fired; };
+    Timer stopped(100);
+    auto late = std::make_unique<Timer>(100);
+    stopped.on(ev::TIMER, &h, &Hook::on);
+    late->on(ev::TIMER, &h, &Hook::on);
+    stopped.start();
+    late->start();
+    auto dot = std::make_shared<MovieClip>();
+    rt.stage().addChild(dot);
+    rt.runTicks(30);
+    EXPECT_EQ(fired, 20); // 10 a second each
+    {
+        Runtime other; // current now
+        stopped.stop();
+        late.reset();
+        rt.tweens().to(dot, TweenProp::X, 100, 1.0, Ease::Linear);
+        int ticks = 0;
+        Hook tick;
+        tick.fn = [&](Event*) { ++ticks; };
+        dot->on(ev::ENTER_FRAME, &tick, &Hook::on);
+        other.runTicks(5);
+        EXPECT_EQ(ticks, 0); // not the other runtime's ticks
+        rt.runTicks(15);
+        EXPECT_EQ(ticks, 15);
+        dot->off(ev::ENTER_FRAME, &tick, &Hook::on);
+    }
+    EXPECT_DOUBLE_EQ(dot->x, 50); // half of its second, counted in its own runtime's ticks
+    rt.runTicks(30);
+    EXPECT_EQ(fired, 20); // both gone from the runtime that ran them
+}
