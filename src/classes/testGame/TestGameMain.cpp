@@ -7,6 +7,9 @@
 #include "classes/Main.hpp"
 #include "classes/tool/RecordField.hpp"
 #include "classes/testGame/Game.hpp"
+#include "classes/testGame/Game2.hpp"
+#include "classes/testGame/Game3.hpp"
+#include "classes/testGame/Game4.hpp"
 #include "classes/StaticMassageMain.hpp"
 #include "classes/tool/ArrRandomMain.hpp"
 #include "runtime/Runtime.hpp"
@@ -367,6 +370,9 @@ void registerGame(GameRegistry& games) {
     auto quiz = Game::assetNeeds();
     needs.insert(needs.end(), quiz.begin(), quiz.end());
     games.addGame("testGame", std::move(s), std::move(needs));
+    games.addNeeds("Game2", Game2::assetNeeds());
+    games.addNeeds("Game3", Game3::assetNeeds());
+    games.addNeeds("Game4", Game4::assetNeeds());
 }
 
 std::vector<assets::Need> TestGameMain::assetNeeds() {
