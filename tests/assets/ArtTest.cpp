@@ -361,3 +361,23 @@ TEST_F(Screens, TestGameControlsAreBigAndApartOnEveryFrameWeBuilt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Screens, BallScreenControlsAreBigAndApart) {
+    auto ball = make("ballGame");
+    ball->gotoAndStop(1);
+    at(*ball, "next_btn")->visible = true;
+    checkTappables(*ball, {"getBack_btn", "sound_mc", "word_mc", "menu_btn", "btn1", "btn2", "btn3", "btn4", "btn5", "next_btn"},
+                   "ball stage 1");
+    // The gold counter sits in the top row between the controls.
+    const rt::Rect counter{435, 20, 185, 90};
+    for (const char* c : {"sound_mc", "word_mc", "menu_btn", "queNum_mc"}) {
+        const rt::Rect b = at(*ball, c)->stageBounds();
+        EXPECT_TRUE(b.right() <= counter.x || counter.right() <= b.x) << c << " lies under the gold counter";
+    }
+    ball->gotoAndStop(6);
+    checkTappables(*ball, {"getBack_btn", "sound_mc", "menu_btn", "back_btn"}, "ball win screen");
+}
+
+} // namespace
