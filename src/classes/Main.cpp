@@ -182,6 +182,12 @@ void Main::dropGameScreen() {
     toGame.reset();
     _gameName.clear();
     toSound.onStopBgSound();
+    // The remote can leave from under an open overlay: it goes with the game.
+    if (_minuMc) {
+        onAddMinuBtnEvent(false);
+        removeChild(_minuMc.get());
+        release(_minuMc);
+    }
     onAddLobbyMc();
 }
 

@@ -16,6 +16,7 @@ void registerGame(GameRegistry& games) {
     games.addGame("ballGame", std::move(s), BallGameMain::assetNeeds());
     auto& stages = BallGameMain::stageFactories();
     stages[1] = [](BallGameMain& d) { return std::make_unique<Game>(d); };
+    BallGameMain::stageKeys()[1] = &Game::keyRows;
 }
 
 } // namespace classes::ballGame

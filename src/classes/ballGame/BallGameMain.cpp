@@ -24,10 +24,6 @@ std::map<int, BallGameMain::StageFactory>& BallGameMain::stageFactories() {
 }
 
 BallGameMain::BallGameMain(Main& main, std::shared_ptr<rt::MovieClip> mc) : mainMc(main), gameMc(std::move(mc)) {
-    auto& app = rt::Runtime::current().app();
-    app.on(rt::ev::ACTIVATE, this, &BallGameMain::onActivateEvent);
-    app.on(rt::ev::DEACTIVATE, this, &BallGameMain::onDeactivateEvent);
-    gameMc->on(rt::ev::ENTER_FRAME, this, &BallGameMain::onRetireTick);
     numArr = intList(mainMc._messageMc, "ballNumArr");
     colorArr = intList(mainMc._messageMc, "ballColorArr");
     kindArr = intList(mainMc._messageMc, "ballShapeArr");
@@ -91,12 +87,12 @@ void BallGameMain::startGame() {
     if (auto* s = runningStage()) s->onPlayGame();
 }
 
-void BallGameMain::onDeactivateEvent(rt::Event*) {
+void BallGameMain::onBackground() {
     _background = true;
     stopGame();
 }
 
-void BallGameMain::onActivateEvent(rt::Event*) {
+void BallGameMain::onForeground() {
     _background = false;
     startGame();
 }
@@ -133,18 +129,14 @@ void BallGameMain::onAddClickBallGame() {
 
 void BallGameMain::onNextGame() {
     if (gameContent < 1 || gameContent > 5) return;
-    // The finished stage called us: it is let go after this tick.
+    // The finished stage called us: it is let go when this tick ends.
     if (auto& s = slot(gameContent)) {
         s->onStopGame();
-        _retired.push_back(std::move(s));
+        rt::Runtime::current().releaseAtTickEnd(std::move(s));
     }
     if (gameContent < 5) onStartStage(gameContent + 1);
     else onWinGame();
     onGetGameFilters();
-}
-
-void BallGameMain::onRetireTick(rt::Event*) {
-    if (!_retired.empty()) _retired.clear();
 }
 
 rt::TextField* BallGameMain::text(const std::string& name) const {
@@ -206,15 +198,14 @@ void BallGameMain::onGetBackLobbyEvent(rt::Event*) {
 }
 
 void BallGameMain::onDeleEvent() {
+    if (_deleted) return;
+    _deleted = true;
     stopGame();
     if (gameMc->currentFrame() == gameMc->totalFrames())
         if (auto b = gameMc->childByName("back_btn")) b->off(CLICK, this, &BallGameMain::onGetBackLobbyEvent);
     onAddEvent(false);
-    auto& app = rt::Runtime::current().app();
-    app.off(rt::ev::ACTIVATE, this, &BallGameMain::onActivateEvent);
-    app.off(rt::ev::DEACTIVATE, this, &BallGameMain::onDeactivateEvent);
     for (int k = 1; k <= 5; ++k)
-        if (auto& s = slot(k)) _retired.push_back(std::move(s));
+        if (auto& s = slot(k)) rt::Runtime::current().releaseAtTickEnd(std::move(s));
 }
 
 } // namespace classes::ballGame
@@ -278,6 +269,62 @@ rt::DisplayObject* BallGameMain::firstControl() {
     int f = gameMc->currentFrame();
     if (f < 1 || f > 6) return nullptr;
     return childPath(gameMc.get(), byFrame[f - 1]);
+}
+
+rt::DisplayObject* BallGameMain::firstControlBelowTopRow() {
+    if (gameMc->currentFrame() != 5) return firstControl();
+    auto* down1 = childPath(gameMc.get(), "queMc/down_mc1");
+    return childPath(gameMc.get(), down1 && down1->visible ? "queMc/down_mc1" : "queMc/up_mc1");
+}
+
+std::map<int, BallGameMain::StageKeys>& BallGameMain::stageKeys() {
+    static std::map<int, StageKeys> table;
+    return table;
+}
+
+bool BallGameMain::stageListens(int k) const {
+    const bool shown = k == 1 ? gameContent == 1 : gameMc->currentFrame() == k && gameContent == k;
+    auto& s = const_cast<BallGameMain*>(this)->slot(k);
+    return shown && s && s->_keyBool;
+}
+
+FocusRow::Control BallGameMain::control(const std::string& path) {
+    return controlAt([this] { return gameMc.get(); }, path);
+}
+
+FocusMap BallGameMain::keyRows() {
+    using namespace rt::key;
+    auto back = control("getBack_btn"), sound = control("sound_mc"), next = control("next_btn");
+    auto below = [this] { return firstControlBelowTopRow(); };
+    FocusMap rows;
+    for (auto& [k, keys] : stageKeys())
+        if (keys) {
+            auto r = keys(*this);
+            rows.insert(rows.end(), r.begin(), r.end());
+        }
+    auto winBack = control("back_btn");
+    auto onWin = [this] { return gameContent == 6; };
+    FocusMap shared = {
+        moveRow(winBack, UP, back).onlyWhen(onWin),
+        actRow(winBack, ENTER, [this](rt::DisplayObject&) { onGetBackLobbyEvent(); }).onlyWhen(onWin).ending(),
+        moveRow(back, RIGHT, sound),
+        moveRow(back, DOWN, below),
+        actRow(back, ENTER, [this](rt::DisplayObject&) { onGetBackLobbyEvent(); }).ending(),
+        moveRow(sound, LEFT, back),
+        moveRow(sound, DOWN, below),
+        actRow(sound, ENTER, [this](rt::DisplayObject&) { onSoundClickEvent(); }),
+        // The next button acts only while its stage listens on it; a refused
+        // press keeps the focus marked where it is.
+        actRow(next, ENTER,
+               [this](rt::DisplayObject& focus) {
+                   auto keep = focus.shared_from_this();
+                   if (auto* s = runningStage()) s->onNextClickEvent();
+                   if (keep->visible && keep->parent() && mainMc._miBtnMc.lock() == keep) mainMc.setFocus(keep.get(), false);
+               })
+            .ending(),
+    };
+    rows.insert(rows.end(), shared.begin(), shared.end());
+    return rows;
 }
 
 } // namespace classes::ballGame

@@ -30,9 +30,9 @@ public:
     void startGame();
     void onDeleEvent();
 
-    // The shell's hooks: the quit dialog and the overlay pause and resume
-    // the game; the overlay's home button tears it down before the shell
-    // leaves.
+    // The shell's hooks: the quit dialog, the overlay and the background
+    // pause and resume the game; the overlay's home button and leaving tear
+    // it down.
     void onQuitDialogOpened() override { stopGame(); }
     void onQuitDialogClosed() override { startGame(); }
     void onOverlayClosed() override { startGame(); }
@@ -40,8 +40,16 @@ public:
         onDeleEvent();
         return false;
     }
+    void onBackground() override;
+    void onForeground() override;
+    void onLeave() override { onDeleEvent(); }
+    // The remote's rows: the shared controls, the win screen's, and each
+    // stage's own (stageKeys()).
+    FocusMap keyRows() override;
     // The first control of the frame shown.
     rt::DisplayObject* firstControl() override;
+    // The same, but on frame 5 the row in play (Down from the top row).
+    rt::DisplayObject* firstControlBelowTopRow();
 
     // What a stage uses.
     const std::vector<int>& stageKinds() const override { return kindArr; }
@@ -69,6 +77,26 @@ public:
     // with the shared controls only. Filled by registerGame().
     using StageFactory = std::function<std::unique_ptr<BallStage>(BallGameMain&)>;
     static std::map<int, StageFactory>& stageFactories();
+    // Stage k's remote rows, asked once as the screen is built; each row
+    // should hold only while stageListens(k) (see keyRow and actWith).
+    using StageKeys = std::function<FocusMap(BallGameMain&)>;
+    static std::map<int, StageKeys>& stageKeys();
+
+    // For stage rows: stage k runs (stage 1: gameContent is 1; stages 2-5:
+    // the screen shows frame k) and takes input.
+    bool stageListens(int k) const;
+    // A control of the screen by path, looked up at each key.
+    FocusRow::Control control(const std::string& path);
+    // Enter on a stage's control: the focus goes into the stage's
+    // _keyClickMc, then its handler runs without an event.
+    template <class S> static std::function<void(rt::DisplayObject&)> actWith(BallGameMain& d, int k, void (S::*fn)(rt::Event*)) {
+        return [&d, k, fn](rt::DisplayObject& focus) {
+            auto* s = dynamic_cast<S*>(d.slot(k).get());
+            if (!s) return;
+            s->_keyClickMc = focus.shared_from_this();
+            (s->*fn)(nullptr);
+        };
+    }
 
     static std::vector<assets::Need> assetNeeds();
 
@@ -81,19 +109,15 @@ public:
     std::unique_ptr<BallStage> toGame, toGame2, toGame3, toGame4, toGame5;
     std::array<unsigned, 5> wrongArr{}, goldArr{};
 
+    std::unique_ptr<BallStage>& slot(int k);
+
 private:
     bool _background = false;
-    bool _stopped = false;
-    // A stage finished inside its own call is kept until the next tick.
-    std::vector<std::unique_ptr<BallStage>> _retired;
+    bool _deleted = false;
 
-    std::unique_ptr<BallStage>& slot(int k);
     void onStartStage(int k);
     void onAddEvent(bool attach);
     bool pauseReasonLeft() const;
-    void onActivateEvent(rt::Event*);
-    void onDeactivateEvent(rt::Event*);
-    void onRetireTick(rt::Event*);
     void onSave();
     void onAddGold(long long amount, bool popup, const std::string& text = "");
     rt::TextField* text(const std::string& name) const;

@@ -1,5 +1,6 @@
 #include "classes/ballGame/Game.hpp"
 
+#include "classes/ballGame/BallGameMain.hpp"
 #include "classes/tool/ArrRandomMain.hpp"
 
 namespace classes::ballGame {
@@ -139,6 +140,21 @@ void Game::onNextGame() {
     onGameNum();
     _main.onGetGameFilters();
     if (auto* n = clip("queNum_mc")) n->nextFrame();
+}
+
+// btnN: Left and Right along the row, Up to the back button, Enter taps.
+FocusMap Game::keyRows(BallGameMain& d) {
+    using namespace rt::key;
+    auto listens = [&d] { return d.stageListens(1); };
+    FocusMap rows;
+    for (int n = 1; n <= 5; ++n) {
+        auto b = d.control("btn" + std::to_string(n));
+        if (n >= 2) rows.push_back(moveRow(b, LEFT, d.control("btn" + std::to_string(n - 1))).onlyWhen(listens));
+        if (n <= 4) rows.push_back(moveRow(b, RIGHT, d.control("btn" + std::to_string(n + 1))).onlyWhen(listens));
+        rows.push_back(moveRow(b, UP, d.control("getBack_btn")).onlyWhen(listens));
+        rows.push_back(actRow(b, ENTER, BallGameMain::actWith(d, 1, &Game::onBtnClickEvent)).onlyWhen(listens));
+    }
+    return rows;
 }
 
 } // namespace classes::ballGame

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "classes/FocusMap.hpp"
 #include "classes/ballGame/BallStage.hpp"
 
 namespace classes::ballGame {
+
+class BallGameMain;
 
 class Game : public BallStage {
 public:
@@ -23,6 +26,9 @@ public:
     void onGameNum();
     void onFilter();
     void onNextGame() override;
+
+    // The remote's rows on the number buttons, while the stage takes input.
+    static FocusMap keyRows(BallGameMain& d);
 
     std::vector<int> ansArr;  // the numbers not asked yet
     int ansNum = 0;           // how many balls are shown now

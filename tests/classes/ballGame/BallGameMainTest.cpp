@@ -223,3 +223,22 @@ TEST(BallDriver, AFrameWithoutItsStageShowsTheSharedControlsAndLeavesCleanly) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(BallDriver, TheWinScreensBackButtonByTheRemote) {
+    BallWorld w;
+    useFixtures({0});
+    w.startBall(1);
+    playThrough(w);
+    auto f = [&] { auto o = w.main->_miBtnMc.lock(); return o ? o->name : "(none)"; };
+    EXPECT_EQ(f(), "back_btn"); // "getNextGame" on the win screen
+    w.run("key up");
+    EXPECT_EQ(f(), "getBack_btn");
+    w.run("key down");
+    EXPECT_EQ(f(), "back_btn");
+    w.run("key enter\nwait 100\nexpect classes.LobbyMain exists == true");
+    EXPECT_EQ(f(), "start_btn1");
+}
+
+} // namespace

@@ -246,3 +246,106 @@ TEST(BallStage1, PauseMidListResumesWhereItStoppedAndOnlyWhatWasOn) {
 }
 
 } // namespace
+
+namespace {
+
+std::string focused(BallWorld& w) {
+    auto f = w.main->_miBtnMc.lock();
+    return f ? f->name : "(none)";
+}
+
+// Presses until the focus is on the button showing n.
+void focusButtonFor(BallWorld& w, int n) {
+    const std::string want = buttonFor(w, n);
+    for (int i = 0; i < 5 && focused(w) != "btn1"; ++i) w.run("key left");
+    for (int i = 0; i < 5 && focused(w) != want; ++i) w.run("key right");
+    ASSERT_EQ(focused(w), want);
+}
+
+TEST(BallStage1Keys, ArrowsMoveAlongTheButtonsAndToTheTopRowOnlyWhileTheStageListens) {
+    BallWorld w;
+    w.startBall(6);
+    EXPECT_EQ(focused(w), "btn1");
+    w.run("wait 2000\nkey right");
+    EXPECT_EQ(focused(w), "btn1") << "the instruction is still playing";
+    w.run("expect btn1 filters == glow 0x00FF00 1 16 16 8 8\nwait 9000");
+    ASSERT_TRUE(w.game()._keyBool);
+    w.run("key left");
+    EXPECT_EQ(focused(w), "btn1");
+    w.run("key right\nkey right\nkey right\nkey right\nkey right");
+    EXPECT_EQ(focused(w), "btn5");
+    w.run("key down");
+    EXPECT_EQ(focused(w), "btn5");
+    w.run("key up");
+    EXPECT_EQ(focused(w), "getBack_btn");
+    w.run("key right");
+    EXPECT_EQ(focused(w), "sound_mc");
+    w.run("key right\nkey up");
+    EXPECT_EQ(focused(w), "sound_mc");
+    w.run("key down");
+    EXPECT_EQ(focused(w), "btn1");
+    w.run("key up\nkey down\nexpect btn1 filters == glow 0x00FF00 1 16 16 8 8\nexpect getBack_btn filters == none");
+    EXPECT_EQ(focused(w), "btn1");
+    // Enter on the sound switch acts as a tap.
+    w.run("key up\nkey right\nkey enter\nexpect ballGame/sound_mc currentFrame == 2");
+    EXPECT_FALSE(w.main->soundBool);
+    EXPECT_EQ(focused(w), "sound_mc");
+}
+
+TEST(BallStage1Keys, EnterOnAButtonIsATapOnIt) {
+    BallWorld w;
+    toFirstQuestion(w, 11);
+    auto& g = w.game();
+    const int ans = g.ansNum;
+    focusButtonFor(w, ans);
+    w.newSounds();
+    w.run("key enter\nexpect ballGame/boy_mc1 currentLabel == right\nwait 6000");
+    auto heard = w.newSounds();
+    auto want = spoken(ans);
+    ASSERT_EQ(heard.size(), want.size() + 1);
+    EXPECT_EQ(std::vector<std::string>(heard.begin(), heard.end() - 1), want);
+    EXPECT_EQ(w.driver().goldArr[0], 4u);
+    EXPECT_EQ(focused(w), "btn1") << "the next question puts the focus on its first control";
+}
+
+TEST(BallStage1Keys, TheNextButtonTakesEnterOnlyWhileItsStageListens) {
+    BallWorld w;
+    toFirstQuestion(w, 1);
+    for (int t = 0; t < 3; ++t) {
+        focusButtonFor(w, frameOf(w, wrongButton(w)));
+        w.run("key enter\nwait 7000");
+    }
+    w.run("expect ballGame/next_btn visible == true");
+    EXPECT_EQ(focused(w), "next_btn");
+    w.run("key left\nkey up");
+    EXPECT_EQ(focused(w), "next_btn") << "the next button takes no arrows";
+    // Under the overlay Enter does nothing, and the marker stays.
+    w.run("tap menu_btn\nwait 500\nkey enter\nexpect ballGame/next_btn visible == true");
+    w.run("expect ballGame/next_btn filters == glow 0x00FF00 1 16 16 8 8");
+    EXPECT_EQ(w.driver().goldArr[0], 0u);
+    w.run("tap minu/back_btn\nkey enter\nexpect ballGame/next_btn visible == false");
+    EXPECT_EQ(w.driver().goldArr[0], 1u);
+    EXPECT_EQ(focused(w), "btn1");
+    w.run("expect btn1 filters == glow 0x00FF00 1 16 16 8 8");
+}
+
+TEST(BallStage1Keys, BackByEnterFromUnderTheOverlayLeavesWithTheOverlay) {
+    BallWorld w;
+    toFirstQuestion(w, 16);
+    w.run("key up\ntap menu_btn\nwait 500\nexpect minu exists == true\nkey enter\nwait 100");
+    w.run("expect classes.LobbyMain exists == true\nexpect minu exists == false\nexpect ballGame exists == false");
+    EXPECT_EQ(focused(w), "start_btn1");
+}
+
+TEST(BallStage1, EachTapOnANumberClicksOnceThroughTheButtonsOwnClip) {
+    BallWorld w;
+    toFirstQuestion(w, 1);
+    const size_t before = w.audio->log().size();
+    w.run("tap " + wrongButton(w) + "\nticks 2");
+    int clicks = 0;
+    for (size_t i = before; i < w.audio->log().size(); ++i) clicks += w.audio->log()[i].name == "clickSound";
+    EXPECT_EQ(clicks, 1);
+    w.run("expect ballGame/clicksound currentFrame == 1");
+}
+
+} // namespace
