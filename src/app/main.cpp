@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assets/AssetLibrary.hpp"
+#include "classes/AppHooks.hpp"
 #include "classes/Classes.hpp"
 #include "classes/DeploySettings.hpp"
 #include "classes/Main.hpp"
@@ -110,23 +111,14 @@ int run(const Options& o) {
     auto games = std::make_shared<classes::GameRegistry>(rt.library());
     classes::registerClasses(*games);
 
-    rt::Renderer renderer(o.w, o.h);
-    renderer.setStageScale(classes::DeploySettings::get().stageScale == "fit" ? rt::StageScale::Fit
-                                                                             : rt::StageScale::Stretch);
-    rt.stage().setPixelProbe(renderer.pixelProbe());
+    auto rendererPtr = classes::makeAppRenderer(rt, o.w, o.h);
+    rt::Renderer& renderer = *rendererPtr;
 
     auto shell = std::make_shared<classes::Main>(games, dateOf(o.today));
     rt.stage().addChild(shell);
 
     if (o.headless) {
-        rt::ScriptHooks hooks;
-        hooks.record = [&] { return shell->_messageMc; };
-        hooks.soundLog = [&] { return audio->log(); };
-        hooks.screenshot = [&](const std::string& file, int w, int h) {
-            if (renderer.width() != w || renderer.height() != h) renderer.setOutputSize(w, h);
-            renderer.render(rt.stage());
-            return renderer.writePng(file);
-        };
+        rt::ScriptHooks hooks = classes::appScriptHooks(*shell, *audio, rt, renderer);
         rt::ScriptRunner runner(rt, hooks, std::cout, std::cerr);
         runner.setOutputSize(o.w, o.h);
         return runner.runFile(o.script) ? 0 : 1;

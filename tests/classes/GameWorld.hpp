@@ -11,6 +11,7 @@
 
 #include "assets/AssetLibrary.hpp"
 #include "assets/SoundLoader.hpp"
+#include "classes/AppHooks.hpp"
 #include "classes/Classes.hpp"
 #include "classes/GameDriver.hpp"
 #include "classes/GameRegistry.hpp"
@@ -90,6 +91,7 @@ struct GameWorld {
     std::shared_ptr<classes::GameRegistry> games;
     std::shared_ptr<classes::Main> main;
     std::ostringstream out, err;
+    std::unique_ptr<rt::Renderer> renderer;
     std::unique_ptr<rt::ScriptRunner> sr;
     std::filesystem::path dataDir;
     bool ownDataDir = false;
@@ -121,10 +123,10 @@ struct GameWorld {
         }
         main = std::make_shared<classes::Main>(games, date);
         rt.stage().addChild(main);
-        rt::ScriptHooks hooks;
-        hooks.record = [this] { return main->_messageMc; };
-        hooks.soundLog = [this] { return audio->log(); };
-        sr = std::make_unique<rt::ScriptRunner>(rt, hooks, out, err);
+        // The app's own renderer and hooks: hit tests against the pictures'
+        // pixels, the record, the sound log and screenshots as the app has them.
+        renderer = classes::makeAppRenderer(rt, 1024, 768);
+        sr = std::make_unique<rt::ScriptRunner>(rt, classes::appScriptHooks(*main, *audio, rt, *renderer), out, err);
     }
     ~GameWorld() {
         main.reset();

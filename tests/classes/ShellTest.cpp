@@ -401,3 +401,26 @@ TEST(Shell, AFailedSaveKeepsWhatWasEarnedOnScreenAndInMemory) {
 }
 
 } // namespace
+
+namespace {
+
+// The world runs the app's own hooks: a screenshot is the stage drawn by the
+// app's renderer, at the size the script asks.
+TEST(Shell, ScreenshotsComeFromTheAppsOwnHook) {
+    GameWorld w;
+    w.toHome();
+    auto file = (w.dataDir / "home.png").string();
+    w.run("screenshot " + file);
+    std::ifstream in(file, std::ios::binary);
+    std::string head(8, '\0');
+    ASSERT_TRUE(in.read(head.data(), 8)) << file;
+    EXPECT_EQ(head, std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(w.renderer->width(), 1024);
+    // Something was drawn: the home menu's pixels are not all one colour.
+    const uint32_t* px = w.renderer->pixels();
+    bool varied = false;
+    for (int i = 1; i < 1024 * 768 && !varied; i += 97) varied = px[i] != px[0];
+    EXPECT_TRUE(varied);
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+#include "classes/AppHooks.hpp"
+
+#include "classes/DeploySettings.hpp"
+#include "classes/Main.hpp"
+
+namespace classes {
+
+std::unique_ptr<rt::Renderer> makeAppRenderer(rt::Runtime& rt, int w, int h) {
+    auto r = std::make_unique<rt::Renderer>(w, h);
+    r->setStageScale(DeploySettings::get().stageScale == "fit" ? rt::StageScale::Fit : rt::StageScale::Stretch);
+    rt.stage().setPixelProbe(r->pixelProbe());
+    return r;
+}
+
+rt::ScriptHooks appScriptHooks(const Main& shell, const rt::Audio& audio, rt::Runtime& rt, rt::Renderer& renderer) {
+    rt::ScriptHooks hooks;
+    hooks.record = [&shell] { return shell._messageMc; };
+    hooks.soundLog = [&audio] { return audio.log(); };
+    hooks.screenshot = [&rt, &renderer](const std::string& file, int w, int h) {
+        if (renderer.width() != w || renderer.height() != h) renderer.setOutputSize(w, h);
+        renderer.render(rt.stage());
+        return renderer.writePng(file);
+    };
+    return hooks;
+}
+
+} // namespace classes

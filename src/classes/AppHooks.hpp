@@ -1,0 +1,24 @@
+#pragma once
+// What the app hangs on a headless run, shared by the app and its tests so
+// that the tests cover the very hooks the app runs: the drawing that backs
+// hit tests, the script runner's record, sound log and screenshots.
+#include <memory>
+
+#include "runtime/Renderer.hpp"
+#include "runtime/Runtime.hpp"
+#include "runtime/Sound.hpp"
+#include "runtime/headless/ScriptRunner.hpp"
+
+namespace classes {
+
+class Main;
+
+// The renderer at w x h with the deployment's stage scale; taps are hit
+// tested against its pictures' own pixels.
+std::unique_ptr<rt::Renderer> makeAppRenderer(rt::Runtime& rt, int w, int h);
+
+// The shell's record, the audio's log and the stage drawn as a PNG at the
+// size asked. Everything is held by reference: it must outlive the hooks.
+rt::ScriptHooks appScriptHooks(const Main& shell, const rt::Audio& audio, rt::Runtime& rt, rt::Renderer& renderer);
+
+} // namespace classes
