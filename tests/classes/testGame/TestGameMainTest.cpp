@@ -2,6 +2,7 @@
 
 #include "TestWorld.hpp"
 #include "runtime/LocalStore.hpp"
+#include "runtime/Renderer.hpp"
 #include "runtime/TextField.hpp"
 
 using tgw::Plan;
@@ -92,6 +93,14 @@ expect gold_mcH currentFrame == 3
 expect gold_mcT currentFrame == 7
 expect gold_mcO currentFrame == 2
 )");
+        // The results as a child sees them, kept for looking at.
+        auto shots = std::filesystem::path(NP_BIN_DIR) / "screenshots" / "test-game-results";
+        std::filesystem::create_directories(shots);
+        for (auto [wd, ht, name] : {std::tuple{1024, 768, "results.png"}, std::tuple{1920, 1080, "results-hd.png"}}) {
+            rt::Renderer r(wd, ht);
+            r.render(w.rt.stage());
+            EXPECT_EQ(r.writePng((shots / name).string()), "");
+        }
         // Showing the results stopped the clock.
         w.run("wait 5000\nexpect useTime_txt text == 130");
         EXPECT_EQ(w.driver()->toGameTime->allTimes, 130);
