@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Screens.hpp"
 #include "assets/AssetLibrary.hpp"
 #include "classes/AppHooks.hpp"
 #include "classes/Classes.hpp"
@@ -124,6 +125,8 @@ int run(const Options& o) {
         return runner.runFile(o.script) ? 0 : 1;
     }
 
+    app::prepareScreens(renderer, rt.library());
+    renderer.setLiveZoom(true);
     rt::sdl::WindowOptions wo;
     wo.fullscreen = o.fullscreen;
     if (o.exitAfterFirstFrame)

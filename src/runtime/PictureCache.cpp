@@ -209,6 +209,25 @@ static std::shared_ptr<Raster> rasterizeSvg(RsvgHandle* h, const PictureDef& def
     return r;
 }
 
+std::shared_ptr<const Raster> PictureCache::resampled(const PictureDef& def, const Raster& base, double bsx, double bsy,
+                                                     double sx, double sy) {
+    auto r = makeRaster(pixBox({-def.originX, -def.originY, def.width, def.height}, sx, sy, 0));
+    if (!r) return nullptr;
+    {
+        Canvas c(*r, sx / bsx, sy / bsy);
+        cairo_translate(c.cr, 0, 0);
+        cairo_surface_t* src = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(base.data())), CAIRO_FORMAT_ARGB32, base.width(),
+            base.height(), base.width() * 4);
+        cairo_set_source_surface(c.cr, src, base.ox, base.oy);
+        cairo_pattern_set_filter(cairo_get_source(c.cr), CAIRO_FILTER_BILINEAR);
+        cairo_paint(c.cr);
+        cairo_surface_destroy(src);
+    }
+    r->seal();
+    return r;
+}
+
 std::shared_ptr<const Raster> PictureCache::picture(const PictureDefPtr& def, double sx, double sy) {
     if (!def || def->width <= 0 || def->height <= 0) return nullptr;
     PicKey key{def.get(), quantizeScale(sx), quantizeScale(sy)};

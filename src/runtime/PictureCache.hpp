@@ -18,6 +18,9 @@ namespace rt {
 class TextField;
 class Shape;
 
+// Quantized scale for cache keys: scales closer than this share a raster.
+int64_t quantizeScale(double s);
+
 // Alpha above this (of 255) counts as drawn for taps.
 constexpr unsigned PROBE_ALPHA = 26;
 
@@ -31,6 +34,13 @@ public:
     // sx, sy: output pixels per local unit, signed (negative mirrors).
     // Null when there is nothing to draw (or the source is bad: reported once).
     std::shared_ptr<const Raster> picture(const PictureDefPtr& def, double sx, double sy);
+    // The picture at (sx, sy) resampled from its raster `base` drawn at
+    // (bsx, bsy), for a scale that is still changing; not kept.
+    std::shared_ptr<const Raster> resampled(const PictureDef& def, const Raster& base, double bsx, double bsy, double sx,
+                                            double sy);
+    bool hasPicture(const PictureDef& def, double sx, double sy) const {
+        return pics_.count({&def, quantizeScale(sx), quantizeScale(sy)}) > 0;
+    }
     std::shared_ptr<const Raster> text(const TextField& t, double sx, double sy);
     std::shared_ptr<const Raster> shape(const Shape& s, double sx, double sy);
 
@@ -106,8 +116,6 @@ private:
     void report(const std::string& msg);
 };
 
-// Quantized scale for cache keys: scales closer than this share a raster.
-int64_t quantizeScale(double s);
 
 // The family of the font Pango actually picks for the text in this format
 // (a missing font silently falls back to another).

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "runtime/Glow.hpp"
+#include "runtime/Library.hpp"
 #include "runtime/PictureCache.hpp"
 #include "runtime/Shape.hpp"
 #include "runtime/Stage.hpp"
@@ -129,6 +132,39 @@ struct Renderer::Impl {
     bool repaintAll = true;
     RenderStats stats;
     size_t composites = 0;
+    struct Prep {
+        PictureDefPtr def;
+        double sx, sy; // stage scale, before the output's
+    };
+    std::vector<Prep> prep; // drawn from the front
+    size_t prepNext = 0;
+
+    // (tx, ty): where the asset's origin sits on the stage.
+    void prepareWalk(const Library& lib, const std::string& name, double sx, double sy, double tx, double ty, int depth,
+                     std::set<std::tuple<const void*, int64_t, int64_t>>& seen) {
+        if (depth > 32) return;
+        auto add = [&](const PictureDefPtr& pic, double x, double y) {
+            if (seen.insert({pic.get(), quantizeScale(x), quantizeScale(y)}).second) prep.push_back({pic, x, y});
+        };
+        if (auto pic = lib.picture(name)) {
+            add(pic, sx, sy);
+            // A backdrop is also shown mirrored in the bands beside a fitted stage.
+            Rect b{tx - pic->originX * sx, ty - pic->originY * sy, pic->width * sx, pic->height * sy};
+            if (sx < 0) b = {b.x + b.w, b.y, -b.w, b.h};
+            if (sy < 0) b = {b.x, b.y + b.h, b.w, -b.h};
+            if (b.x <= 0 && b.y <= 0 && b.right() >= Stage::WIDTH && b.bottom() >= Stage::HEIGHT) {
+                if (xf.stageRect.w < w) add(pic, -sx, sy);
+                if (xf.stageRect.h < h) add(pic, sx, -sy);
+            }
+            return;
+        }
+        auto clip = lib.clip(name);
+        if (!clip) return;
+        for (const auto& p : clip->placements)
+            if (!p.asset.empty() && p.scaleX != 0 && p.scaleY != 0 &&
+                seen.insert({&p, quantizeScale(sx), quantizeScale(sy)}).second)
+                prepareWalk(lib, p.asset, sx * p.scaleX, sy * p.scaleY, tx + sx * p.x, ty + sy * p.y, depth + 1, seen);
+    }
 
     void resize(int nw, int nh) {
         w = std::max(1, nw);
@@ -168,9 +204,41 @@ struct Renderer::Impl {
         leaf(o, m, a8, out);
     }
 
+    // A picture whose scale changes from frame to frame (a pulse, a zoom)
+    // is resampled from the raster it last rested at; it is drawn from its
+    // source again once its scale holds for a frame.
+    struct Zoom {
+        int64_t qx = 0, qy = 0;
+        uint64_t frame = 0;
+        std::shared_ptr<const Raster> base;
+        double bsx = 1, bsy = 1;
+    };
+    std::unordered_map<uint64_t, Zoom> zooms;
+    uint64_t frameNo = 1;
+    bool liveZoom = false;
+
+    std::shared_ptr<const Raster> picture(const Picture& p, const Xf& m) {
+        Zoom& z = zooms[p.serial()];
+        const int64_t qx = quantizeScale(m.sx), qy = quantizeScale(m.sy);
+        const bool moving = liveZoom && z.frame + 1 == frameNo && (qx != z.qx || qy != z.qy);
+        z.qx = qx;
+        z.qy = qy;
+        z.frame = frameNo;
+        if (moving && z.base && !cache->hasPicture(p.def(), m.sx, m.sy)) {
+            double rx = m.sx / z.bsx, ry = m.sy / z.bsy;
+            // Not from a raster much smaller (it would blur) or far larger.
+            if (rx > 0.25 && rx < 2 && ry > 0.25 && ry < 2) return cache->resampled(p.def(), *z.base, z.bsx, z.bsy, m.sx, m.sy);
+        }
+        auto r = cache->picture(p.defPtr(), m.sx, m.sy);
+        z.base = r;
+        z.bsx = m.sx;
+        z.bsy = m.sy;
+        return r;
+    }
+
     void leaf(const DisplayObject& o, const Xf& m, unsigned a8, std::vector<Item>& out) {
         std::shared_ptr<const Raster> r;
-        if (auto* p = dynamic_cast<const Picture*>(&o)) r = cache->picture(p->defPtr(), m.sx, m.sy);
+        if (auto* p = dynamic_cast<const Picture*>(&o)) r = picture(*p, m);
         else if (auto* t = dynamic_cast<const TextField*>(&o)) r = cache->text(*t, m.sx, m.sy);
         else if (auto* s = dynamic_cast<const Shape*>(&o)) r = cache->shape(*s, m.sx, m.sy);
         if (!r || r->blank()) return;
@@ -455,6 +523,9 @@ struct Renderer::Impl {
         repaintAll = false;
         std::swap(prev, items);
         items.clear();
+        // Pictures not drawn this frame are at rest from now on.
+        if (frameNo % 64 == 0) std::erase_if(zooms, [&](const auto& kv) { return kv.second.frame + 1 < frameNo; });
+        ++frameNo;
         cache->endFrame();
         stats.items = prev.size();
         stats.rasterized = size_t(cache->rasterizations() - before);
@@ -493,6 +564,28 @@ uint32_t Renderer::pixel(int x, int y) const { return d_->fb[size_t(y) * size_t(
 const std::vector<PixelRect>& Renderer::damage() const { return d_->damage; }
 const RenderStats& Renderer::stats() const { return d_->stats; }
 std::shared_ptr<PixelProbe> Renderer::pixelProbe() { return d_->probe; }
+
+void Renderer::prepare(const Library& library, const std::string& asset, double scaleX, double scaleY) {
+    std::set<std::tuple<const void*, int64_t, int64_t>> seen;
+    d_->prepareWalk(library, asset, scaleX, scaleY, 0, 0, 0, seen);
+}
+
+bool Renderer::prepareUntil(std::chrono::steady_clock::time_point deadline) {
+    Impl& d = *d_;
+    while (d.prepNext < d.prep.size() && std::chrono::steady_clock::now() < deadline) {
+        const Impl::Prep& p = d.prep[d.prepNext++];
+        const double sx = p.sx * d.osx, sy = p.sy * d.osy;
+        if (!d.cache->hasPicture(*p.def, sx, sy)) d.cache->picture(p.def, sx, sy);
+    }
+    if (d.prepNext == d.prep.size()) {
+        d.prep.clear();
+        d.prepNext = 0;
+    }
+    return !d.prep.empty();
+}
+
+size_t Renderer::preparing() const { return d_->prep.size() - d_->prepNext; }
+void Renderer::setLiveZoom(bool on) { d_->liveZoom = on; }
 
 void Renderer::setBackground(uint32_t rgb) {
     d_->background = 0xFF000000u | (rgb & 0xFFFFFFu);

@@ -5,6 +5,7 @@
 // from the screen's backdrop. Pictures, text and lines are rasterized once at the scale they are
 // shown at and cached; a frame composites cached images at whole output
 // pixels and repaints only the areas that changed since the last frame.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@
 namespace rt {
 
 class PictureCache;
+class Library;
 
 // How the stage meets the output: stretched on both axes to fill it, or
 // scaled by one factor (shapes stay true), centred, the bands filled.
@@ -71,6 +73,21 @@ public:
 
     // Hit tests from the pictures' own alpha; install with Stage::setPixelProbe.
     std::shared_ptr<PixelProbe> pixelProbe();
+
+    // Pictures drawn ahead, in idle time: queues every picture the asset
+    // (a picture, or a clip with all its frames and nested clips) shows
+    // when placed on the stage at the given scale; prepareUntil() draws
+    // queued ones into the cache, one at a time, until the deadline has
+    // passed. A later frame showing them finds them drawn.
+    void prepare(const Library& library, const std::string& asset, double scaleX = 1, double scaleY = 1);
+    bool prepareUntil(std::chrono::steady_clock::time_point deadline); // true while some are left
+    size_t preparing() const;
+
+    // Frames that follow one another in time (a window): a picture whose
+    // scale changed since the last frame is resampled from its last
+    // raster instead of drawn afresh, until its scale holds for a frame.
+    // Off by default: a screenshot is always drawn exactly.
+    void setLiveZoom(bool on);
 
     void setBackground(uint32_t rgb); // what shows where nothing is drawn
     void setCacheBudget(size_t bytes);

@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -478,6 +479,87 @@ TEST_F(RenderTest, AZoomIsDrawnAtEachScaleWithoutKeepingEveryOne) {
 }
 
 // ---- text ----
+
+// A screen's pictures drawn ahead (nested clips, their scales, a mirrored
+// one, later frames too) are found drawn by the frame that first shows it.
+TEST_F(RenderTest, PicturesPreparedAheadAreFoundDrawnByTheFirstFrameThatShowsThem) {
+    auto& lib = rt.library();
+    lib.addPicture(dfx::rect("bg.pic", 1024, 768, "#f0e0c0"));
+    lib.addPicture(dfx::svg("ball.pic", 100, 100, "<circle cx='50' cy='50' r='48' fill='#2060d0'/>"));
+    lib.addPicture(dfx::svg("fish.pic", 120, 60, "<ellipse cx='60' cy='30' rx='58' ry='28' fill='#f0a020'/>"));
+    auto inner = fx::clip("ballClip", 1, false);
+    fx::place(*inner, "", "ball.pic", 1, 1);
+    lib.addClip(inner);
+    auto screen = fx::clip("screen", 3, false);
+    fx::place(*screen, "", "bg.pic", 1, 3);
+    auto& big = fx::place(*screen, "big", "ballClip", 1, 3, 100, 100);
+    big.scaleX = big.scaleY = 2;
+    auto& fish = fx::place(*screen, "fish", "fish.pic", 1, 1, 600, 300);
+    fish.scaleX = -1.5;
+    fish.scaleY = 1.5;
+    fx::place(*screen, "later", "ballClip", 3, 3, 700, 500); // shown on frame 3 only
+    lib.addClip(screen);
+
+    r.setOutputSize(1920, 1080);
+    r.setStageScale(StageScale::Fit);
+    r.prepare(lib, "screen");
+    EXPECT_EQ(r.preparing(), 5u); // the background and its mirror for the bands, the ball at 2 and at 1, the fish
+    EXPECT_TRUE(r.prepareUntil(std::chrono::steady_clock::now() - std::chrono::seconds(1))); // no time: nothing
+    EXPECT_EQ(r.preparing(), 5u);
+    EXPECT_FALSE(r.prepareUntil(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+    EXPECT_EQ(r.preparing(), 0u);
+
+    auto shown = lib.createAs<MovieClip>("screen");
+    st.addChild(shown);
+    frame();
+    EXPECT_EQ(r.stats().rasterized, 0u);
+    shown->gotoAndStop(3);
+    frame();
+    EXPECT_EQ(r.stats().rasterized, 0u);
+    Renderer fresh(1920, 1080);
+    fresh.setStageScale(StageScale::Fit);
+    fresh.render(st);
+    EXPECT_GT(fresh.stats().rasterized, 0u);
+    for (int y = 0; y < 1080; y += 7)
+        for (int x = 0; x < 1920; x += 7) ASSERT_EQ(r.pixel(x, y), fresh.pixel(x, y)) << x << "," << y;
+}
+
+// While a picture's scale changes from frame to frame (a pulse) it is
+// resampled from its last raster, close to the real thing; once the scale
+// holds it is drawn afresh and its pixels are exactly those of a frame
+// drawn from scratch. Screenshots (live zoom off) always draw exactly.
+TEST_F(RenderTest, APulsingPictureIsResampledWhileItZoomsAndExactOnceItRests) {
+    st.addChild(dfx::pic(dfx::rect("bg", 1024, 768, "#f0e0c0")));
+    auto ball = dfx::pic(dfx::svg("ball", 150, 150, "<circle cx='75' cy='75' r='72' fill='#d04020' stroke='#802010' stroke-width='4'/>", 75, 75), 512, 384);
+    st.addChild(ball);
+    for (bool live : {true, false}) {
+        SCOPED_TRACE(live ? "live zoom" : "exact");
+        Renderer w(1024, 768);
+        w.setLiveZoom(live);
+        ball->scaleX = ball->scaleY = 1;
+        w.render(st);
+        size_t drawn = 0;
+        for (int f = 1; f <= 12; ++f) {
+            ball->scaleX = ball->scaleY = 1 + 0.04 * f;
+            w.render(st);
+            drawn += w.stats().rasterized;
+            Renderer exact(1024, 768);
+            exact.render(st);
+            // Near the real thing: the edge moved, the middle and the outline colours are there.
+            EXPECT_EQ(w.pixel(512, 384), exact.pixel(512, 384)) << f;
+            int edge = int(512 + 74 * ball->scaleX);
+            EXPECT_TRUE(near(w.pixel(edge - 1, 384), 0x802010, 60)) << f << " " << hex(w.pixel(edge - 1, 384));
+            EXPECT_TRUE(near(w.pixel(edge + 3, 384), 0xF0E0C0, 8)) << f << " " << hex(w.pixel(edge + 3, 384));
+        }
+        EXPECT_EQ(drawn, live ? 0u : 12u);
+        w.render(st); // the scale holds: drawn from the source at rest
+        EXPECT_EQ(w.stats().rasterized, live ? 1u : 0u);
+        Renderer exact(1024, 768);
+        exact.render(st);
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x) ASSERT_EQ(w.pixel(x, y), exact.pixel(x, y)) << x << "," << y;
+    }
+}
 
 TEST_F(RenderTest, TextUsesAndikaWhichIsReallyInstalled) {
     TextDef f;

@@ -534,7 +534,13 @@ std::string runWindow(Runtime& runtime, Renderer& renderer, const WindowOptions&
             firstShown = true;
         }
         Us next = Runtime::tickTime(runtime.ticks() + 1);
-        win->wait(int((next - runtime.now() + 999) / 1000));
+        auto appNow = [&] { return base + Us((SDL_GetPerformanceCounter() - start) * 1000000ull / freq); };
+        // Idle time draws pictures ahead for the screens to come, leaving
+        // a margin before the next tick.
+        if (renderer.preparing() && next - appNow() > IDLE_WORK_MARGIN)
+            renderer.prepareUntil(std::chrono::steady_clock::now() +
+                                  std::chrono::microseconds(next - appNow() - IDLE_WORK_MARGIN));
+        win->wait(int(std::max<Us>(0, next - appNow() + 999) / 1000));
     }
     return "";
 }

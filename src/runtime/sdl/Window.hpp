@@ -19,6 +19,11 @@ namespace rt::sdl {
 // surface on X11 and the texture elsewhere.
 enum class PresentPath { Auto, Surface, Texture };
 
+// Idle time between frames draws pictures ahead for the screens to come
+// (Renderer::prepare), but starts nothing this close to the next tick: a
+// large picture takes a few ms to draw.
+constexpr Us IDLE_WORK_MARGIN = 12000;
+
 struct WindowOptions {
     PresentPath present = PresentPath::Auto;
     bool fullscreen = false;
