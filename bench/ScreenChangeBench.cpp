@@ -62,9 +62,10 @@ void BM_ScreenChange(benchmark::State& state) {
         rt.seed(3);
         auto audio = rt::HeadlessAudio::install(rt);
         assets::loadAssets(NP_ASSET_DIR, rt.library(), audio.get());
-        classes::registerClasses(rt.library());
+        auto games = std::make_shared<classes::GameRegistry>(rt.library());
+        classes::registerClasses(*games);
         rt::Renderer r(w, h); // empty caches: every picture is drawn from its source
-        auto shell = std::make_shared<classes::Main>(classes::LocalDate{2026, 3, 7});
+        auto shell = std::make_shared<classes::Main>(games, classes::LocalDate{2026, 3, 7});
         rt.stage().addChild(shell);
         app::prepareScreens(r, rt.library());
         r.setLiveZoom(true); // as the window draws
