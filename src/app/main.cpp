@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Screens.hpp"
+#include "Screens.hpp"
 #include "assets/AssetLibrary.hpp"
 #include "classes/AppHooks.hpp"
 #include "classes/Classes.hpp"
