@@ -242,3 +242,28 @@ TEST(BallDriver, TheWinScreensBackButtonByTheRemote) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(BallDriver, ASecondRequestForTheGameWhileItIsBuiltOrShownIsIgnored) {
+    // Two overlapping clicks of the home menu each end with "ballGame".
+    BallWorld w;
+    useFixtures({0});
+    auto lobby = w.main->_lobbyMc;
+    lobby->ballNumArr = {1, 2, 3, 4, 5};
+    lobby->ballColorArr = {1};
+    lobby->ballShapeArr = {1};
+    lobby->dispatch("ballGame");
+    auto* first = &w.driver();
+    auto screen = w.driver().gameMc;
+    lobby->dispatch("ballGame");
+    w.run("ticks 2");
+    EXPECT_EQ(&w.driver(), first);
+    EXPECT_EQ(w.driver().gameMc, screen);
+    int screens = 0;
+    for (auto& c : w.main->children()) screens += c->assetName == "ballGame";
+    EXPECT_EQ(screens, 1);
+    EXPECT_EQ(FixtureStage::live.size(), 1u);
+}
+
+} // namespace
