@@ -30,6 +30,7 @@ std::string shown(const rt::Json& entry, const char* key, bool isText) {
     auto it = entry.find(key);
     if (it == entry.end()) return "";
     if (isText) return it->is_string() ? it->get<std::string>() : "";
+    if (it->is_number_unsigned()) return std::to_string(it->get<unsigned long long>());
     if (it->is_number_integer()) return std::to_string(it->get<long long>());
     if (it->is_number_float()) {
         double v = it->get<double>();

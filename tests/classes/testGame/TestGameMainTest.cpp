@@ -214,7 +214,7 @@ TEST(TestGameDriver, HandEditedResultsShowBlankFieldsAndNeverCrash) {
     TestWorld w;
     w.enter();
     w.main->_messageMc["testGame2Arr"] = rt::Json::parse(
-        R"([{"dateNum": 5, "timeNum": "slow", "scoreNum": 12.5}, "none", {"dateNum": "2026-2-2"}, 7, {"timeNum": null}])");
+        R"([{"dateNum": 5, "timeNum": "slow", "scoreNum": 12.5}, "none", {"dateNum": "2026-2-2"}, 7, {"timeNum": null, "scoreNum": 18446744073709551615}])");
     w.main->_messageMc["testGame4Arr"] = "not a list";
     w.run("tap massage_btn2\nwait 1100");
     EXPECT_EQ(row(w, 1), "1|||12.5");
@@ -222,7 +222,7 @@ TEST(TestGameDriver, HandEditedResultsShowBlankFieldsAndNeverCrash) {
     EXPECT_EQ(row(w, 3), "3|2026-2-2||");
     EXPECT_EQ(row(w, 4), "4|||");
     w.run("tap messageMc/right_btn");
-    EXPECT_EQ(row(w, 1), "5|||");
+    EXPECT_EQ(row(w, 1), "5|||18446744073709551615");
     w.run("tap massage_btn4\nwait 1100");
     EXPECT_EQ(row(w, 1), "|||");
     // A run on that range still appends its entry, to a fresh list.
