@@ -157,7 +157,9 @@ void FishMain::onCatchFishEvent(rt::Event*) {
 }
 
 void FishMain::onPutFishEvent(rt::Event*) {
-    if (runtime().stage().dragged() == this) runtime().stage().stopDrag();
+    // Only the fish whose press started the drag is let go here.
+    if (!catchBool || deleBool || runtime().stage().dragged() != this) return;
+    runtime().stage().stopDrag();
     catchBool = false;
     onSwim(true);
     if (isDead()) dispatch("deadDrag");

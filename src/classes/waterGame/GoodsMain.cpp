@@ -124,6 +124,12 @@ void GoodsMain::onCatchGoodsEvent(rt::Event*) {
     onFall(false);
 }
 
+// A decoration is never put down outside the stage.
+void GoodsMain::onKeepOnStage() {
+    x = std::clamp(x, 0.0, 1024.0);
+    y = std::clamp(y, 0.0, 768.0);
+}
+
 void GoodsMain::onSettle() {
     if (y < downLine) {
         backY = onFloorLevel();
@@ -135,7 +141,9 @@ void GoodsMain::onSettle() {
 }
 
 void GoodsMain::onPutGoodsEvent(rt::Event*) {
-    if (runtime().stage().dragged() == this) runtime().stage().stopDrag();
+    if (!catchBool || deleBool || runtime().stage().dragged() != this) return;
+    runtime().stage().stopDrag();
+    onKeepOnStage();
     catchBool = false;
     dispatch("saveSet");
     onSettle();
@@ -151,8 +159,9 @@ void GoodsMain::onPutGoodsEvent(rt::Event*) {
 
 void GoodsMain::onMouseOutEvent(rt::Event*) {
     if (!catchBool || deleBool || runtime().stage().dragged() != this) return;
-    dispatch("saveSet");
     runtime().stage().stopDrag();
+    onKeepOnStage();
+    dispatch("saveSet");
     onSettle();
     catchBool = false;
 }

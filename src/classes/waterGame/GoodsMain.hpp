@@ -43,6 +43,7 @@ private:
     std::weak_ptr<rt::DisplayObject> _tankMc;
     void onFall(bool attach);
     void onSettle(); // step 2 of letting go: fall again or stay
+    void onKeepOnStage();
 };
 
 } // namespace classes::waterGame

@@ -7,7 +7,9 @@
 #include "classes/StaticMassageMain.hpp"
 #include "classes/food.hpp"
 #include "classes/tool/AddClipMain.hpp"
+#include "classes/tool/ArrRandomMain.hpp"
 #include "classes/waterGame/AquariumMc.hpp"
+#include "classes/waterGame/BossMain.hpp"
 #include "classes/waterGame/FishMain.hpp"
 #include "classes/waterGame/GoodsMain.hpp"
 #include "classes/waterGame/WaterGameWindowMain.hpp"
@@ -580,10 +582,38 @@ void WaterGameMain::onAddBackGroundAllThings(int n) {
         last = goods;
     }
     if (last) last->onChangeDepth();
+    if (boss == n) {
+        const rt::Json& r2 = record();
+        const bool none = !r2.contains("bossArr") || !r2["bossArr"].is_array() || r2["bossArr"].empty();
+        if (none && recordNum("bossOutTime") == 0) onAddBoss();
+        else if (!none) onRestoreBoss(rt::Json(r2["bossArr"].back()));
+    }
+}
+
+long long WaterGameMain::recordNum(const char* key) const {
+    const rt::Json& rec = record();
+    auto it = rec.find(key);
+    return it != rec.end() && it->is_number() ? (long long)it->get<double>() : 0;
 }
 
 void WaterGameMain::onDeleBackGroundAllThings() {
     if (_foodMc) toFrame.onStopMcEnter(*_foodMc);
+    if (_bossMc) {
+        static const rt::Json empty = rt::Json::array();
+        const rt::Json* f = groundArr(groundNum(), true);
+        if (!onFindAliveFish(f ? *f : empty)) {
+            // No fish left to hunt here: the boss is gone for good.
+            auto boss = _bossMc;
+            rt::Event e;
+            e.type = "deleBoss";
+            e.currentTarget = boss.get();
+            onDeleBoss(&e);
+            record()["bossOutTime"] = clockStamp();
+            if (auto* g = tool(kGrounds[groundNum() - 1])) showChild(*g, "boss_mc", false);
+        } else {
+            onListenBoss(*_bossMc, false);
+        }
+    }
     auto add = gameMc->childAs<rt::Container>("addMc");
     if (add) {
         while (add->numChildren() > 0) {
@@ -910,6 +940,168 @@ void WaterGameMain::onGameEvent(rt::Event*) {
             showChild(*g, "fish_mc", alive);
         }
     }
+    // 3. the boss's delay, shorter while a tank is hungry
+    bool hungryMark = false, bossMark = false;
+    for (auto* name : kGrounds)
+        if (auto* g = tool(name)) {
+            hungryMark |= g->childByName("hungry_mc") && g->childByName("hungry_mc")->visible;
+            bossMark |= g->childByName("boss_mc") && g->childByName("boss_mc")->visible;
+        }
+    const long long out = recordNum("bossOutTime");
+    const long long delay = hungryMark && out != 0 ? SM::BOSSOUT_TIME2 : SM::BOSSOUT_TIME1;
+    const rt::Json& rec = record();
+    const bool noBoss = !rec.contains("bossArr") || !rec["bossArr"].is_array() || rec["bossArr"].empty();
+    // 4. a boss falls due
+    if (noBoss && !bossMark && out != 0 && onGetAddBossGround() != 0 && clockNow() - out >= delay) {
+        const int t = onGetAddBossGround();
+        if (t >= 1 && t <= 4) {
+            record()["getBoss"] = t;
+            if (auto* g = tool(kGrounds[t - 1])) showChild(*g, "boss_mc", true);
+        }
+    }
+    // 5. it starts waiting when its tank is on show
+    if (noBoss && recordNum("getBoss") == groundNum() && !_bossMc) onAddBoss();
+    // 6. bubbles, about one tick in thirty
+    if (int(std::floor(runtime().random() * 30)) == 0)
+        if (auto add = gameMc->childAs<rt::Container>("addMc"))
+            if (auto b = std::dynamic_pointer_cast<BallMain>(AddClipMain::sceneLoadHandler(
+                    *add, "classes.waterGame.BallMain", runtime().random() * 824 + 100, 768)))
+                b->onStart();
+}
+
+// ---------------------------------------------------------------- the boss
+
+int WaterGameMain::onGetAddBossGround() {
+    static const rt::Json empty = rt::Json::array();
+    std::vector<int> list;
+    for (int t = 1; t <= 4; ++t)
+        if (auto* g = tool(kGrounds[t - 1]))
+            if (g->childByName("hungry_mc") && g->childByName("hungry_mc")->visible) list.push_back(t);
+    if (list.empty())
+        for (int t = 1; t <= 4; ++t) {
+            const rt::Json* f = groundArr(t, true);
+            if (onFindAliveFish(f ? *f : empty)) list.push_back(t);
+        }
+    tool::ArrRandomMain::onRandomNum(list);
+    return list.empty() ? 0 : list.front();
+}
+
+void WaterGameMain::onListenBoss(rt::MovieClip& boss, bool attach) {
+    if (attach) {
+        boss.on("deleBoss", this, &WaterGameMain::onDeleBoss);
+        boss.on("getFish", this, &WaterGameMain::onBossGetFish);
+        boss.on("bitBoss", this, &WaterGameMain::onBossGetJump);
+        boss.on("killFish", this, &WaterGameMain::onBossKillFish);
+    } else {
+        boss.off("deleBoss", this, &WaterGameMain::onDeleBoss);
+        boss.off("getFish", this, &WaterGameMain::onBossGetFish);
+        boss.off("bitBoss", this, &WaterGameMain::onBossGetJump);
+        boss.off("killFish", this, &WaterGameMain::onBossKillFish);
+    }
+}
+
+void WaterGameMain::onBossEntry(rt::Json entry) {
+    rt::Json& arr = record()["bossArr"];
+    if (!arr.is_array()) arr = rt::Json::array();
+    if (!arr.empty()) arr.erase(arr.size() - 1);
+    arr.push_back(std::move(entry));
+}
+
+void WaterGameMain::onAddBoss() {
+    auto add = gameMc->childAs<rt::Container>("addMc");
+    auto boss = std::dynamic_pointer_cast<BossMain>(AddClipMain::sceneLoadHandler(*add, "classes.waterGame.BossMain", 800, 350));
+    if (!boss) return;
+    _bossMc = boss;
+    onListenBoss(*boss, true);
+    const int look = 2 + int(std::floor(runtime().random() + 0.5));
+    rt::Json& arr = record()["bossArr"];
+    if (!arr.is_array()) arr = rt::Json::array();
+    arr.push_back(rt::Json{{"jumpNum", look}, {"inGroundNum", recordNum("getBoss")}});
+    boss->onGetNum(look);
+    boss->onAddBoosWait();
+}
+
+void WaterGameMain::onRestoreBoss(const rt::Json& entry) {
+    auto add = gameMc->childAs<rt::Container>("addMc");
+    auto boss = std::dynamic_pointer_cast<BossMain>(AddClipMain::sceneLoadHandler(*add, "classes.waterGame.BossMain", 800, 350));
+    if (!boss) return;
+    _bossMc = boss;
+    onListenBoss(*boss, true);
+    boss->onGetNum(entry.is_object() ? intField(entry, "jumpNum") : 2);
+    boss->onAddBossOut();
+    if (entry.is_object() && entry.contains("fishMassage")) {
+        boss->x = numField(entry, "bossX", boss->x);
+        boss->y = numField(entry, "bossY", boss->y);
+    }
+}
+
+void WaterGameMain::onBossGetFish(rt::Event* e) {
+    auto* boss = e ? dynamic_cast<BossMain*>(e->currentTarget) : nullptr;
+    FishMain* fish = boss ? boss->getFish() : nullptr;
+    if (!boss || !fish) return;
+    onBossEntry({{"jumpNum", boss->currentFrame()}, {"inGroundNum", groundNum()}, {"bossX", boss->x}, {"bossY", boss->y},
+                 {"fishX", fish->x}, {"fishY", fish->y}, {"fishMassage", fish->allArrSetNum}});
+    onSaveMassage();
+}
+
+void WaterGameMain::onBossGetJump(rt::Event* e) {
+    auto* boss = e ? dynamic_cast<BossMain*>(e->currentTarget) : nullptr;
+    if (!boss) return;
+    onBossEntry({{"jumpNum", boss->currentFrame()}, {"inGroundNum", groundNum()}});
+}
+
+void WaterGameMain::onBossKillFish(rt::Event*) {
+    const rt::Json& rec = record();
+    if (!rec.contains("bossArr") || !rec["bossArr"].is_array() || rec["bossArr"].empty()) return;
+    const rt::Json entry = rec["bossArr"].back();
+    if (!entry.is_object()) return;
+    const int at = intField(entry, "fishMassage");
+    const int n = groundNum();
+    rt::Json& arr = groundArrForWrite(n, true);
+    if (at >= 0 && size_t(at) < arr.size() && isFishEntry(arr[size_t(at)])) {
+        arr[size_t(at)]["deadBool"] = true;
+        arr[size_t(at)]["deadX"] = numField(entry, "fishX", 512);
+    }
+    setEatTime(n, 0);
+    onSaveMassage();
+    toSound.onMakeTipsSound("killFishSound");
+}
+
+void WaterGameMain::onDeleBoss(rt::Event* e) {
+    auto boss = e && e->currentTarget ? asShared<BossMain>(e->currentTarget) : std::dynamic_pointer_cast<BossMain>(_bossMc);
+    if (!boss) return;
+    onListenBoss(*boss, false);
+    // Beaten is a life of zero (its body may already be gone with its release).
+    const bool beaten = boss->lifeNum <= 0;
+    boss->onDeleThisEvent();
+    if (boss->parent()) boss->parent()->removeChild(boss.get());
+    if (_bossMc == boss) _bossMc.reset();
+    if (beaten) onAddBossGold();
+    if (auto* g = tool(kGrounds[groundNum() - 1])) showChild(*g, "boss_mc", false);
+    rt::Json& arr = record()["bossArr"];
+    if (arr.is_array() && !arr.empty()) arr.erase(arr.size() - 1);
+    record()["getBoss"] = 0;
+    record()["bossOutTime"] = clockStamp();
+}
+
+void WaterGameMain::onAddBossGold() {
+    auto add = gameMc->childAs<rt::Container>("addMc");
+    if (!add) return;
+    auto coin = std::dynamic_pointer_cast<GoldMain>(
+        AddClipMain::sceneLoadHandler(*add, "classes.waterGame.GoldMain", runtime().random() * 800 + 100, 0));
+    toSound.onMakeTipsSound("addGoodsSound");
+    if (!coin) return;
+    coin->on("getGold", this, &WaterGameMain::onGetBossGoldEvent);
+    coin->onAddEvent(true);
+}
+
+void WaterGameMain::onGetBossGoldEvent(rt::Event* e) {
+    if (auto* coin = e ? e->currentTarget : nullptr) coin->off("getGold", this, &WaterGameMain::onGetBossGoldEvent);
+    const long long gold = std::min(9999LL, goldNum() + 5);
+    record()["goldNum"] = gold;
+    mainMc.onGoldMcEvent(gold, true, "+ 5");
+    toSound.onMakeTipsSound("buySound");
+    onSaveMassage();
 }
 
 // ---------------------------------------------------------------- assets
@@ -983,6 +1175,9 @@ void registerGame(GameRegistry& games) {
     games.addClass<GoodsMain>("classes.waterGame.GoodsMain");
     games.addClass<WaterGameWindowMain>("classes.waterGame.WaterGameWindowMain");
     games.addClass<food>("food");
+    games.addClass<BossMain>("classes.waterGame.BossMain");
+    games.addClass<GoldMain>("classes.waterGame.GoldMain");
+    games.addClass<BallMain>("classes.waterGame.BallMain");
     GameScreen s;
     s.music = "BgSound_W";
     s.makeDriver = [](Main& shell, std::shared_ptr<rt::MovieClip> screen) {

@@ -73,6 +73,17 @@ public:
     // The aquarium tick.
     void onGameEvent(rt::Event* e = nullptr);
 
+    // The boss and its coin.
+    int onGetAddBossGround();
+    void onAddBoss();
+    void onRestoreBoss(const rt::Json& entry);
+    void onBossGetFish(rt::Event* e = nullptr);
+    void onBossGetJump(rt::Event* e = nullptr);
+    void onBossKillFish(rt::Event* e = nullptr);
+    void onDeleBoss(rt::Event* e = nullptr);
+    void onAddBossGold();
+    void onGetBossGoldEvent(rt::Event* e = nullptr);
+
     // Counting over a tank array.
     // kind 1 counts fish entries, 3 decorations, 0 either.
     static unsigned onGetArrAllNum(const rt::Json& arr, int kind = 0);
@@ -129,6 +140,9 @@ private:
     void onSlotPop(rt::MovieClip& slot, const std::string& text);
     void onSetCounters();
     void onListenItem(rt::MovieClip& item, bool fish, bool attach);
+    void onListenBoss(rt::MovieClip& boss, bool attach);
+    void onBossEntry(rt::Json entry); // replaces the boss entry
+    long long recordNum(const char* key) const;
     int kindOf(const rt::DisplayObject* tab) const;
     bool tableValue(const std::string& mode, int k, size_t i, long long& v) const;
     rt::MovieClip* tool(const std::string& n) const;

@@ -1,0 +1,180 @@
+// Hunger, the boss fish, its coin and the bubbles, on the real aquarium.
+#include <gtest/gtest.h>
+
+#include "WaterWorld.hpp"
+#include "classes/waterGame/BossMain.hpp"
+
+using classes::waterGame::BallMain;
+using classes::waterGame::BossMain;
+using classes::waterGame::FishMain;
+using classes::waterGame::GoldMain;
+using world::fishEntry;
+using world::WaterWorld;
+using world::waterRecord;
+
+namespace {
+
+TEST(WaterHunger, FedAtASecondTheTankTurnsHungry180SecondsLaterNotBefore) {
+    rt::Json r = waterRecord();
+    r["myGround1FishArr"] = {fishEntry(1, 0)};
+    r["myGet2Arr"] = {9};
+    WaterWorld a(r, false);
+    a.rec()["getBoss"] = 0; // no boss in this one
+    a.run("tap game_btn\nwait 3000\ntap tool_mc/kinds_btn2\ntap tool_mc/minu_mc2\ntap tool_mc/goods_mc1\nwait 4000");
+    const long long fed = a.rec()["fishEatTimeArr"][0].get<long long>();
+    EXPECT_GT(fed, 1);
+    auto* fish = a.inTank<FishMain>()[0];
+    EXPECT_FALSE(fish->childByName("hungry_mc")->visible);
+    const long long now = a.w->main->toGameTime.allTimes;
+    a.run("wait " + std::to_string((fed + 179 - now) * 1000) + "\nticks 1");
+    EXPECT_FALSE(a.driver()->isHungry(1));
+    EXPECT_FALSE(a.tool().childAs<rt::Container>("background_mc1")->childByName("hungry_mc")->visible);
+    a.run("wait 1000\nticks 1");
+    EXPECT_TRUE(a.driver()->isHungry(1));
+    EXPECT_TRUE(fish->childByName("hungry_mc")->visible);
+    EXPECT_TRUE(a.tool().childAs<rt::Container>("background_mc1")->childByName("hungry_mc")->visible);
+}
+
+TEST(WaterBoss, AnEmptyAquariumGetsNoneAndTheFirstFishStartsTheClock) {
+    rt::Json r = waterRecord();
+    r["myGet1Arr"][0] = 1;
+    WaterWorld a(r);
+    a.run("wait 400000");
+    EXPECT_TRUE(a.inTank<BossMain>().empty());
+    EXPECT_EQ(a.rec()["getBoss"], 0);
+    a.run("tap tool_mc/minu_mc2\ntap tool_mc/goods_mc1");
+    const long long t0 = a.rec()["bossOutTime"].get<long long>();
+    EXPECT_GT(t0, 300);
+    a.run("wait 178000");
+    EXPECT_TRUE(a.inTank<BossMain>().empty());
+    a.run("wait 3000");
+    ASSERT_EQ(a.inTank<BossMain>().size(), 1u);
+    EXPECT_EQ(a.rec()["getBoss"], 1);
+    EXPECT_EQ(a.inTank<BossMain>()[0]->currentFrame(), 1); // waiting
+}
+
+TEST(WaterBoss, ABossDueInAnotherTankWaitsForItThenComesOutAfter250Ticks) {
+    rt::Json r = waterRecord();
+    r["getBoss"] = 3;
+    r["myGround3FishArr"] = {fishEntry(5, 0)};
+    WaterWorld a(r);
+    a.run("expect tool_mc/background_mc3/boss_mc visible == true\nwait 5000");
+    EXPECT_TRUE(a.inTank<BossMain>().empty());
+    a.run("tap tool_mc/background_mc3");
+    ASSERT_EQ(a.inTank<BossMain>().size(), 1u);
+    auto* boss = a.inTank<BossMain>()[0];
+    EXPECT_EQ(boss->currentFrame(), 1);
+    a.run("tap classes.waterGame.BossMain");
+    EXPECT_EQ(boss->lifeNum, 50); // waiting: taps do nothing
+    a.run("ticks 252");
+    EXPECT_GE(boss->currentFrame(), 2);
+    EXPECT_EQ(boss->childAs<rt::MovieClip>("life_mc")->currentFrame(), 1); // full life
+    EXPECT_EQ(a.rec()["bossArr"].size(), 1u);
+}
+
+// From a restored boss (out at once): every fifth tap jumps, taps in the jump
+// are ignored, the fiftieth beats it, and its coin pays five and saves.
+TEST(WaterBoss, FiftyTapsBeatTheBossAndItsCoinPaysFive) {
+    rt::Json r = waterRecord(9997);
+    r["getBoss"] = 1;
+    r["bossArr"] = {{{"jumpNum", 2}, {"inGroundNum", 1}}};
+    r["myGround1FishArr"] = {fishEntry(1, 0)};
+    WaterWorld a(r);
+    ASSERT_EQ(a.inTank<BossMain>().size(), 1u);
+    auto boss = std::static_pointer_cast<BossMain>(a.inTank<BossMain>()[0]->shared_from_this());
+    EXPECT_GE(boss->currentFrame(), 2);
+    a.run("tap tool_mc/click_mc\nwait 1100"); // the panel in: the whole tank is open
+    for (int round = 0; round < 10; ++round) {
+        for (int t = 0; t < 5; ++t) {
+            if (boss->parent()) a.run("tap classes.waterGame.BossMain");
+            if (t < 4) a.run("ticks 1"); // off the "bit" frame again
+        }
+        if (round < 9) {
+            EXPECT_TRUE(boss->jumpBool) << round;
+            a.run("tap classes.waterGame.BossMain");
+            EXPECT_EQ(boss->lifeNum, 45 - 5 * round) << "a tap in the jump counted";
+            a.run("wait 1500");
+        }
+    }
+    EXPECT_EQ(boss->lifeNum, 0);
+    a.run("wait 1500");
+    EXPECT_TRUE(a.inTank<BossMain>().empty());
+    EXPECT_EQ(a.rec()["getBoss"], 0);
+    EXPECT_TRUE(a.rec()["bossArr"].empty());
+    ASSERT_EQ(a.inTank<GoldMain>().size(), 1u);
+    a.run("wait 5000\ntap classes.waterGame.GoldMain\nexpect-sound buySound");
+    EXPECT_EQ(a.rec()["goldNum"], 9999); // the cap holds
+    EXPECT_EQ(a.stored()["goldNum"], 9999);
+    EXPECT_TRUE(a.inTank<GoldMain>().empty());
+}
+
+TEST(WaterBoss, AFishHeldTenSecondsDiesWhereItWasCaughtAndTheTankTurnsHungry) {
+    rt::Json r = waterRecord();
+    r["getBoss"] = 1;
+    r["bossArr"] = {{{"jumpNum", 3}, {"inGroundNum", 1}}};
+    r["myGround1FishArr"] = {fishEntry(2, 0)};
+    r["myGet2Arr"] = {5};
+    WaterWorld a(r);
+    a.run("wait 2000\ntap tool_mc/kinds_btn2\ntap tool_mc/minu_mc2\ntap tool_mc/goods_mc1\nwait 3000");
+    EXPECT_NE(a.rec()["fishEatTimeArr"][0], 0);
+    auto* boss = a.inTank<BossMain>()[0];
+    auto* fish = a.inTank<FishMain>()[0];
+    boss->x = fish->x;
+    boss->y = fish->y;
+    a.run("ticks 2");
+    ASSERT_TRUE(boss->catchBool);
+    EXPECT_TRUE(a.stored()["bossArr"][0].contains("fishMassage"));
+    const double caughtX = fish->x;
+    a.run("wait 10100");
+    EXPECT_TRUE(fish->isDead());
+    EXPECT_EQ(a.rec()["myGround1FishArr"][0]["deadBool"], true);
+    EXPECT_EQ(a.rec()["myGround1FishArr"][0]["deadX"], caughtX);
+    EXPECT_EQ(a.rec()["fishEatTimeArr"][0], 0);
+    EXPECT_EQ(a.stored()["myGround1FishArr"][0]["deadBool"], true);
+    a.run("wait 3000");
+    EXPECT_GE(fish->y, 740);
+    // It stays dead after a restart.
+    a.start();
+    auto fishes = a.inTank<FishMain>();
+    ASSERT_EQ(fishes.size(), 1u);
+    EXPECT_TRUE(fishes[0]->isDead());
+}
+
+TEST(WaterBoss, LeavingATankKeepsTheBossWithALivingFishAndRemovesItWhenAllAreDead) {
+    rt::Json r = waterRecord();
+    r["getBoss"] = 1;
+    r["bossArr"] = {{{"jumpNum", 2}, {"inGroundNum", 1}}};
+    r["myGround1FishArr"] = {fishEntry(2, 0), fishEntry(3, 1)};
+    WaterWorld a(r);
+    auto* boss = a.inTank<BossMain>()[0];
+    auto* fish = a.inTank<FishMain>()[0];
+    boss->x = fish->x;
+    boss->y = fish->y;
+    a.run("ticks 2\ntap tool_mc/background_mc2\nticks 2\ntap tool_mc/background_mc1\nticks 2");
+    EXPECT_EQ(a.rec()["getBoss"], 1);
+    ASSERT_EQ(a.inTank<BossMain>().size(), 1u);
+    EXPECT_GE(a.inTank<BossMain>()[0]->currentFrame(), 2); // back, out at once
+    EXPECT_EQ(a.inTank<BossMain>()[0]->lifeNum, 50);
+    // All dead: leaving removes it and restarts its clock.
+    for (auto& e : a.rec()["myGround1FishArr"]) e["deadBool"] = true;
+    a.run("tap tool_mc/background_mc2\nticks 1");
+    EXPECT_EQ(a.rec()["getBoss"], 0);
+    EXPECT_TRUE(a.rec()["bossArr"].empty());
+    EXPECT_EQ(a.rec()["bossOutTime"], a.w->main->toGameTime.allTimes == 0 ? 1 : a.w->main->toGameTime.allTimes);
+}
+
+TEST(WaterBubbles, AboutOneStartsInThirtyTicksAndNoneTakesTaps) {
+    WaterWorld a(waterRecord());
+    std::vector<std::shared_ptr<rt::DisplayObject>> seen; // held, so no address comes round again
+    for (int i = 0; i < 600; ++i) {
+        a.run("ticks 1");
+        for (auto* b : a.inTank<BallMain>()) {
+            EXPECT_FALSE(b->mouseEnabled);
+            if (std::find(seen.begin(), seen.end(), b->shared_from_this()) == seen.end()) seen.push_back(b->shared_from_this());
+        }
+    }
+    EXPECT_GT(seen.size(), 8u);  // about 20 expected
+    EXPECT_LT(seen.size(), 40u);
+}
+
+} // namespace
