@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "classes/FocusMap.hpp"
 #include "classes/tool/ArrRandomMain.hpp"
 #include "classes/tool/FiltersMain.hpp"
 #include "runtime/Runtime.hpp"
@@ -29,15 +30,7 @@ rt::MovieClip* BallStage::childClip(rt::DisplayObject* parent, const std::string
 }
 
 rt::MovieClip* BallStage::clip(const std::string& path) const {
-    rt::DisplayObject* o = _gameMc.get();
-    size_t p = 0;
-    while (o && p <= path.size()) {
-        const size_t slash = std::min(path.find('/', p), path.size());
-        auto* box = dynamic_cast<rt::Container*>(o);
-        o = box ? box->childByName(path.substr(p, slash - p)).get() : nullptr;
-        p = slash + 1;
-    }
-    return dynamic_cast<rt::MovieClip*>(o);
+    return dynamic_cast<rt::MovieClip*>(childPath(_gameMc.get(), path));
 }
 
 std::vector<int> BallStage::lookList(const std::vector<int>& kinds, const std::vector<int>& colours) {

@@ -179,21 +179,19 @@ TEST(BallDriver, PausedWhileAnyReasonRemains) {
     useFixtures({0});
     w.startBall(1);
     FixtureStage::stops = FixtureStage::plays = 0;
-    // The overlay pauses; foreground under it resumes nothing; closing it resumes.
-    w.run("tap menu_btn\nwait 600");
-    EXPECT_EQ(FixtureStage::stops, 1);
-    w.run("background\nforeground");
-    EXPECT_EQ(FixtureStage::plays, 0);
-    // The quit dialog over the overlay: refusing it resumes nothing either.
-    w.run("key back\nwait 1500\ntap no_btn");
-    EXPECT_EQ(FixtureStage::plays, 0);
-    w.run("tap minu/back_btn");
-    EXPECT_EQ(FixtureStage::plays, 1);
-    // The app away with the dialog open: foreground resumes nothing, No does.
-    w.run("key back\nwait 1500\nbackground\nforeground");
-    EXPECT_EQ(FixtureStage::plays, 1);
-    w.run("tap no_btn");
-    EXPECT_EQ(FixtureStage::plays, 2);
+    // Each step, and the stage's resumes so far.
+    const std::vector<std::pair<std::string, int>> steps = {
+        {"tap menu_btn\nwait 600", 0},                      // the overlay pauses
+        {"background\nforeground", 0},                       // foreground under it resumes nothing
+        {"key back\nwait 1500\ntap no_btn", 0},              // nor refusing the quit dialog over it
+        {"tap minu/back_btn", 1},                            // closing it resumes
+        {"key back\nwait 1500\nbackground\nforeground", 1}, // away and back under the dialog: nothing
+        {"tap no_btn", 2},                                   // No resumes
+    };
+    for (const auto& [script, plays] : steps) {
+        w.run(script);
+        EXPECT_EQ(FixtureStage::plays, plays) << script;
+    }
 }
 
 TEST(BallDriver, SoundButtonByTapAndByTheRemoteToggleTheSameWay) {

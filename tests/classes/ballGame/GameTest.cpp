@@ -270,22 +270,22 @@ TEST(BallStage1Keys, ArrowsMoveAlongTheButtonsAndToTheTopRowOnlyWhileTheStageLis
     EXPECT_EQ(focused(w), "btn1") << "the instruction is still playing";
     w.run("expect btn1 filters == glow 0x00FF00 1 16 16 8 8\nwait 9000");
     ASSERT_TRUE(w.game()._keyBool);
-    w.run("key left");
-    EXPECT_EQ(focused(w), "btn1");
-    w.run("key right\nkey right\nkey right\nkey right\nkey right");
-    EXPECT_EQ(focused(w), "btn5");
-    w.run("key down");
-    EXPECT_EQ(focused(w), "btn5");
-    w.run("key up");
-    EXPECT_EQ(focused(w), "getBack_btn");
-    w.run("key right");
-    EXPECT_EQ(focused(w), "sound_mc");
-    w.run("key right\nkey up");
-    EXPECT_EQ(focused(w), "sound_mc");
-    w.run("key down");
-    EXPECT_EQ(focused(w), "btn1");
-    w.run("key up\nkey down\nexpect btn1 filters == glow 0x00FF00 1 16 16 8 8\nexpect getBack_btn filters == none");
-    EXPECT_EQ(focused(w), "btn1");
+    // Each press, and where the focus is after it.
+    const std::vector<std::pair<std::string, std::string>> steps = {
+        {"key left", "btn1"},
+        {"key right\nkey right\nkey right\nkey right\nkey right", "btn5"},
+        {"key down", "btn5"},
+        {"key up", "getBack_btn"},
+        {"key right", "sound_mc"},
+        {"key right\nkey up", "sound_mc"},
+        {"key down", "btn1"},
+        {"key up\nkey down", "btn1"},
+    };
+    for (const auto& [keys, want] : steps) {
+        w.run(keys);
+        EXPECT_EQ(focused(w), want) << keys;
+    }
+    w.run("expect btn1 filters == glow 0x00FF00 1 16 16 8 8\nexpect getBack_btn filters == none");
     // Enter on the sound switch acts as a tap.
     w.run("key up\nkey right\nkey enter\nexpect ballGame/sound_mc currentFrame == 2");
     EXPECT_FALSE(w.main->soundBool);
