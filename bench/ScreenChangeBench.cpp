@@ -67,6 +67,7 @@ void BM_ScreenChange(benchmark::State& state) {
         rt::Renderer r(w, h); // empty caches: every picture is drawn from its source
         auto shell = std::make_shared<classes::Main>(games, classes::LocalDate{2026, 3, 7});
         rt.stage().addChild(shell);
+        r.setCacheBudget(app::WINDOW_CACHE_BUDGET);
         app::prepareScreens(r, rt.library());
         r.setLiveZoom(true); // as the window draws
         r.render(rt.stage()); // the first logo frame is start-up, measured elsewhere

@@ -11,6 +11,10 @@
 
 namespace app {
 
+// The window's picture cache: what screens show is drawn again rather than
+// kept (a screen's own pictures are never evicted while it shows them).
+constexpr size_t WINDOW_CACHE_BUDGET = size_t(32) << 20;
+
 inline const std::vector<std::string>& screenAssets() {
     static const std::vector<std::string> names = {"classes.LobbyMain", "score",    "colorMc",  "shapeMc",
                                                    "ballGame",          "testGame", "waterGame"};

@@ -1,6 +1,8 @@
 // numberpond: the command line, the backend, the game.
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <ctime>
 #include <iostream>
 #include <memory>
@@ -28,7 +30,7 @@ using Clock = std::chrono::steady_clock;
 const Clock::time_point started = Clock::now();
 
 const char* kUsage = R"(usage: numberpond [--fullscreen | --windowed] [--assets DIR] [--data-dir DIR] [--seed N]
-                  [--exit-after-first-frame]
+                  [--exit-after-first-frame] [--script FILE]
        numberpond --headless --script FILE [--data-dir DIR] [--seed N] [--today YYYY-MM-DD]
                   [--size WxH] [--assets DIR]
 )";
@@ -125,6 +127,7 @@ int run(const Options& o) {
         return runner.runFile(o.script) ? 0 : 1;
     }
 
+    renderer.setCacheBudget(app::WINDOW_CACHE_BUDGET);
     app::prepareScreens(renderer, rt.library());
     renderer.setLiveZoom(true);
     rt::sdl::WindowOptions wo;
@@ -136,12 +139,52 @@ int run(const Options& o) {
             rt.exit();
         };
     // The window's close button leaves as the quit dialog's Yes does.
+    // A script in the window plays in real time: wait and ticks let the
+    // window run on; screenshots are drawn apart from the window's frame.
+    std::unique_ptr<rt::Renderer> shots;
+    std::unique_ptr<rt::ScriptRunner> runner;
+    std::vector<std::string> lines;
+    size_t next = 0;
+    rt::Us resumeAt = 0;
+    bool failed = false;
+    if (!o.script.empty()) {
+        std::ifstream in(o.script);
+        if (!in) {
+            std::cerr << "numberpond: cannot read the script " << o.script << "\n";
+            return 1;
+        }
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        shots = std::make_unique<rt::Renderer>(o.w, o.h);
+        shots->setStageScale(renderer.stageScale());
+        runner = std::make_unique<rt::ScriptRunner>(rt, classes::appScriptHooks(*shell, *audio, rt, *shots), std::cout,
+                                                    std::cerr);
+        runner->setOutputSize(o.w, o.h);
+        wo.eachFrame = [&] {
+            while (!rt.exitRequested() && next < lines.size() && rt.now() >= resumeAt) {
+                const std::string& line = lines[next++];
+                std::istringstream words(line);
+                std::string cmd;
+                double n = 0;
+                words >> cmd;
+                if ((cmd == "wait" || cmd == "ticks") && (words >> n) && n >= 0 && n < 1e9) {
+                    resumeAt = cmd == "wait" ? rt.now() + rt::Us(n * 1000) : rt::Runtime::tickTime(rt.ticks() + uint64_t(n));
+                } else if (!runner->runLine(line)) {
+                    std::cerr << o.script << ":" << next << ": " << line << "\n  " << runner->lastError() << "\n";
+                    failed = true;
+                    rt.exit();
+                } else if (runner->quit()) {
+                    rt.exit();
+                }
+            }
+            if (next == lines.size() && rt.now() >= resumeAt) rt.exit();
+        };
+    }
     std::string err = rt::sdl::runWindow(rt, renderer, wo, [&] { shell->onCloseMcYesClickEvent(); });
     if (!err.empty()) {
         std::cerr << "numberpond: " << err << "\n";
         return 1;
     }
-    return 0;
+    return failed ? 1 : 0;
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "runtime/Mixer.hpp"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -89,13 +92,32 @@ size_t Mixer::mixVoice(Voice& v, const Sample* src, float unit, float* acc, size
     return i;
 }
 
+// A long mapped sound (the music) gives back the pages it has played, a
+// megabyte at a time, so that it never holds more than a little of itself;
+// they are read again from the file if it plays them again.
+void Mixer::releasePlayed(Voice& v) {
+    constexpr size_t STEP = size_t(1) << 20;
+    const SoundData& d = *v.data;
+    const size_t frameBytes = sizeof(int16_t) * size_t(d.channels);
+    if (!d.keep || (v.pos - std::min(v.pos, v.released)) * frameBytes < 2 * STEP) return;
+    static const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    auto base = reinterpret_cast<uintptr_t>(d.pcm16);
+    uintptr_t from = (base + v.released * frameBytes + page - 1) / page * page;
+    uintptr_t to = (base + (v.pos * frameBytes - STEP)) / page * page; // a margin behind the play position
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    v.released = v.pos - STEP / frameBytes;
+}
+
 void Mixer::mixChunk(float* acc, size_t n) {
     std::fill(acc, acc + n * CHANNELS, 0.f);
     for (auto& v : voices_) {
         if (v.at >= clock_ + n) continue;
         const SoundData& d = *v.data;
         size_t i = v.at > clock_ ? size_t(v.at - clock_) : 0;
-        if (d.pcm16) i = mixVoice(v, d.pcm16, 1.0f / 32768, acc, i, n);
+        if (d.pcm16) {
+            i = mixVoice(v, d.pcm16, 1.0f / 32768, acc, i, n);
+            releasePlayed(v);
+        }
         else i = mixVoice(v, d.samples.data(), 1.0f, acc, i, n);
         v.at = clock_ + i;
     }

@@ -68,6 +68,7 @@ private:
         float target;    // gain being ramped to
         bool stopping;   // fading out to removal, never reported
         bool reported;   // its end has been reported
+        size_t released = 0; // frames of a mapped sound handed back to the system
     };
     std::vector<Voice> voices_;
     std::vector<End> ended_;
@@ -78,6 +79,7 @@ private:
     Voice* find(Id id);
     const Voice* find(Id id) const;
     void mixChunk(float* acc, size_t n);
+    void releasePlayed(Voice& v);
     template <class Sample> size_t mixVoice(Voice& v, const Sample* src, float unit, float* acc, size_t i, size_t n);
     void reportEnds();
 };

@@ -572,7 +572,11 @@ void Renderer::prepare(const Library& library, const std::string& asset, double 
 
 bool Renderer::prepareUntil(std::chrono::steady_clock::time_point deadline) {
     Impl& d = *d_;
-    while (d.prepNext < d.prep.size() && std::chrono::steady_clock::now() < deadline) {
+    // Drawing ahead never pushes the cache past nine tenths of its budget:
+    // it would only evict what the screen on show uses.
+    if (d.cache->bytes() >= d.cache->budget() / 10 * 9) d.prepNext = d.prep.size();
+    while (d.prepNext < d.prep.size() && std::chrono::steady_clock::now() < deadline &&
+           d.cache->bytes() < d.cache->budget() / 10 * 9) {
         const Impl::Prep& p = d.prep[d.prepNext++];
         const double sx = p.sx * d.osx, sy = p.sy * d.osy;
         if (!d.cache->hasPicture(*p.def, sx, sy)) d.cache->picture(p.def, sx, sy);

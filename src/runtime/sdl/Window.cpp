@@ -518,6 +518,7 @@ std::string runWindow(Runtime& runtime, Renderer& renderer, const WindowOptions&
     Us base = runtime.now();
     while (!runtime.exitRequested()) {
         win->pump(runtime, onClose);
+        if (options.eachFrame) options.eachFrame();
         if (runtime.exitRequested()) break;
         Us real = Us((SDL_GetPerformanceCounter() - start) * 1000000ull / freq);
         Us target = base + real;

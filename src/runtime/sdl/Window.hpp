@@ -31,6 +31,8 @@ struct WindowOptions {
     std::string title = "numberpond";
     // Called once, right after the first frame is on screen.
     std::function<void()> onFirstFrame;
+    // Called on every turn of the loop, after input, before the clock moves.
+    std::function<void()> eachFrame;
 };
 
 // Runs the app in a window until the runtime asks to exit. The close
