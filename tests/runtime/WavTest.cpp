@@ -235,4 +235,33 @@ TEST(Wav, SixteenBitFilesAtTheMixersRatePlayFromTheFileAsTheyAre) {
     for (size_t i = 0; i < outA.size(); ++i) ASSERT_NEAR(outA[i], outB[i], 1e-6f) << i;
 }
 
+// A long mapped sound (music) hands back the pages it has played; playing
+// it, and playing it again, still gives every sample as decoded.
+TEST(Wav, ALongMappedSoundPlaysRightAfterGivingBackWhatItPlayed) {
+    auto dir = std::filesystem::temp_directory_path() / ("np_wav_long_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::vector<float> wave;
+    for (float x : fx::sine(220, 20000, 44100)) {
+        wave.push_back(x);
+        wave.push_back(-x);
+    }
+    auto bytes = fx::wavBytes({1, 16, 2}, wave);
+    fx::writeFile(dir / "music.wav", bytes);
+    rt::SoundDataPtr mapped = rt::loadWav(dir / "music.wav", "music");
+    auto decoded = std::make_shared<rt::SoundData>(rt::decodeWav(bytes.data(), bytes.size(), "d", "music.wav"));
+    ASSERT_NE(mapped->pcm16, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        rt::Mixer a, b;
+        a.start(mapped, 0, 0.5);
+        b.start(decoded, 0, 0.5);
+        std::vector<float> outA(2 * 4096), outB(2 * 4096);
+        for (size_t done = 0; done < mapped->frames(); done += 4096) {
+            a.mix(outA.data(), 4096);
+            b.mix(outB.data(), 4096);
+            for (size_t i = 0; i < outA.size(); ++i) ASSERT_EQ(outA[i], outB[i]) << round << " " << done + i / 2;
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace
