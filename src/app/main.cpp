@@ -1,6 +1,7 @@
 // numberpond: the command line, the backend, the game.
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <ctime>
@@ -29,7 +30,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 const Clock::time_point started = Clock::now();
 
-const char* kUsage = R"(usage: numberpond [--fullscreen | --windowed] [--assets DIR] [--data-dir DIR] [--seed N]
+const char* kUsage = R"(usage: numberpond [--version] [--help]
+       numberpond [--fullscreen | --windowed] [--assets DIR] [--data-dir DIR] [--seed N]
                   [--exit-after-first-frame] [--script FILE]
        numberpond --headless --script FILE [--data-dir DIR] [--seed N] [--today YYYY-MM-DD]
                   [--size WxH] [--assets DIR]
@@ -42,6 +44,17 @@ struct Options {
     uint64_t seed = 1;
     int w = 1024, h = 768;
 };
+
+constexpr int kMinSide = 16, kMaxSide = 8192;
+
+// A day of the calendar: month 1-12, day within the month, leap years kept.
+bool realDate(const std::string& ymd) {
+    int y = std::stoi(ymd.substr(0, 4)), m = std::stoi(ymd.substr(5, 2)), d = std::stoi(ymd.substr(8, 2));
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (m < 1 || m > 12 || d < 1) return false;
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return d <= days[m - 1] + (m == 2 && leap ? 1 : 0);
+}
 
 [[noreturn]] void usage(const std::string& why) {
     std::cerr << "numberpond: " << why << "\n" << kUsage;
@@ -61,12 +74,18 @@ Options parse(int argc, char** argv) {
         else if (s == "--fullscreen") o.fullscreen = true;
         else if (s == "--windowed") o.fullscreen = false;
         else if (s == "--exit-after-first-frame") o.exitAfterFirstFrame = true;
-        else if (s == "--script") o.script = value("a FILE");
+        else if (s == "--script") {
+            o.script = value("a FILE");
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(o.script, ec)) usage("--script needs a script file, and " + o.script +
+                                                                   (std::filesystem::exists(o.script, ec) ? " is not a file" : " does not exist"));
+        }
         else if (s == "--data-dir") o.dataDir = value("a DIR");
         else if (s == "--assets") o.assets = value("a DIR");
         else if (s == "--today") {
             o.today = value("a date YYYY-MM-DD");
             if (!std::regex_match(o.today, std::regex(R"(\d{4}-\d{2}-\d{2})"))) usage("--today takes YYYY-MM-DD, not " + o.today);
+            if (!realDate(o.today)) usage("--today: there is no such day as " + o.today);
         } else if (s == "--seed") {
             std::string v = value("a number");
             char* end = nullptr;
@@ -76,9 +95,15 @@ Options parse(int argc, char** argv) {
         } else if (s == "--size") {
             std::string v = value("WxH");
             std::smatch m;
-            if (!std::regex_match(v, m, std::regex(R"((\d{2,5})x(\d{2,5}))"))) usage("--size takes WxH, not " + v);
+            if (!std::regex_match(v, m, std::regex(R"((\d{1,5})x(\d{1,5}))"))) usage("--size takes WxH, not " + v);
             o.w = std::stoi(m[1]);
             o.h = std::stoi(m[2]);
+            // Beyond this a frame no longer fits the drawing library (or memory).
+            if (o.w < kMinSide || o.h < kMinSide || o.w > kMaxSide || o.h > kMaxSide)
+                usage("--size: each side from " + std::to_string(kMinSide) + " to " + std::to_string(kMaxSide) + " pixels, not " + v);
+        } else if (s == "--version") {
+            std::cout << "numberpond " << NP_VERSION << "\n";
+            std::exit(0);
         } else if (s == "--help" || s == "-h") {
             std::cout << kUsage;
             std::exit(0);
@@ -93,7 +118,6 @@ Options parse(int argc, char** argv) {
 classes::LocalDate dateOf(const std::string& s) {
     if (s.empty()) return classes::LocalDate::today();
     classes::LocalDate d{std::stoi(s.substr(0, 4)), std::stoi(s.substr(5, 2)), std::stoi(s.substr(8, 2))};
-    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31) usage("--today: no such date " + s);
     return d;
 }
 

@@ -349,8 +349,16 @@ fs::path findAssetDir(const std::string& explicitDir, const std::vector<std::str
         }
     }
     if (dir.empty()) {
+        // The build tree keeps them next to the executable; an installed
+        // game at ../share/numberpond/assets from its own folder.
+        fs::path installed = executableDir().parent_path() / "share" / "numberpond" / "assets";
+        std::error_code ec;
         dir = executableDir() / "assets";
         how = "next to the executable";
+        if (!fs::is_directory(dir, ec) && fs::is_directory(installed, ec)) {
+            dir = installed;
+            how = "installed with the game";
+        }
     }
     std::error_code ec;
     if (!fs::is_directory(dir, ec))

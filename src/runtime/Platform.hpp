@@ -17,12 +17,13 @@ public:
 
     // Analytics extension: not on this device unless a platform says so.
     virtual bool analyticsSupported() const { return false; }
-    virtual void startAnalytics(const std::string& /*key*/) {}
+    virtual void startAnalytics(const std::string& /*key*/) { analyticsStarted = true; }
 
     std::vector<std::string> links;
     bool keepAwake = false;
     std::string orientation;
     bool exited = false;
+    bool analyticsStarted = false;
 };
 
 } // namespace rt

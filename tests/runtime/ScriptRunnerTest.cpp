@@ -117,6 +117,15 @@ TEST_F(ScriptRunnerTest, BadLinesAreClearErrors) {
         {"move 0 inf", "move takes X Y"},
         {"tapat 1e300 0", "tapat takes X Y"},
         {"drag go nan 0", "drag takes PATH X Y"},
+        // A value left off is a mistake, not a pass.
+        {"expect go filters contains", "expect takes PATH PROP OP VALUE"},
+        {"expect go x ==", "expect takes PATH PROP OP VALUE"},
+        {"expect-no-sound", "expect-no-sound takes one NAME"},
+        {"expect-no-sound clickSound", "no sound log"},
+        {"expect-link", "expect-link takes one URL"},
+        {"expect-orientation", "expect-orientation takes one VALUE"},
+        {"expect-analytics maybe", "expect-analytics takes started or not-started"},
+        {"links now", "links takes nothing"},
     };
     for (auto& c : cases) {
         EXPECT_FALSE(sr.runLine(c.line)) << c.line;
@@ -156,6 +165,35 @@ TEST_F(ScriptRunnerTest, KeysLifecycleAndQuit) {
     EXPECT_TRUE(sr.runText("key left\nkey enter\nkey 16777234\nbackground\nquit\nkey right\n"));
     EXPECT_EQ(k.codes, (std::vector<int>{37, 13, 16777234}));
     EXPECT_EQ(k.bg, 1);
+}
+
+// What the game asked of the device, and the sounds it did not start, each
+// checked both ways.
+TEST_F(ScriptRunnerTest, LinksOrientationAnalyticsAndSoundsNotStarted) {
+    std::vector<SoundStart> log;
+    ScriptRunner s2{rt, {nullptr, nullptr, [&] { return log; }}, out, err};
+    rt.openLink("https://example.org/more#android");
+    rt.platform().requestOrientation("rotatedLeft");
+    out.str("");
+    EXPECT_TRUE(s2.runText("links\nexpect-link https://example.org/more#android\nexpect-orientation rotatedLeft\n"
+                           "expect-analytics not-started")) << err.str();
+    EXPECT_EQ(out.str(), "https://example.org/more#android\n");
+    EXPECT_FALSE(s2.runLine("expect-link https://example.org/other"));
+    EXPECT_NE(s2.lastError().find("it asked for: https://example.org/more#android"), std::string::npos) << s2.lastError();
+    EXPECT_FALSE(s2.runLine("expect-orientation default"));
+    EXPECT_NE(s2.lastError().find("is rotatedLeft"), std::string::npos) << s2.lastError();
+    EXPECT_FALSE(s2.runLine("expect-analytics started"));
+    rt.platform().startAnalytics("KEY");
+    EXPECT_TRUE(s2.runLine("expect-analytics started")) << s2.lastError();
+
+    // Since the last sound check: click, then nothing new.
+    log.push_back({"clickSound", 0, 0});
+    EXPECT_FALSE(s2.runLine("expect-no-sound clickSound"));
+    EXPECT_NE(s2.lastError().find("\"clickSound\" started since the last sound check"), std::string::npos) << s2.lastError();
+    EXPECT_TRUE(s2.runLine("expect-no-sound clickSound")) << s2.lastError(); // the failed check counted
+    log.push_back({"music", 0, 0});
+    EXPECT_TRUE(s2.runLine("expect-no-sound clickSound")) << s2.lastError();
+    EXPECT_FALSE(s2.runLine("expect-sound music")); // already looked at
 }
 
 } // namespace

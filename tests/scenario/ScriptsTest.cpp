@@ -76,16 +76,36 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Scenario);
 INSTANTIATE_TEST_SUITE_P(Scripts, Scenario, ::testing::ValuesIn(scenarios()),
                          [](const ::testing::TestParamInfo<std::string>& p) { std::string n = p.param; for (auto& c : n) if (!isalnum((unsigned char)c)) c = '_'; return n; });
 
-// The command line itself: a bad option and a failed expectation say so.
+// The command line itself: each bad argument is an exit 2 with a message
+// naming it, never a silent run; a failed expectation exits 1.
 TEST(CommandLine, BadOptionsAndFailedExpectationsExitNonZeroWithAClearMessage) {
-    AppRun r = runApp("--headless");
-    EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.output.find("--headless needs --script FILE"), std::string::npos) << r.output;
-    r = runApp("--frobnicate");
-    EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.output.find("unknown option --frobnicate"), std::string::npos) << r.output;
     fs::path f = fs::temp_directory_path() / ("numberpond-cli-" + std::to_string(getpid()) + ".script");
     std::ofstream(f) << "wait 3000\nexpect start_btn1 currentFrame == 4\n";
+    const std::string script = " --script " + f.string();
+    struct Case {
+        std::string args;
+        int code;
+        std::string says;
+    } cases[] = {
+        {"--version", 0, "numberpond " NP_VERSION "\n"},
+        {"--headless", 2, "--headless needs --script FILE"},
+        {"--frobnicate", 2, "unknown option --frobnicate"},
+        {"--headless --script " + fs::temp_directory_path().string(), 2, "is not a file"},
+        {"--headless --script /nonexistent/x.script", 2, "/nonexistent/x.script does not exist"},
+        {"--headless" + script + " --today 2027-02-31", 2, "no such day as 2027-02-31"},
+        {"--headless" + script + " --today 2026-13-01", 2, "no such day as 2026-13-01"},
+        {"--headless" + script + " --today 2026-3-7", 2, "--today takes YYYY-MM-DD"},
+        {"--headless" + script + " --size 0x0", 2, "--size: each side from 16 to 8192 pixels, not 0x0"},
+        {"--headless" + script + " --size 99999x99999", 2, "not 99999x99999"},
+        {"--headless" + script + " --size 1024", 2, "--size takes WxH"},
+    };
+    for (const auto& c : cases) {
+        AppRun r = runApp(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+    }
+    AppRun r = runApp("--headless" + script + " --today 2028-02-29 --size 1x1");
+    EXPECT_NE(r.output.find("not 1x1"), std::string::npos) << "a leap day is a day: " << r.output;
     fs::path data = fs::temp_directory_path() / ("numberpond-cli-data-" + std::to_string(getpid()));
     // The shell's stand-in screens with the real sounds.
     fs::path assets = fs::temp_directory_path() / ("numberpond-cli-assets-" + std::to_string(getpid()));

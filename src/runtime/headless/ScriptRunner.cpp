@@ -378,7 +378,8 @@ bool ScriptRunner::cmdKey(const std::vector<std::string>& a) {
 }
 
 bool ScriptRunner::cmdExpect(const std::vector<std::string>& a, const std::string& line) {
-    if (a.size() < 4) return fail("expect takes PATH PROP OP VALUE");
+    // A missing VALUE is a mistake in the script, never a pass.
+    if (a.size() < 5) return fail("expect takes PATH PROP OP VALUE");
     const std::string& path = a[1];
     const std::string& prop = a[2];
     const std::string& op = a[3];
@@ -433,9 +434,12 @@ bool ScriptRunner::cmdExpectRecord(const std::vector<std::string>& a, const std:
     return true;
 }
 
+// expect-sound and expect-no-sound: both look at what started since the
+// last sound check, and both count as one.
 bool ScriptRunner::cmdExpectSound(const std::vector<std::string>& a) {
-    if (a.size() != 2) return fail("expect-sound takes one NAME");
-    if (!hooks_.soundLog) return fail("expect-sound: this run has no sound log");
+    const bool want = a[0] == "expect-sound";
+    if (a.size() != 2) return fail(a[0] + " takes one NAME");
+    if (!hooks_.soundLog) return fail(a[0] + ": this run has no sound log");
     auto log = hooks_.soundLog();
     bool seen = false;
     std::string since;
@@ -444,8 +448,33 @@ bool ScriptRunner::cmdExpectSound(const std::vector<std::string>& a) {
         since += (since.empty() ? "" : ", ") + log[i].name;
     }
     soundsSeen_ = log.size();
-    if (!seen) return fail("no \"" + a[1] + "\" started since the last sound check; started: " + (since.empty() ? "nothing" : since));
+    if (want && !seen)
+        return fail("no \"" + a[1] + "\" started since the last sound check; started: " + (since.empty() ? "nothing" : since));
+    if (!want && seen) return fail("\"" + a[1] + "\" started since the last sound check; started: " + since);
     return true;
+}
+
+bool ScriptRunner::cmdExpectPlatform(const std::vector<std::string>& a) {
+    const Platform& p = rt_.platform();
+    const std::string& c = a[0];
+    if (c == "expect-link") {
+        if (a.size() != 2) return fail("expect-link takes one URL");
+        if (std::find(p.links.begin(), p.links.end(), a[1]) != p.links.end()) return true;
+        std::string asked;
+        for (auto& l : p.links) asked += (asked.empty() ? "" : ", ") + l;
+        return fail("the game did not ask to open " + a[1] + "; it asked for: " + (asked.empty() ? "nothing" : asked));
+    }
+    if (c == "expect-orientation") {
+        if (a.size() != 2) return fail("expect-orientation takes one VALUE");
+        if (p.orientation == a[1]) return true;
+        return fail("the orientation the game set is " + (p.orientation.empty() ? std::string("none") : p.orientation));
+    }
+    // expect-analytics
+    if (a.size() != 2 || (a[1] != "started" && a[1] != "not-started"))
+        return fail("expect-analytics takes started or not-started");
+    bool want = a[1] == "started";
+    if (p.analyticsStarted == want) return true;
+    return fail(std::string("analytics was ") + (p.analyticsStarted ? "started" : "not started"));
 }
 
 bool ScriptRunner::runLine(const std::string& raw) {
@@ -511,7 +540,13 @@ bool ScriptRunner::runLine(const std::string& raw) {
     }
     if (c == "expect") return cmdExpect(a, line);
     if (c == "expect-record") return cmdExpectRecord(a, line);
-    if (c == "expect-sound") return cmdExpectSound(a);
+    if (c == "expect-sound" || c == "expect-no-sound") return cmdExpectSound(a);
+    if (c == "expect-link" || c == "expect-orientation" || c == "expect-analytics") return cmdExpectPlatform(a);
+    if (c == "links") {
+        if (a.size() != 1) return fail("links takes nothing");
+        for (auto& l : rt_.platform().links) out_ << l << "\n";
+        return true;
+    }
     if (c == "sounds") {
         if (!hooks_.soundLog) return fail("sounds: this run has no sound log");
         for (auto& s : hooks_.soundLog())

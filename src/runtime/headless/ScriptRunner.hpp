@@ -63,6 +63,7 @@ private:
     bool cmdExpect(const std::vector<std::string>& a, const std::string& rest);
     bool cmdExpectRecord(const std::vector<std::string>& a, const std::string& rest);
     bool cmdExpectSound(const std::vector<std::string>& a);
+    bool cmdExpectPlatform(const std::vector<std::string>& a);
     bool needObj(const std::string& path, ObjPtr& o);
 };
 

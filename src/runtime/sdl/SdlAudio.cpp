@@ -1,6 +1,10 @@
 #include "runtime/sdl/SdlAudio.hpp"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <atomic>
@@ -80,7 +84,37 @@ private:
     State state_ = Playing;
 };
 
+namespace {
+
+// The sound libraries under SDL write their own complaints to stderr when
+// there is no sound card; the user gets our one line instead.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, 2);
+            ::close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+} // namespace
+
 SdlAudio::SdlAudio(Runtime& rt) : rt_(&rt), core_(std::make_shared<Core>()) {
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         throw std::runtime_error(std::string("no audio system (") + SDL_GetError() + ")");
     SDL_AudioSpec want{}, have{};

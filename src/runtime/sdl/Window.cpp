@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -46,6 +47,16 @@ int buttonCode(Uint8 b) {
 }
 
 bool isArrow(int code) { return code >= key::LEFT && code <= key::DOWN; }
+
+// Drivers that put a window on a screen someone sees.
+bool realDisplayDriver(const char* driver) {
+    if (!driver) return false;
+    std::string d = driver;
+    for (auto& c : d) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* real : {"x11", "wayland", "kmsdrm", "cocoa", "windows", "winrt", "android", "uikit", "rpi", "vivante", "directfb"})
+        if (d == real) return true;
+    return false;
+}
 
 std::string noDisplayText(const char* sdlError) {
     std::string s = "cannot open a window: ";
@@ -123,8 +134,16 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
         error = noDisplayText(SDL_GetError());
         return nullptr;
     }
-    auto d = std::make_unique<Impl>();
     const char* driver = SDL_GetCurrentVideoDriver();
+    if (!realDisplayDriver(driver)) {
+        // SDL falls back to drivers that draw nowhere; the game would run
+        // on unseen, saving as it goes.
+        std::string why = std::string("only the video driver \"") + (driver ? driver : "none") + "\" is available, which shows nothing";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+        error = noDisplayText(why.c_str());
+        return nullptr;
+    }
+    auto d = std::make_unique<Impl>();
     d->path = o.present != PresentPath::Auto ? o.present
               : (driver && std::string(driver) == "x11") ? PresentPath::Surface
                                                            : PresentPath::Texture;

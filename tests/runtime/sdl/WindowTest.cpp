@@ -420,6 +420,23 @@ TEST(WindowNoDisplay, SaysSoAndNamesTheHeadlessOptions) {
     EXPECT_NE(err.find("--headless --script FILE"), std::string::npos) << err;
 }
 
+// SDL's drivers that show nothing are refused, with the headless way named.
+TEST(WindowNoDisplay, DriversThatShowNothingAreRefused) {
+    std::optional<std::string> driver;
+    if (const char* d = std::getenv("SDL_VIDEODRIVER")) driver = d;
+    for (const char* unseen : {"offscreen", "dummy"}) {
+        setenv("SDL_VIDEODRIVER", unseen, 1);
+        std::string err;
+        auto w = Window::open({}, err);
+        EXPECT_EQ(w, nullptr) << unseen;
+        if (err.find("not available") != std::string::npos) continue; // this SDL lacks it: refused all the same
+        EXPECT_NE(err.find(std::string("\"") + unseen + "\" is available, which shows nothing"), std::string::npos) << err;
+        EXPECT_NE(err.find("--headless --script FILE"), std::string::npos) << err;
+    }
+    if (driver) setenv("SDL_VIDEODRIVER", driver->c_str(), 1);
+    else unsetenv("SDL_VIDEODRIVER");
+}
+
 TEST(WindowPlatform, LinksGoToTheOpenerAsOneArgumentNeverThroughAShell) {
     // "touch" as the opener: the file it makes is named by the whole link;
     // a shell would have touched "a" and run "c".
