@@ -1,4 +1,6 @@
 // numberpond: the command line, the backend, the game.
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -152,6 +154,13 @@ int run(const Options& o) {
     }
 
     renderer.setCacheBudget(app::WINDOW_CACHE_BUDGET);
+#ifdef __GLIBC__
+    // Rasters come and go in the window: big blocks are mapped and handed
+    // back when freed rather than kept in a heap that only grows, and the
+    // audio thread shares the heap instead of holding one of its own.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_ARENA_MAX, 2);
+#endif
     app::prepareScreens(renderer, rt.library());
     renderer.setLiveZoom(true);
     rt::sdl::WindowOptions wo;
