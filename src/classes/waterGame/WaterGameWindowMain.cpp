@@ -181,6 +181,7 @@ void WaterGameWindowMain::onClose(bool withSound) {
     onStopTimer();
     tool::ClearAllMcMain::onClearAllMc(*this);
     if (parent()) parent()->removeChild(this);
+    _gameMc.reset();
 }
 
 } // namespace classes::waterGame

@@ -35,7 +35,7 @@ public:
     bool isOpen() const { return parent() != nullptr; }
 
     std::shared_ptr<rt::MovieClip> _gameMc;
-    std::shared_ptr<rt::MovieClip> _window;
+    std::weak_ptr<rt::MovieClip> _window; // itself: weak, so the window can go
     unsigned openNum = 0;
     unsigned buyMaxNum = 0;
     long long goldMaxNum = 0;
