@@ -137,3 +137,21 @@ TEST(Test2, TapsDuringTheInstructionDoNothingAndReplaySpeaksAgain) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Test2, APauseDuringTheVerdictSlideHoldsItAndListensOnlyAfterNextShows) {
+    QuizWorld w(2);
+    ASSERT_TRUE(w.untilListening());
+    w.run("tap queMc/mc1\ntap sure_btn\nwait 500\nbackground");
+    const double y = w.mc("gameRW_mc").y;
+    w.run("wait 4000\nexpect next_btn visible == false");
+    EXPECT_EQ(w.mc("gameRW_mc").y, y);
+    EXPECT_FALSE(w.q()->clickBool);
+    w.run("foreground\ntap queMc/mc2\nexpect queMc/mc2 filters == none\nexpect next_btn visible == false");
+    w.run("wait 1600\nexpect gameRW_mc y == 430\nexpect next_btn visible == true");
+    EXPECT_TRUE(w.q()->clickBool);
+    w.run("tap next_btn\nexpect queMc currentFrame == 2");
+}
+
+} // namespace
