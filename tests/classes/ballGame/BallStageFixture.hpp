@@ -87,12 +87,37 @@ struct World {
         soundMark = log.size();
         return out;
     }
+    // Advances until the stage takes input (at most a minute of game time).
+    bool untilInput(const classes::ballGame::BallStage& st) {
+        for (int i = 0; i < 600 && !st._keyBool; ++i) ms(100);
+        return st._keyBool;
+    }
+    // The spoken sounds started since the last call (clicks left out).
+    std::vector<std::string> spoken() {
+        std::vector<std::string> out;
+        for (auto& n : sounds())
+            if (n.rfind("clickSound", 0) != 0) out.push_back(n);
+        return out;
+    }
     // Advances until no cue plays (at most a minute of game time).
     void quiet() {
         for (int i = 0; i < 600 && audio->playingCount() > 0; ++i) ms(100);
         ticks(1);
     }
 };
+
+// The cooked library, which holds the real "ballGame" screen.
+inline const char* cooked() { return NP_ASSET_DIR; }
+
+// "right1" ... "right4" read as "praise", so a table need not know the draw.
+inline std::string praiseAsWord(const std::vector<std::string>& v) {
+    std::string s;
+    for (auto x : v) {
+        if (x.size() == 6 && x.rfind("right", 0) == 0) x = "praise";
+        s += (s.empty() ? "" : " ") + x;
+    }
+    return s;
+}
 
 inline std::string joined(const std::vector<std::string>& v) {
     std::string s;

@@ -1,0 +1,55 @@
+#pragma once
+// Stage 2: numerals above, the same numbers as groups below; the child joins
+// each pair by tapping one of each, and a line is drawn between them.
+#include "classes/ballGame/BallStage.hpp"
+
+namespace classes::ballGame {
+
+class Game2 : public BallStage {
+public:
+    explicit Game2(StageHost& main);
+    ~Game2() override;
+
+    void onStartGame(std::shared_ptr<rt::MovieClip> mc) override;
+    void onUpClickEvent(rt::Event* e = nullptr);
+    void onDownClickEvent(rt::Event* e = nullptr);
+    void onLoseGame();
+
+    std::vector<int> gameArr{2, 3, 4};
+    int ansNum = 0;
+    std::vector<int> ansArr;
+    int score = 0;
+    rt::MovieClip* clickMc = nullptr; // the selected upper item
+    rt::MovieClip* downMc = nullptr;  // the selected lower item
+    std::shared_ptr<rt::MovieClip> addMc;
+
+    struct Pair {
+        rt::MovieClip *up, *down;
+        int num;
+    };
+    std::vector<Pair> getArr;
+
+protected:
+    void onControls(bool attach) override;
+    std::string questionSound() const override { return "queSound2"; }
+    void onNextGame() override;
+    void beforeNextStep() override { score = ansNum - 1; }
+    void onStopWaits() override;
+    void onPlayWaits() override;
+
+private:
+    void onGetArray();
+    void onGameInti();
+    void onGameNum();
+    void onGetWrong();
+    void onWrongLineSound();
+    void onAddLine(rt::MovieClip& up, rt::MovieClip& down);
+    void onNewLayer();
+    void onDropLayer();
+    void onClearGlows();
+    void onSelect(rt::MovieClip* item, bool upper);
+    void onMatched(rt::MovieClip& up, rt::MovieClip& down);
+    bool _timeWait = false;
+};
+
+} // namespace classes::ballGame

@@ -1,0 +1,33 @@
+#pragma once
+// Stage 3: the larger of two, then the smallest and the largest of three.
+#include "classes/ballGame/BallStage.hpp"
+
+namespace classes::ballGame {
+
+class Game3 : public BallStage {
+public:
+    explicit Game3(StageHost& main);
+
+    void onStartGame(std::shared_ptr<rt::MovieClip> mc) override;
+    void onMcClickEvent(rt::Event* e = nullptr);
+
+    std::vector<int> gameArr{2, 3, 3};
+    int ansNum = 0;
+    std::vector<int> ansArr;
+    int winNum = 0;
+    rt::MovieClip* clickMc = nullptr;
+
+protected:
+    void onControls(bool attach) override;
+    std::string questionSound() const override;
+    void onNextGame() override;
+
+private:
+    void onGetArray();
+    void onGameInti();
+    void onGameNum();
+    void onGetWrong();
+    void onClearGlows();
+};
+
+} // namespace classes::ballGame

@@ -1,0 +1,35 @@
+#pragma once
+// Stage 4: three balls bear three numbers in a row, the middle one shown; the
+// child picks the missing neighbours on the number buttons.
+#include "classes/ballGame/BallStage.hpp"
+
+namespace classes::ballGame {
+
+class Game4 : public BallStage {
+public:
+    explicit Game4(StageHost& main);
+
+    void onStartGame(std::shared_ptr<rt::MovieClip> mc) override;
+    void onBtnClickEvent(rt::Event* e = nullptr);
+    void onMcClickEvent(rt::Event* e = nullptr);
+    bool onJudge() const;
+
+    std::vector<int> btnArr;
+    std::vector<int> getArr{0, 1, 2};
+    int ansNum = 3;
+    rt::MovieClip* clickMc = nullptr;
+
+protected:
+    void onControls(bool attach) override;
+    std::string questionSound() const override { return "queSound4"; }
+    void onNextGame() override;
+
+private:
+    void onGetArray();
+    void onGameInti();
+    void onGameNum();
+    void onGetWrong();
+    void onClearButtons();
+};
+
+} // namespace classes::ballGame

@@ -1,0 +1,41 @@
+#pragma once
+// Stage 5: five numbers in order in the upper row, the direction chosen by
+// the child's first placements, then the lower row the other way.
+#include "classes/ballGame/BallStage.hpp"
+
+namespace classes::ballGame {
+
+class Game5 : public BallStage {
+public:
+    explicit Game5(StageHost& main);
+
+    void onStartGame(std::shared_ptr<rt::MovieClip> mc) override;
+    void onBtnClickEvent(rt::Event* e = nullptr);
+    void onMcClickEvent(rt::Event* e = nullptr);
+    bool onJudge() const;
+
+    std::vector<int> gameArr;
+    int ansNum = 5;
+    bool downBool = false;
+    std::vector<int> ansArr;   // the order the row wants; empty while open
+    std::vector<int> wrongArr; // the order shown after a third wrong try
+    rt::MovieClip* clickMc = nullptr;
+
+    // Whether a first placement of rank r on ball s is taken while the
+    // direction is open, and the direction it fixes (0: still open,
+    // 1: ascending, -1: descending).
+    static bool openPlacement(int rank, int ball, int& direction);
+
+protected:
+    void onControls(bool attach) override;
+    std::string questionSound() const override { return "queSound5-1"; }
+    void onNextGame() override;
+
+private:
+    std::string rowName() const { return downBool ? "down_mc" : "up_mc"; }
+    void onGetWrong();
+    void onClearButtons();
+    void onRowDone();
+};
+
+} // namespace classes::ballGame
