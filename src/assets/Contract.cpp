@@ -53,6 +53,7 @@ Need Need::textField() const { NEED_WITH(c.is = Is::Text); }
 Need Need::picture() const { NEED_WITH(c.is = Is::Picture); }
 Need Need::linkedClass() const { NEED_WITH(c.classLinked = true); }
 Need Need::by(std::string w) const { NEED_WITH(c.who = std::move(w)); }
+Need Need::playsThrough(int from, int to) const { NEED_WITH(c.playFrom = from; c.playTo = to); }
 
 #undef NEED_WITH
 
@@ -149,6 +150,39 @@ int settle(const rt::ClipDef& d, int f) {
         f = next;
     }
     return f;
+}
+
+// Follows a clip played from `from` tick by tick, with its frame actions;
+// "" when it comes to `to`, else where it stops or goes away.
+std::string playsTo(const rt::ClipDef& d, int from, int to) {
+    if (to <= 0) to = d.totalFrames;
+    if (from < 1 || from > d.totalFrames) return "has no frame " + std::to_string(from) + " to play from";
+    int f = from;
+    for (int steps = 0; steps < 4 * d.totalFrames + 8; ++steps) {
+        bool playing = true;
+        for (int hops = 0; hops < 64; ++hops) { // the actions of the frame entered, gotos included
+            auto it = d.actions.find(f);
+            if (it == d.actions.end()) break;
+            int next = f;
+            for (auto& a : it->second) {
+                using K = rt::FrameAction::Kind;
+                if (a.kind == K::Remove) return "removes itself on frame " + std::to_string(f) + " before frame " + std::to_string(to);
+                if (a.kind == K::Stop) playing = false;
+                if (a.kind == K::Play) playing = true;
+                if (a.kind == K::GotoAndStop || a.kind == K::GotoAndPlay) {
+                    next = a.label.empty() ? std::clamp(a.frame, 1, d.totalFrames) : d.frameOfLabel(a.label);
+                    playing = a.kind == K::GotoAndPlay;
+                    break;
+                }
+            }
+            if (next == f || next == 0) break;
+            f = next;
+        }
+        if (f == to) return "";
+        if (!playing) return "stops on frame " + std::to_string(f) + " before frame " + std::to_string(to);
+        f = f % d.totalFrames + 1;
+    }
+    return "never comes to frame " + std::to_string(to);
 }
 
 std::string framesText(const std::vector<int>& fs, const rt::ClipDef& d) {
@@ -305,6 +339,11 @@ private:
         }
         for (auto& l : n.labels)
             if (!def->frameOfLabel(l)) return where + ": no label \"" + l + "\"";
+        if (n.playFrom > 0) {
+            if (!def) return where + ": is not a clip, it cannot be played";
+            std::string why = playsTo(*def, n.playFrom, n.playTo);
+            if (!why.empty()) return where + ": played from frame " + std::to_string(n.playFrom) + ", " + why;
+        }
         return "";
     }
 };

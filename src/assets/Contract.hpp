@@ -39,6 +39,7 @@ struct Need {
     std::vector<std::string> labels; // labels the asset or child must have
     Is is = Is::Anything;
     bool classLinked = false; // the game registers a class for this clip
+    int playFrom = 0, playTo = 0; // playFrom > 0: played from it, the clip comes to playTo (0: its last frame)
     std::string who;          // the code that relies on it
 
     static Need asset(std::string name);
@@ -61,6 +62,10 @@ struct Need {
     Need textField() const;
     Need picture() const;
     Need linkedClass() const;
+    // Played from frame `from`, the clip reaches frame `to` (0: its last
+    // frame), wrapping past its end, before any frame action stops or
+    // removes it: what a wait for that frame relies on.
+    Need playsThrough(int from, int to = 0) const;
     Need by(std::string w) const;
 };
 

@@ -166,3 +166,45 @@ clip btn
     EXPECT_EQ(sounds[0].name, "clickSound");
     EXPECT_EQ(checkNeeds(sounds, lib, nullptr).size(), 1u);
 }
+
+TEST(Contract, AWaitForAFrameNeedsAClipThatPlaysThere) {
+    // A stage waits for its pacing clip to come round to frame 1 and for its
+    // opening to reach its last frame; a clip that stops short would hang it.
+    afx::TempDir dir;
+    dir.write("pictures/p.svg", afx::svgBox(10, 10));
+    dir.write("clips/a.clip", R"(
+clip pace
+    frames 40
+    at 1 stop
+clip shortPace
+    frames 40
+    at 1 stop
+    at 30 stop
+clip jumpBack
+    frames 40
+    at 1 stop
+    at 20 gotoAndStop 1
+clip gone
+    frames 10
+    at 6 remove
+clip screen
+    place all timeMc pace
+    place all backwards_mc jumpBack
+)");
+    rt::Library lib;
+    loadAssets(dir.path, lib);
+    EXPECT_TRUE(checkNeeds({Need::asset("pace").playsThrough(2, 1), Need::asset("pace").playsThrough(35, 1),
+                            Need::asset("pace").playsThrough(2), Need::child("screen", "timeMc").playsThrough(35, 1),
+                            Need::asset("jumpBack").playsThrough(2, 1)},
+                           lib)
+                    .empty());
+    EXPECT_EQ(checkNeeds({Need::asset("shortPace").playsThrough(2, 1)}, lib),
+              std::vector<std::string>{"shortPace: played from frame 2, stops on frame 30 before frame 1"});
+    EXPECT_TRUE(checkNeeds({Need::asset("shortPace").playsThrough(35, 1)}, lib).empty());
+    EXPECT_EQ(checkNeeds({Need::child("screen", "backwards_mc").playsThrough(2)}, lib),
+              std::vector<std::string>{"screen/backwards_mc: played from frame 2, stops on frame 1 before frame 40"});
+    EXPECT_EQ(checkNeeds({Need::asset("gone").playsThrough(2, 1)}, lib),
+              std::vector<std::string>{"gone: played from frame 2, removes itself on frame 6 before frame 1"});
+    EXPECT_EQ(checkNeeds({Need::asset("pace").playsThrough(50, 1)}, lib),
+              std::vector<std::string>{"pace: played from frame 50, has no frame 50 to play from"});
+}

@@ -33,6 +33,24 @@ rt::MovieClip* BallStage::clip(const std::string& path) const {
     return dynamic_cast<rt::MovieClip*>(childPath(_gameMc.get(), path));
 }
 
+std::vector<assets::Need> BallStage::sharedNeeds(int frame) {
+    using assets::Need;
+    std::vector<Need> n = {
+        // The opening is waited for until its last frame.
+        Need::child("ballGame", "backwards_mc").onFrame(frame).clip().frames(2).atLeast().playsThrough(2),
+        Need::child("ballGame", "boy_mc1").onFrame(frame).clip().label("right").label("wrong"),
+        Need::child("ballGame", "boy_mc2").onFrame(frame).clip().label("right").label("wrong"),
+        Need::child("ballGame", "next_btn/star_mc").onFrame(frame).clip(),
+        Need::child("ballGame", "word_mc").onFrame(frame),
+        Need::child("ballGame", "queNum_mc").onFrame(frame).clip(),
+        Need::child("ballGame", "queMc").onFrame(frame).clip(),
+    };
+    for (int v = 1; v <= 10; ++v) n.push_back(Need::sound(std::to_string(v) + "sound"));
+    n.push_back(Need::sound("20sound"));
+    for (int k = 1; k <= 4; ++k) n.push_back(Need::sound("right" + std::to_string(k)));
+    return n;
+}
+
 std::vector<int> BallStage::lookList(const std::vector<int>& kinds, const std::vector<int>& colours) {
     std::vector<int> looks;
     for (int k : kinds)

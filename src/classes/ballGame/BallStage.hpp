@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/Contract.hpp"
 #include "classes/tool/MoreSoundMain.hpp"
 #include "classes/tool/PlayToFrame.hpp"
 #include "classes/tool/SoundsHandler.hpp"
@@ -55,6 +56,10 @@ public:
     void onWordSoundEvent(rt::Event* e = nullptr);
     // Input on: takes clicks on word_mc and on the stage's controls.
     void onAddEvent(bool on = true);
+
+    // What every stage relies on in its frame of the screen: the opening,
+    // the characters, the next button, the question replay, the words.
+    static std::vector<assets::Need> sharedNeeds(int frame);
 
     // The spoken form of a value (a numeral 1-20 or a group frame 21-40).
     static std::vector<std::string> spokenNumber(int v);

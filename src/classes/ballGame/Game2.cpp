@@ -15,6 +15,25 @@ int frameOf(rt::MovieClip* m) { return m ? m->currentFrame() : 0; }
 
 Game2::Game2(StageHost& main) : BallStage(main) {}
 
+std::vector<assets::Need> Game2::assetNeeds() {
+    using assets::Need;
+    auto n = sharedNeeds(2);
+    n.push_back(Need::child("ballGame", "queMc").onFrame(2).frames(3).atLeast());
+    for (const char* item : {"up_mc1", "up_mc2", "down_mc1", "down_mc2"})
+        n.push_back(Need::child("ballGame", std::string("queMc/") + item + "/num_mc").onFrame(2).frames(40).atLeast());
+    for (const char* item : {"up_mc3", "up_mc4", "down_mc3", "down_mc4"})
+        n.push_back(Need::child("ballGame", std::string("queMc/") + item + "/num_mc").anyFrame());
+    // The answer display waits for timeMc to come round to frame 1 from 2 and from 35.
+    n.push_back(Need::child("ballGame", "timeMc").onFrame(2).clip().playsThrough(2, 1));
+    n.push_back(Need::child("ballGame", "timeMc").onFrame(2).clip().playsThrough(35, 1));
+    n.push_back(Need::child("ballGame", "star_mc").onFrame(2).clip().playsThrough(2, 1));
+    n.push_back(Need::child("ballGame", "clicksound").onFrame(2).clip().frames(2).atLeast());
+    n.push_back(Need::asset("add_mc").clip());
+    for (const char* s : {"queSound2", "wrongSound2", "doSound2"}) n.push_back(Need::sound(s));
+    return n;
+}
+
+
 Game2::~Game2() { onDropLayer(); }
 
 void Game2::onStartGame(std::shared_ptr<rt::MovieClip> mc) {

@@ -1,6 +1,7 @@
 #pragma once
 // Stage 2: numerals above, the same numbers as groups below; the child joins
 // each pair by tapping one of each, and a line is drawn between them.
+#include "assets/Contract.hpp"
 #include "classes/ballGame/BallStage.hpp"
 
 namespace classes::ballGame {
@@ -8,6 +9,8 @@ namespace classes::ballGame {
 class Game2 : public BallStage {
 public:
     explicit Game2(StageHost& main);
+    // What the stage relies on in the screen's frame 2 and the library.
+    static std::vector<assets::Need> assetNeeds();
     ~Game2() override;
 
     void onStartGame(std::shared_ptr<rt::MovieClip> mc) override;

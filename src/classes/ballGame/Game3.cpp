@@ -14,6 +14,19 @@ constexpr uint32_t kSelect = 0x00FF00;
 
 Game3::Game3(StageHost& main) : BallStage(main) {}
 
+std::vector<assets::Need> Game3::assetNeeds() {
+    using assets::Need;
+    auto n = sharedNeeds(3);
+    n.push_back(Need::child("ballGame", "queMc").onFrame(3).frames(3).atLeast());
+    for (const char* item : {"mc1", "mc2"})
+        n.push_back(Need::child("ballGame", std::string("queMc/") + item + "/num_mc").onFrame(3).frames(20).atLeast());
+    n.push_back(Need::child("ballGame", "queMc/mc3/num_mc").anyFrame());
+    n.push_back(Need::child("ballGame", "star_mc").onFrame(3).clip().playsThrough(2, 1));
+    for (const char* s : {"queSound3-1", "queSound3-2", "wrongSound3", "doSound3-1"}) n.push_back(Need::sound(s));
+    return n;
+}
+
+
 void Game3::onStartGame(std::shared_ptr<rt::MovieClip> mc) {
     _gameMc = std::move(mc);
     wrongNum = 0;

@@ -1,5 +1,6 @@
 #pragma once
 // Stage 3: the larger of two, then the smallest and the largest of three.
+#include "assets/Contract.hpp"
 #include "classes/ballGame/BallStage.hpp"
 
 namespace classes::ballGame {
@@ -7,6 +8,8 @@ namespace classes::ballGame {
 class Game3 : public BallStage {
 public:
     explicit Game3(StageHost& main);
+    // What the stage relies on in the screen's frame 3 and the library.
+    static std::vector<assets::Need> assetNeeds();
 
     void onStartGame(std::shared_ptr<rt::MovieClip> mc) override;
     void onMcClickEvent(rt::Event* e = nullptr);

@@ -14,6 +14,22 @@ constexpr uint32_t kRed = 0xFF0000;
 
 Game4::Game4(StageHost& main) : BallStage(main) {}
 
+std::vector<assets::Need> Game4::assetNeeds() {
+    using assets::Need;
+    auto n = sharedNeeds(4);
+    n.push_back(Need::child("ballGame", "queMc").onFrame(4).frames(3).atLeast());
+    for (int i = 1; i <= 3; ++i)
+        n.push_back(Need::child("ballGame", "queMc/mc" + std::to_string(i) + "/num_mc").onFrame(4).frames(20).atLeast());
+    for (int b = 1; b <= 5; ++b) {
+        n.push_back(Need::child("ballGame", "btn" + std::to_string(b)).onFrame(4).clip().frames(20).atLeast());
+        n.push_back(Need::child("ballGame", "btn" + std::to_string(b) + "/back_mc").onFrame(4));
+    }
+    n.push_back(Need::child("ballGame", "star_mc").onFrame(4).clip().playsThrough(2, 1));
+    for (const char* s : {"queSound4", "wrongSound3", "doSound2", "doSound4-2"}) n.push_back(Need::sound(s));
+    return n;
+}
+
+
 void Game4::onStartGame(std::shared_ptr<rt::MovieClip> mc) {
     _gameMc = std::move(mc);
     getArr = {0, 1, 2};

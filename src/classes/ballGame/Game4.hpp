@@ -1,6 +1,7 @@
 #pragma once
 // Stage 4: three balls bear three numbers in a row, the middle one shown; the
 // child picks the missing neighbours on the number buttons.
+#include "assets/Contract.hpp"
 #include "classes/ballGame/BallStage.hpp"
 
 namespace classes::ballGame {
@@ -8,6 +9,8 @@ namespace classes::ballGame {
 class Game4 : public BallStage {
 public:
     explicit Game4(StageHost& main);
+    // What the stage relies on in the screen's frame 4 and the library.
+    static std::vector<assets::Need> assetNeeds();
 
     void onStartGame(std::shared_ptr<rt::MovieClip> mc) override;
     void onBtnClickEvent(rt::Event* e = nullptr);

@@ -14,6 +14,23 @@ constexpr uint32_t kRed = 0xFF0000;
 
 Game5::Game5(StageHost& main) : BallStage(main) {}
 
+std::vector<assets::Need> Game5::assetNeeds() {
+    using assets::Need;
+    auto n = sharedNeeds(5);
+    for (int s = 1; s <= 5; ++s) {
+        const std::string k = std::to_string(s);
+        n.push_back(Need::child("ballGame", "queMc/up_mc" + k + "/num_mc").onFrame(5).frames(20).atLeast());
+        n.push_back(Need::child("ballGame", "queMc/down_mc" + k + "/num_mc").onFrame(5).frames(20).atLeast());
+        n.push_back(Need::child("ballGame", "btn" + k).onFrame(5).clip().frames(20).atLeast());
+        n.push_back(Need::child("ballGame", "btn" + k + "/back_mc").onFrame(5));
+    }
+    n.push_back(Need::child("ballGame", "star_mc").onFrame(5).clip().playsThrough(2, 1));
+    n.push_back(Need::child("ballGame", "clicksound").onFrame(5).clip().frames(2).atLeast());
+    for (const char* s : {"queSound5-1", "queSound5-2", "wrongSound3", "doSound2", "doSound4-2"}) n.push_back(Need::sound(s));
+    return n;
+}
+
+
 bool Game5::openPlacement(int r, int s, int& direction) {
     direction = 0;
     auto pair = [](int v, int a, int b) { return v == a || v == b; };

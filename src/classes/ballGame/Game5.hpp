@@ -1,6 +1,7 @@
 #pragma once
 // Stage 5: five numbers in order in the upper row, the direction chosen by
 // the child's first placements, then the lower row the other way.
+#include "assets/Contract.hpp"
 #include "classes/ballGame/BallStage.hpp"
 
 namespace classes::ballGame {
@@ -8,6 +9,8 @@ namespace classes::ballGame {
 class Game5 : public BallStage {
 public:
     explicit Game5(StageHost& main);
+    // What the stage relies on in the screen's frame 5 and the library.
+    static std::vector<assets::Need> assetNeeds();
 
     void onStartGame(std::shared_ptr<rt::MovieClip> mc) override;
     void onBtnClickEvent(rt::Event* e = nullptr);
