@@ -2,6 +2,7 @@
 // Stage 2: numerals above, the same numbers as groups below; the child joins
 // each pair by tapping one of each, and a line is drawn between them.
 #include "assets/Contract.hpp"
+#include "classes/FocusMap.hpp"
 #include "classes/ballGame/BallStage.hpp"
 
 namespace classes::ballGame {
@@ -11,6 +12,9 @@ public:
     explicit Game2(StageHost& main);
     // What the stage relies on in the screen's frame 2 and the library.
     static std::vector<assets::Need> assetNeeds();
+    // The remote's rows of this stage on the ball screen; they apply while
+    // running() gives the stage (it runs) and it takes input.
+    static FocusMap keyRows(std::function<rt::MovieClip*()> screen, std::function<Game2*()> running);
     ~Game2() override;
 
     void onStartGame(std::shared_ptr<rt::MovieClip> mc) override;

@@ -2,6 +2,7 @@
 // Stage 5: five numbers in order in the upper row, the direction chosen by
 // the child's first placements, then the lower row the other way.
 #include "assets/Contract.hpp"
+#include "classes/FocusMap.hpp"
 #include "classes/ballGame/BallStage.hpp"
 
 namespace classes::ballGame {
@@ -11,6 +12,9 @@ public:
     explicit Game5(StageHost& main);
     // What the stage relies on in the screen's frame 5 and the library.
     static std::vector<assets::Need> assetNeeds();
+    // The remote's rows of this stage on the ball screen; they apply while
+    // running() gives the stage (it runs) and it takes input.
+    static FocusMap keyRows(std::function<rt::MovieClip*()> screen, std::function<Game5*()> running);
 
     void onStartGame(std::shared_ptr<rt::MovieClip> mc) override;
     void onBtnClickEvent(rt::Event* e = nullptr);

@@ -32,7 +32,7 @@ struct Player {
     bool perfect = true;
 
     BallGameMain& d() { return w.driver(); }
-    rt::MovieClip* screen() { return w.main->_ballGame.get(); }
+    rt::MovieClip* screen() { return w.main->_gameMc.get(); }
     rt::MovieClip* at(const std::string& path) {
         return dynamic_cast<rt::MovieClip*>(childAt(screen(), path));
     }
@@ -175,7 +175,7 @@ struct Player {
 };
 
 std::string text(world::BallWorld& w, const std::string& name) {
-    auto* t = dynamic_cast<rt::TextField*>(childAt(w.main->_ballGame.get(), name));
+    auto* t = dynamic_cast<rt::TextField*>(childAt(w.main->_gameMc.get(), name));
     return t ? t->text() : "?";
 }
 
