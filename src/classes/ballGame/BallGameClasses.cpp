@@ -30,6 +30,19 @@ void registerGame(GameRegistry& games) {
     stages[4] = [](BallGameMain& d) { return std::make_unique<Game4>(d); };
     stages[5] = [](BallGameMain& d) { return std::make_unique<Game5>(d); };
     BallGameMain::stageKeys()[1] = &Game::keyRows;
+    auto screen = [](BallGameMain& d) { return [&d] { return d.gameMc.get(); }; };
+    BallGameMain::stageKeys()[2] = [screen](BallGameMain& d) {
+        return Game2::keyRows(screen(d), [&d] { return dynamic_cast<Game2*>(d.toGame2.get()); });
+    };
+    BallGameMain::stageKeys()[3] = [screen](BallGameMain& d) {
+        return Game3::keyRows(screen(d), [&d] { return dynamic_cast<Game3*>(d.toGame3.get()); });
+    };
+    BallGameMain::stageKeys()[4] = [screen](BallGameMain& d) {
+        return Game4::keyRows(screen(d), [&d] { return dynamic_cast<Game4*>(d.toGame4.get()); });
+    };
+    BallGameMain::stageKeys()[5] = [screen](BallGameMain& d) {
+        return Game5::keyRows(screen(d), [&d] { return dynamic_cast<Game5*>(d.toGame5.get()); });
+    };
 }
 
 } // namespace classes::ballGame

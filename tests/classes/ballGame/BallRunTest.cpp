@@ -49,7 +49,38 @@ struct Player {
     Game3* s3() { return dynamic_cast<Game3*>(d().toGame3.get()); }
     Game4* s4() { return dynamic_cast<Game4*>(d().toGame4.get()); }
     Game5* s5() { return dynamic_cast<Game5*>(d().toGame5.get()); }
-    void tap(const std::string& path) { w.run("tap ballGame/" + path + "\nwait 50"); }
+    bool byKeys = false;
+    void tap(const std::string& path) {
+        if (!byKeys) {
+            w.run("tap ballGame/" + path + "\nwait 50");
+            return;
+        }
+        // The remote: arrows along the screen's own rows to the control, then Enter.
+        rt::DisplayObject* target = childAt(screen(), path);
+        ASSERT_TRUE(target) << path;
+        const classes::FocusMap rows = d().keyRows();
+        std::map<rt::DisplayObject*, std::pair<rt::DisplayObject*, int>> from;
+        std::vector<rt::DisplayObject*> queue{w.main->_miBtnMc.lock().get()};
+        ASSERT_TRUE(queue[0]) << "no focus";
+        from[queue[0]] = {nullptr, 0};
+        for (size_t i = 0; i < queue.size() && !from.count(target); ++i)
+            for (int key : {rt::key::LEFT, rt::key::RIGHT, rt::key::UP, rt::key::DOWN}) {
+                const classes::FocusRow* r = classes::findRow(rows, queue[i], key);
+                rt::DisplayObject* next = r && !r->act && r->to ? r->to() : nullptr;
+                if (next && !from.count(next)) {
+                    from[next] = {queue[i], key};
+                    queue.push_back(next);
+                }
+            }
+        ASSERT_TRUE(from.count(target)) << "no way by the arrows to " << path;
+        std::vector<int> keys;
+        for (rt::DisplayObject* at = target; from[at].first; at = from[at].first) keys.insert(keys.begin(), from[at].second);
+        static const std::map<int, std::string> word = {
+            {rt::key::LEFT, "left"}, {rt::key::RIGHT, "right"}, {rt::key::UP, "up"}, {rt::key::DOWN, "down"}};
+        std::string script;
+        for (int k : keys) script += "key " + word.at(k) + "\n";
+        w.run(script + "key enter\nwait 50");
+    }
     void next() {
         for (int t = 0; t < 300 && !childAt(screen(), "next_btn")->visible; ++t) w.run("wait 100");
         tap("next_btn");
@@ -213,6 +244,18 @@ TEST(BallRun, APerfectFirstRunPaysEveryQuestionTheBonusAndSavesIt) {
         EXPECT_EQ(text(again, "getGold_txt"), "50") << "the second run of a range";
     }
     std::filesystem::remove_all(data);
+}
+
+TEST(BallRun, ThePerfectRunByTheRemoteAlone) {
+    world::BallWorld w;
+    w.startBall(6, {3}, {13, 25});
+    Player p{w};
+    p.byKeys = true;
+    p.all();
+    ASSERT_EQ(w.driver().gameContent, 6);
+    EXPECT_EQ(text(w, "allGold_txt"), "156");
+    EXPECT_EQ(w.main->_miBtnMc.lock().get(), childAt(w.main->_gameMc.get(), "back_btn"));
+    w.run("key enter\nwait 300\nexpect classes.LobbyMain exists == true");
 }
 
 TEST(BallRun, ARunOfThirdWrongTriesPaysOnePieceAQuestion) {
