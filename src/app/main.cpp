@@ -23,6 +23,7 @@
 #include "runtime/Renderer.hpp"
 #include "runtime/Runtime.hpp"
 #include "runtime/headless/HeadlessAudio.hpp"
+#include "runtime/headless/Monkey.hpp"
 #include "runtime/headless/ScriptRunner.hpp"
 #include "runtime/sdl/SdlAudio.hpp"
 #include "runtime/sdl/Window.hpp"
@@ -37,11 +38,13 @@ const char* kUsage = R"(usage: numberpond [--version] [--help]
                   [--exit-after-first-frame] [--script FILE]
        numberpond --headless --script FILE [--data-dir DIR] [--seed N] [--today YYYY-MM-DD]
                   [--size WxH] [--assets DIR]
+       numberpond --headless --monkey N [--data-dir DIR] [--seed N] [--today YYYY-MM-DD] [--assets DIR]
 )";
 
 struct Options {
     bool headless = false, fullscreen = false, exitAfterFirstFrame = false;
     std::string script, dataDir, assets, today;
+    uint64_t monkey = 0; // events; 0: no monkey
     bool seeded = false;
     uint64_t seed = 1;
     int w = 1024, h = 768;
@@ -81,6 +84,11 @@ Options parse(int argc, char** argv) {
             std::error_code ec;
             if (!std::filesystem::is_regular_file(o.script, ec)) usage("--script needs a script file, and " + o.script +
                                                                    (std::filesystem::exists(o.script, ec) ? " is not a file" : " does not exist"));
+        } else if (s == "--monkey") {
+            std::string v = value("a number of events");
+            char* end = nullptr;
+            o.monkey = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || *end || o.monkey == 0) usage("--monkey takes a whole number of events, not " + v);
         }
         else if (s == "--data-dir") o.dataDir = value("a DIR");
         else if (s == "--assets") o.assets = value("a DIR");
@@ -113,7 +121,8 @@ Options parse(int argc, char** argv) {
             usage("unknown option " + s);
         }
     }
-    if (o.headless && o.script.empty()) usage("--headless needs --script FILE");
+    if (o.headless && o.script.empty() == (o.monkey == 0)) usage("--headless needs --script FILE or --monkey N");
+    if (o.monkey && !o.headless) usage("--monkey runs headless: add --headless");
     return o;
 }
 
@@ -150,6 +159,19 @@ int run(const Options& o) {
         rt::ScriptHooks hooks = classes::appScriptHooks(*shell, *audio, rt, renderer);
         rt::ScriptRunner runner(rt, hooks, std::cout, std::cerr);
         runner.setOutputSize(o.w, o.h);
+        if (o.monkey) {
+            // The quit dialog's Yes ends a child's session; the monkey starts the app again.
+            auto relaunch = [&] {
+                rt.clearExitRequest();
+                rt.stage().removeChild(shell.get());
+                shell.reset();
+                rt.tweens().stopAll();
+                shell = std::make_shared<classes::Main>(games, dateOf(o.today));
+                rt.stage().addChild(shell);
+            };
+            rt::Monkey monkey(rt, runner, relaunch, o.seeded ? o.seed : 1);
+            return monkey.run(o.monkey, std::cout, std::cerr) ? 0 : 1;
+        }
         return runner.runFile(o.script) ? 0 : 1;
     }
 

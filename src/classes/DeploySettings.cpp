@@ -152,13 +152,15 @@ DeploySettings& DeploySettings::get() {
 }
 
 bool DeploySettings::load(const std::string& file, std::string* error) {
-    auto& s = get();
     std::ifstream in(file, std::ios::binary);
     if (!in) return true; // the defaults stand
     std::ostringstream buf;
     buf << in.rdbuf();
-    const std::string text = buf.str();
+    return loadText(buf.str(), file, error);
+}
 
+bool DeploySettings::loadText(const std::string& text, const std::string& file, std::string* error) {
+    auto& s = get();
     auto report = [&](const std::string& msg) {
         if (error) *error += (error->empty() ? "" : "\n") + file + ": " + msg;
     };

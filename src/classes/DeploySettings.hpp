@@ -16,6 +16,8 @@ struct DeploySettings {
     // Reads the file; a missing file keeps the defaults, a bad value is
     // reported (naming the file and setting, never a key's value) and skipped.
     static bool load(const std::string& file, std::string* error = nullptr);
+    // The same for the file's text; `file` names it in messages.
+    static bool loadText(const std::string& text, const std::string& file, std::string* error = nullptr);
 };
 
 } // namespace classes

@@ -312,28 +312,42 @@ void LocalStore::load()
     }
     ::close(fd);
 
-    if (nestsDeeperThan(text, MAX_DEPTH)) {
-        moveAside("nests deeper than " + std::to_string(MAX_DEPTH) + " levels");
+    Json doc;
+    std::string why;
+    if (!parseText(text, doc, why)) {
+        moveAside(why);
         return;
+    }
+    slots_ = std::move(doc);
+}
+
+bool LocalStore::parseText(const std::string& text, Json& slots, std::string& why)
+{
+    if (nestsDeeperThan(text, MAX_DEPTH)) {
+        why = "nests deeper than " + std::to_string(MAX_DEPTH) + " levels";
+        return false;
     }
     Json doc;
     try {
         doc = Json::parse(text);
     } catch (const Json::exception& e) {
-        moveAside(text.empty() ? std::string("is empty") : std::string("is not valid JSON (") + e.what() + ")");
-        return;
+        why = text.empty() ? std::string("is empty") : std::string("is not valid JSON (") + e.what() + ")";
+        return false;
     }
     if (!doc.is_object()) {
-        moveAside(std::string("holds a ") + doc.type_name() + " at the top, not an object of slots");
-        return;
+        why = std::string("holds a ") + doc.type_name() + " at the top, not an object of slots";
+        return false;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (!it.value().is_object()) {
-            moveAside("has slot \"" + it.key() + "\" holding a " + it.value().type_name() + ", not a record");
-            return;
+            why = "has slot \"" + it.key() + "\" holding a " + it.value().type_name() + ", not a record";
+            return false;
         }
-    slots_ = std::move(doc);
+    slots = std::move(doc);
+    return true;
 }
+
+std::string LocalStore::writeText(const Json& slots) { return storeText(slots); }
 
 void LocalStore::moveAside(const std::string& why)
 {

@@ -73,6 +73,11 @@ public:
     bool flush();
     const std::string& lastError() const { return error_; }
 
+    // The file's text and back, without the disk: what load() accepts (else
+    // false with why, completing "store file F ...") and what flush() writes.
+    static bool parseText(const std::string& text, nlohmann::ordered_json& slots, std::string& why);
+    static std::string writeText(const nlohmann::ordered_json& slots);
+
     // True when the file is there but may not be read: nothing is saved.
     bool lockedOut() const { return lockedOut_; }
 

@@ -68,6 +68,7 @@ public:
     bool keyDown(int code); // true when a handler cancelled the default
     void exit();            // the app's exit path
     bool exitRequested() const { return exitRequested_; }
+    void clearExitRequest() { exitRequested_ = false; } // headless: the app is started again
 
     void openLink(const std::string& url) { platform().openLink(url); }
     void setKeepAwake(bool on) { platform().setKeepAwake(on); }

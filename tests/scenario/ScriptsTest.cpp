@@ -124,6 +124,24 @@ TEST(CommandLine, BadOptionsAndFailedExpectationsExitNonZeroWithAClearMessage) {
     fs::remove_all(assets);
 }
 
+// A short seeded monkey over the shipped game ends with no fault, and the
+// same seed gives the same run.
+TEST(Monkey, ASeededRunEndsCleanlyAndRepeats) {
+    std::string out[2];
+    for (int i = 0; i < 2; ++i) {
+        fs::path data = fs::temp_directory_path() / ("numberpond-monkey-" + std::to_string(getpid()) + "-" + std::to_string(i));
+        fs::remove_all(data);
+        AppRun r = runApp("--assets " + (fs::path(NP_BIN_DIR) / "assets").string() +
+                          " --headless --monkey 400 --seed 11 --today 2026-03-07 --data-dir " + data.string());
+        fs::remove_all(data);
+        EXPECT_EQ(r.code, 0) << r.output;
+        out[i] = r.output;
+    }
+    EXPECT_NE(out[0].find("monkey: 400 events"), std::string::npos) << out[0];
+    EXPECT_NE(out[0].find("classes.LobbyMain"), std::string::npos) << out[0];
+    EXPECT_EQ(out[0], out[1]);
+}
+
 // The shipped assets with the stage fitted rather than stretched: the
 // home menu scenario still passes (every tap lands), and its frames keep
 // the stage's shapes and fill the bands from the backdrop.

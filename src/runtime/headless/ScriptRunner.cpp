@@ -491,15 +491,13 @@ bool ScriptRunner::runLine(const std::string& raw) {
         rt_.stage().pointerUp(rt_.stage().pointer().x, rt_.stage().pointer().y);
         return true;
     }
-    if (c == "move" || c == "tapat") {
+    if (c == "move" || c == "tapat" || c == "pressat") {
         if (a.size() != 3 || !toNumberIn(a[1], n, -kMaxCoord, kMaxCoord, false) ||
             !toNumberIn(a[2], m, -kMaxCoord, kMaxCoord, false))
             return fail(c + " takes X Y (numbers from -1000000 to 1000000)");
         if (c == "move") rt_.stage().pointerMove(n, m);
-        else {
-            rt_.stage().pointerDown(n, m);
-            rt_.stage().pointerUp(n, m);
-        }
+        else rt_.stage().pointerDown(n, m);
+        if (c == "tapat") rt_.stage().pointerUp(n, m);
         return true;
     }
     if (c == "drag") return cmdDrag(a);
