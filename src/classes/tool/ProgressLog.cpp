@@ -1,0 +1,114 @@
+#include "classes/tool/ProgressLog.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "classes/tool/RecordField.hpp"
+
+namespace classes::tool {
+namespace {
+
+constexpr long long MAX = RecordField::MAX_WHOLE;
+
+// Counts stop at the largest whole a JSON real holds, so a saved count
+// always reads back as itself.
+long long plus(long long a, long long b) { return b > MAX - a ? MAX : a + b; }
+
+long long count(const rt::Json& obj, const char* key) { return RecordField::whole(obj, key, 0, 0, MAX); }
+
+// "1" to "20" written plainly; anything else (" 9", "09", "9.0", "x") is no number.
+int numberKey(const std::string& k) {
+    if (k.empty() || k.size() > 2 || k[0] == '0') return 0;
+    int n = 0;
+    for (char c : k) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + (c - '0');
+    }
+    return ProgressLog::inRange(n) ? n : 0;
+}
+
+} // namespace
+
+ProgressLog ProgressLog::read(const rt::Json& record) {
+    ProgressLog log;
+    if (!record.is_object()) return log;
+    auto f = record.find(FIELD);
+    if (f == record.end() || !f->is_object()) return log;
+    log.seconds_ = count(*f, "secondsPlayed");
+    auto nums = f->find("numbers");
+    if (nums == f->end() || !nums->is_object()) return log;
+    for (auto it = nums->begin(); it != nums->end(); ++it) {
+        const int n = numberKey(it.key());
+        if (!n || !it->is_object()) continue;
+        NumberTally& t = log.tallies_[n - LOW];
+        t.right = count(*it, "right");
+        t.wrong = count(*it, "wrong");
+        auto ch = it->find("chosen");
+        if (ch == it->end() || !ch->is_object()) continue;
+        for (auto c = ch->begin(); c != ch->end(); ++c) {
+            const int m = numberKey(c.key());
+            const long long times = RecordField::whole(*c, 0, 0, MAX);
+            if (m && m != n && times > 0) t.chosen[m] = times;
+        }
+    }
+    return log;
+}
+
+void ProgressLog::write(rt::Json& record) const {
+    if (!record.is_object()) return;
+    rt::Json numbers = rt::Json::object();
+    for (int n = LOW; n <= HIGH; ++n) {
+        const NumberTally& t = tallies_[n - LOW];
+        if (!t.right && !t.wrong && t.chosen.empty()) continue;
+        rt::Json chosen = rt::Json::object();
+        for (const auto& [m, times] : t.chosen) chosen[std::to_string(m)] = times;
+        numbers[std::to_string(n)] = {{"right", t.right}, {"wrong", t.wrong}, {"chosen", std::move(chosen)}};
+    }
+    record[FIELD] = {{"numbers", std::move(numbers)}, {"secondsPlayed", seconds_}};
+}
+
+void ProgressLog::countRight(int asked) {
+    if (!inRange(asked)) return;
+    NumberTally& t = tallies_[asked - LOW];
+    t.right = plus(t.right, 1);
+}
+
+void ProgressLog::countWrong(int asked, int chosen) {
+    if (!inRange(asked)) return;
+    NumberTally& t = tallies_[asked - LOW];
+    t.wrong = plus(t.wrong, 1);
+    // A number outside 1..20, or the asked one itself, names no confusion.
+    if (inRange(chosen) && chosen != asked) t.chosen[chosen] = plus(t.chosen[chosen], 1);
+}
+
+const NumberTally& ProgressLog::number(int n) const {
+    static const NumberTally none;
+    return inRange(n) ? tallies_[n - LOW] : none;
+}
+
+std::vector<ProgressLog::Pair> ProgressLog::confusedPairs(std::size_t most) const {
+    std::vector<Pair> pairs;
+    for (int n = LOW; n <= HIGH; ++n)
+        for (const auto& [m, times] : tallies_[n - LOW].chosen)
+            if (times > 0) pairs.push_back({n, m, times});
+    std::stable_sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
+        if (a.times != b.times) return a.times > b.times;
+        if (a.asked != b.asked) return a.asked < b.asked;
+        return a.chosen < b.chosen;
+    });
+    if (pairs.size() > most) pairs.resize(most);
+    return pairs;
+}
+
+void ProgressLog::addSeconds(long long s) {
+    if (s > 0) seconds_ = plus(seconds_, s);
+}
+
+bool ProgressLog::empty() const {
+    if (seconds_) return false;
+    for (const NumberTally& t : tallies_)
+        if (t.right || t.wrong || !t.chosen.empty()) return false;
+    return true;
+}
+
+} // namespace classes::tool
