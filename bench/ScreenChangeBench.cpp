@@ -3,28 +3,15 @@
 // back, every tick drawn. What is timed is what one frame of the window
 // does: the input of that frame (the tap that builds a screen), the tick
 // and the composed frame. Reported: the worst frame of each change.
-#include <benchmark/benchmark.h>
-
 #include <chrono>
-#include <filesystem>
 #include <map>
-#include <sstream>
-#include <unistd.h>
 
+#include "ShellWorld.hpp"
 #include "app/Screens.hpp"
-#include "assets/AssetLibrary.hpp"
-#include "classes/Classes.hpp"
-#include "classes/Main.hpp"
-#include "runtime/LocalStore.hpp"
-#include "runtime/Renderer.hpp"
-#include "runtime/Runtime.hpp"
-#include "runtime/headless/HeadlessAudio.hpp"
-#include "runtime/headless/ScriptRunner.hpp"
 #include "runtime/sdl/Window.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 struct Step {
@@ -50,29 +37,20 @@ const std::vector<Step>& tour() {
 }
 
 void BM_ScreenChange(benchmark::State& state) {
-    const int w = int(state.range(0)), h = int(state.range(1));
-    fs::path data = fs::temp_directory_path() / ("numberpond-bench-screens-" + std::to_string(getpid()));
+    const int width = int(state.range(0)), height = int(state.range(1));
     std::map<std::string, double> worst;
     double worstAll = 0, cycleWorst = 0;
     for (auto _ : state) {
-        fs::remove_all(data);
-        fs::create_directories(data);
-        rt::LocalStore::setDataDir(data);
-        rt::Runtime rt;
-        rt.seed(3);
-        auto audio = rt::HeadlessAudio::install(rt);
-        assets::loadAssets(NP_ASSET_DIR, rt.library(), audio.get());
-        auto games = std::make_shared<classes::GameRegistry>(rt.library());
-        classes::registerClasses(*games);
-        rt::Renderer r(w, h); // empty caches: every picture is drawn from its source
-        auto shell = std::make_shared<classes::Main>(games, classes::LocalDate{2026, 3, 7});
-        rt.stage().addChild(shell);
+        bench::DataDir data("screens");
+        bench::ShellWorld w(width, height);
+        rt::Runtime& rt = w.rt;
+        rt::Renderer& r = w.renderer; // empty caches: every picture is drawn from its source
+        auto& shell = w.shell;
         r.setCacheBudget(app::WINDOW_CACHE_BUDGET);
         app::prepareScreens(r, rt.library());
         r.setLiveZoom(true); // as the window draws
         r.render(rt.stage()); // the first logo frame is start-up, measured elsewhere
-        std::ostringstream out, err;
-        rt::ScriptRunner sr(rt, {}, out, err);
+        rt::ScriptRunner& sr = w.sr;
         double tourWorst = 0;
         for (const Step& s : tour()) {
             if (s.needs && !rt.library().has(s.needs)) continue;
@@ -105,7 +83,6 @@ void BM_ScreenChange(benchmark::State& state) {
     }
     for (auto& [k, v] : worst) state.counters[k + "_ms"] = v;
     state.counters["with_idle_work_ms"] = cycleWorst; // the frame and the drawing ahead after it
-    fs::remove_all(data);
 }
 BENCHMARK(BM_ScreenChange)->Args({1024, 768})->Args({1920, 1080})->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -3,20 +3,7 @@
 // results panel out (state 0); test 1 with four lines drawn, a card glowing
 // and the quiz clock counting (1); test 1's verdict with the next button's
 // sparkle playing (2).
-#include <benchmark/benchmark.h>
-
-#include <filesystem>
-#include <sstream>
-
-#include "assets/AssetLibrary.hpp"
-#include "classes/Classes.hpp"
-#include "classes/GameRegistry.hpp"
-#include "classes/Main.hpp"
-#include "runtime/LocalStore.hpp"
-#include "runtime/Renderer.hpp"
-#include "runtime/Runtime.hpp"
-#include "runtime/headless/HeadlessAudio.hpp"
-#include "runtime/headless/ScriptRunner.hpp"
+#include "ShellWorld.hpp"
 
 namespace {
 
@@ -28,37 +15,10 @@ const char* kTest1 = "wait 4000\ntap test_btn\ntap start_btn1\nwait 7000\n"
 const std::string kVerdict = std::string(kTest1) + "tap queMc/down_mc5\ntap sure_btn\nwait 3000\n";
 
 void BM_TestGameTickAndDraw(benchmark::State& state) {
-    auto data = std::filesystem::temp_directory_path() / ("numberpond-bench-testgame-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(data);
-    rt::LocalStore::setDataDir(data);
-    {
-        rt::Runtime rt;
-        rt.seed(3);
-        auto audio = rt::HeadlessAudio::install(rt);
-        assets::loadAssets(NP_ASSET_DIR, rt.library(), audio.get());
-        auto games = std::make_shared<classes::GameRegistry>(rt.library());
-        classes::registerClasses(*games);
-        const int w = int(state.range(1)), h = int(state.range(2));
-        rt::Renderer r(w, h);
-        rt.stage().setPixelProbe(r.pixelProbe());
-        auto shell = std::make_shared<classes::Main>(games, classes::LocalDate{2026, 3, 7});
-        rt.stage().addChild(shell);
-        std::ostringstream out, err;
-        rt::ScriptRunner sr(rt, {}, out, err);
-        const std::string script = state.range(0) == 0 ? kIntro : state.range(0) == 1 ? kTest1 : kVerdict;
-        if (!sr.runText(script, "bench")) {
-            state.SkipWithError(err.str().c_str());
-            return;
-        }
-        r.render(rt.stage());
-        for (auto _ : state) {
-            rt.runTicks(1);
-            r.render(rt.stage());
-            benchmark::DoNotOptimize(r.pixel(w / 2, h / 2));
-        }
-    }
-    rt::LocalStore::setDataDir({});
-    std::filesystem::remove_all(data);
+    bench::DataDir data("testgame");
+    bench::ShellWorld w(int(state.range(1)), int(state.range(2)));
+    const std::string script = state.range(0) == 0 ? kIntro : state.range(0) == 1 ? kTest1 : kVerdict;
+    if (w.play(state, script)) w.measure(state);
 }
 BENCHMARK(BM_TestGameTickAndDraw)
     ->ArgNames({"state", "w", "h"})

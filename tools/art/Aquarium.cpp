@@ -10,7 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "SvgNum.hpp"
+#include "Svg.hpp"
 #include "TextOutline.hpp"
 
 namespace art {
@@ -21,36 +21,10 @@ using u32 = std::uint32_t;
 
 std::string n(double v) { return svgNum(v); }
 
-std::string hex(u32 rgb) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "#%06X", rgb & 0xFFFFFFu);
-    return buf;
-}
-
-u32 mix(u32 a, u32 b, double t) {
-    u32 out = 0;
-    for (int sh = 16; sh >= 0; sh -= 8) {
-        const double ca = (a >> sh) & 0xFF, cb = (b >> sh) & 0xFF;
-        out |= u32(std::lround(ca + (cb - ca) * t)) << sh;
-    }
-    return out;
-}
 u32 dark(u32 c, double k = 0.6) { return mix(c, 0x000000, 1 - k); }
 u32 light(u32 c, double k = 0.4) { return mix(c, 0xFFFFFF, k); }
 // The dead look: the colours fade toward a soft grey-blue.
 u32 faded(u32 c) { return mix(c, 0xB8C4CC, 0.6); }
-
-void writeFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out) throw std::runtime_error(path.string() + ": cannot write");
-}
-
-std::string svgOpen(double x, double y, double w, double h) {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" + n(x) + " " + n(y) + " " + n(w) + " " + n(h) +
-           "\" width=\"" + n(w) + "\" height=\"" + n(h) + "\">\n";
-}
 
 std::string grad(const std::string& id, u32 top, u32 bottom) {
     return "<linearGradient id=\"" + id + "\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"" +
@@ -60,6 +34,13 @@ std::string grad(const std::string& id, u32 top, u32 bottom) {
 std::string paint(const std::string& fill, u32 stroke, double w) {
     return " fill=\"" + fill + "\" stroke=\"" + hex(stroke) + "\" stroke-width=\"" + n(w) +
            "\" stroke-linejoin=\"round\" stroke-linecap=\"round\"";
+}
+
+// A branch drawn as a wide dark stroke with a narrower light one on top, so
+// it has an outline without being a closed shape.
+std::string tube(const std::string& d, u32 rim, double rimWidth, u32 core, double coreWidth) {
+    return "<path d=\"" + d + "\"" + paint("none", rim, rimWidth) + "/><path d=\"" + d + "\"" +
+           paint("none", core, coreWidth) + "/>";
 }
 
 // ------------------------------------------------------------------ fish
@@ -306,10 +287,8 @@ Picture decoration(int pic) {
         return {-100, -226, 200, 232, d + "</defs>" + s};
     case 16: // coral
         d += grad("g", 0xFF9AB0, 0xE8506E);
-        s += "<path d=\"M-8 0C-10 -30 -8 -50 -30 -70C-46 -86 -52 -104 -48 -126M-14 -58C-40 -60 -56 -74 -66 -96M-2 -40C10 -70 20 -80 24 -120M22 -96C40 -104 50 -118 52 -138M18 -70C40 -70 58 -60 68 -76\""
-             + paint("none", 0xB02A4A, 26) + "/>";
-        s += "<path d=\"M-8 0C-10 -30 -8 -50 -30 -70C-46 -86 -52 -104 -48 -126M-14 -58C-40 -60 -56 -74 -66 -96M-2 -40C10 -70 20 -80 24 -120M22 -96C40 -104 50 -118 52 -138M18 -70C40 -70 58 -60 68 -76\""
-             + paint("none", 0xFF7A96, 17) + "/>";
+        s += tube("M-8 0C-10 -30 -8 -50 -30 -70C-46 -86 -52 -104 -48 -126M-14 -58C-40 -60 -56 -74 -66 -96M-2 -40C10 -70 20 -80 24 -120M22 -96C40 -104 50 -118 52 -138M18 -70C40 -70 58 -60 68 -76",
+                  0xB02A4A, 26, 0xFF7A96, 17);
         s += "<g fill=\"#FFD0DA\"><circle cx=\"-48\" cy=\"-126\" r=\"4\"/><circle cx=\"52\" cy=\"-138\" r=\"4\"/><circle cx=\"24\" cy=\"-120\" r=\"4\"/><circle cx=\"-66\" cy=\"-96\" r=\"4\"/></g>";
         return {-86, -156, 172, 162, d + "</defs>" + s};
     case 17: // pebbles
@@ -351,8 +330,7 @@ Picture decoration(int pic) {
         d += grad("g", 0xD8A0FF, 0x9A50D8) + grad("b", 0xFFB07A, 0xE8742A);
         for (int i = 0; i < 9; ++i) {
             const double x = -48 + i * 12, top = -70 - 16 * std::sin(i * 0.7);
-            s += "<path d=\"M" + n(x * 0.5) + " -30Q" + n(x) + " -50 " + n(x * 1.1) + " " + n(top) + "\"" + paint("none", 0x6A2AA0, 14) + "/>";
-            s += "<path d=\"M" + n(x * 0.5) + " -30Q" + n(x) + " -50 " + n(x * 1.1) + " " + n(top) + "\"" + paint("none", 0xC07AF0, 8) + "/>";
+            s += tube("M" + n(x * 0.5) + " -30Q" + n(x) + " -50 " + n(x * 1.1) + " " + n(top), 0x6A2AA0, 14, 0xC07AF0, 8);
         }
         s += "<path d=\"M-40 0Q-44 -34 0 -36Q44 -34 40 0Z\"" + paint("url(#b)", 0xA04A10, 5) + "/>";
         return {-66, -100, 132, 106, d + "</defs>" + s};
@@ -406,8 +384,7 @@ Picture item(int pic) {
         return {-46, -46, 92, 92, d + "</defs>" + s};
     case 26: // spiral shell
         d += grad("g", 0xFFE8C0, 0xE0A868);
-        s += "<path d=\"M-38 24Q-44 -30 4 -36Q40 -36 38 -4Q36 26 6 24Q-14 22 -12 4Q-10 -10 4 -10Q16 -10 14 2\"" + paint("none", 0x8A5A2A, 16) + "/>";
-        s += "<path d=\"M-38 24Q-44 -30 4 -36Q40 -36 38 -4Q36 26 6 24Q-14 22 -12 4Q-10 -10 4 -10Q16 -10 14 2\"" + paint("none", 0xF5C88A, 9) + "/>";
+        s += tube("M-38 24Q-44 -30 4 -36Q40 -36 38 -4Q36 26 6 24Q-14 22 -12 4Q-10 -10 4 -10Q16 -10 14 2", 0x8A5A2A, 16, 0xF5C88A, 9);
         s += "<path d=\"M-38 24L-44 40L-20 28\"" + paint("url(#g)", 0x8A5A2A, 4) + "/>";
         return {-48, -46, 96, 92, d + "</defs>" + s};
     case 27: // scallop

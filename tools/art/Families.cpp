@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "Shapes.hpp"
-#include "SvgNum.hpp"
+#include "Svg.hpp"
 #include "TextOutline.hpp"
 #include "assets/Palette.hpp"
 
@@ -25,34 +25,7 @@ constexpr std::uint32_t kInk = 0x1F2A44;
 constexpr std::uint32_t kHaloFill = 0xFFFBE6, kHaloRim = 0xFF9A00;
 constexpr std::uint32_t kBadge = 0x1E9E4A;
 
-std::string hex(std::uint32_t rgb) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "#%06X", rgb & 0xFFFFFFu);
-    return buf;
-}
-
-std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t) {
-    std::uint32_t out = 0;
-    for (int sh = 16; sh >= 0; sh -= 8) {
-        const double ca = (a >> sh) & 0xFF, cb = (b >> sh) & 0xFF;
-        out |= std::uint32_t(std::lround(ca + (cb - ca) * t)) << sh;
-    }
-    return out;
-}
-
 std::uint32_t darker(std::uint32_t rgb, double k) { return mix(rgb, 0x000000, 1 - k); }
-
-void writeFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out) throw std::runtime_error(path.string() + ": cannot write");
-}
-
-std::string svgOpen(double x, double y, double w, double h) {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" + svgNum(x) + " " + svgNum(y) + " " +
-           svgNum(w) + " " + svgNum(h) + "\" width=\"" + svgNum(w) + "\" height=\"" + svgNum(h) + "\">\n";
-}
 
 struct Look {
     double box, radius, rounding, outline, outlineDarken, lighten, glossOpacity;

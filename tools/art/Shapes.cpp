@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "SvgNum.hpp"
+#include "Svg.hpp"
 
 namespace art {
 namespace {

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "SvgNum.hpp"
+#include "Svg.hpp"
 
 namespace art {
 namespace {

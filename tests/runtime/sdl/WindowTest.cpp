@@ -1,11 +1,7 @@
 // The window backend under a real X server (Xvfb when there is no display).
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,6 +13,7 @@
 
 #include "../DrawFixture.hpp"
 #include "../Fixture.hpp"
+#include "support/XServer.hpp"
 #include "runtime/MovieClip.hpp"
 #include "runtime/Renderer.hpp"
 #include "runtime/Runtime.hpp"
@@ -30,81 +27,14 @@ using rt::sdl::Window;
 
 namespace {
 
-// A display for the window tests: the one we have, or an Xvfb of our own.
-class XServer {
-public:
-    std::string why; // empty when a display is there
-    ~XServer() { stop(); }
-
-    void start() {
-        const char* d = std::getenv("DISPLAY");
-        if (d && *d) return;
-        int fds[2];
-        if (pipe(fds) != 0) {
-            why = "no DISPLAY, and no pipe to start Xvfb";
-            return;
-        }
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            int devnull = ::open("/dev/null", O_WRONLY);
-            if (devnull >= 0) {
-                dup2(devnull, 1);
-                dup2(devnull, 2);
-            }
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
-                   (char*)nullptr);
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string num;
-        pollfd p{fds[0], POLLIN, 0};
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (std::chrono::steady_clock::now() < until && num.find('\n') == std::string::npos) {
-            if (poll(&p, 1, 200) > 0) {
-                char buf[16];
-                ssize_t n = read(fds[0], buf, sizeof buf);
-                if (n <= 0) break;
-                num.append(buf, size_t(n));
-            }
-        }
-        close(fds[0]);
-        while (!num.empty() && (num.back() == '\n' || num.back() == '\r')) num.pop_back();
-        if (pid_ < 0 || num.empty()) {
-            why = "no DISPLAY and Xvfb could not be started";
-            stop();
-            return;
-        }
-        setenv("DISPLAY", (":" + num).c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        started_ = true;
-    }
-
-    void stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int st;
-            waitpid(pid_, &st, 0);
-            pid_ = -1;
-        }
-        if (started_) unsetenv("DISPLAY");
-        started_ = false;
-    }
-
-private:
-    pid_t pid_ = -1;
-    bool started_ = false;
-};
-
-XServer& xserver() {
-    static XServer x;
+support::XServer& xserver() {
+    static support::XServer x;
     return x;
 }
 
 class WindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { xserver().start(); }
+    static void SetUpTestSuite() { xserver().start("1280x1024x24"); }
     static void TearDownTestSuite() { xserver().stop(); }
 
     Runtime rt;
@@ -112,8 +42,8 @@ protected:
 
     // False (and the test skipped) when there is no display to open it on.
     bool openWindow(int w = 1024, int h = 768, sdl::PresentPath path = sdl::PresentPath::Auto) {
-        if (!xserver().why.empty()) {
-            skip(xserver().why);
+        if (!xserver().why().empty()) {
+            skip(xserver().why());
             return false;
         }
         std::string err;
@@ -381,7 +311,7 @@ TEST_F(WindowTest, CloseButtonTakesTheAppsExitPath) {
 }
 
 TEST_F(WindowTest, LoopRunsTheClockInRealTimeUntilTheAppExits) {
-    if (!xserver().why.empty()) GTEST_SKIP() << xserver().why;
+    if (!xserver().why().empty()) GTEST_SKIP() << xserver().why();
     rt.setKeepAwake(true); // asked before the window exists
     rt.stage().addChild(dfx::pic(dfx::rect("r", 100, 100, "#ff0000")));
     int ticks = 0;
