@@ -88,6 +88,7 @@ struct ShellWorld {
     void measure(benchmark::State& state, Before before) {
         const int w = renderer.width(), h = renderer.height();
         renderer.render(rt.stage());
+        long long repainted = 0, rasterized = 0;
         for (auto _ : state) {
             before();
             ++framesMeasured; // callgrind collects over the whole process
@@ -96,8 +97,12 @@ struct ShellWorld {
             renderer.render(rt.stage());
             NP_COLLECT_TOGGLE;
             benchmark::DoNotOptimize(renderer.pixel(w / 2, h / 2));
+            repainted += renderer.stats().repainted;
+            rasterized += (long long)renderer.stats().rasterized;
         }
         state.counters["calls"] = double(framesMeasured);
+        state.counters["repainted_px"] = benchmark::Counter(double(repainted), benchmark::Counter::kAvgIterations);
+        state.counters["rasterized"] = benchmark::Counter(double(rasterized), benchmark::Counter::kAvgIterations);
     }
     void measure(benchmark::State& state) {
         measure(state, [] {});

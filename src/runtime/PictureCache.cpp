@@ -239,6 +239,7 @@ std::shared_ptr<const Raster> PictureCache::picture(const PictureDefPtr& def, do
     PicEntry e;
     e.def = def;
     e.lastUsed = frame_;
+    e.recurring = dropped_.erase(key) > 0;
     if (Svg* svg = svgFor(def)) {
         std::string error;
         auto r = rasterizeSvg(svg->handle, *def, sx, sy, error);
@@ -397,13 +398,20 @@ void PictureCache::endFrame() {
         std::unordered_map<const PictureDef*, std::vector<std::pair<uint64_t, PicKey>>> idle;
         for (auto& [k, e] : pics_)
             if (e.lastUsed < frame_) idle[k.def].push_back({e.lastUsed, k});
+        // A scale asked for again after it was dropped belongs to a loop (a
+        // pulse): those are kept too, so a loop is drawn from its source twice
+        // at most, not on every turn.
+        if (dropped_.size() > 4096) dropped_.clear();
         for (auto& [def, v] : idle) {
             if (v.size() <= SPARE_SCALES) continue;
             std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-            for (size_t i = SPARE_SCALES; i < v.size(); ++i) {
-                auto it = pics_.find(v[i].second);
+            size_t plain = 0, looping = 0;
+            for (const auto& [used, key] : v) {
+                auto it = pics_.find(key);
+                if (it->second.recurring ? looping++ < RECURRING_SCALES : plain++ < SPARE_SCALES) continue;
                 setRaster(it->second.raster, nullptr);
                 pics_.erase(it);
+                dropped_.insert(key);
             }
         }
         picsMade_ = 0;

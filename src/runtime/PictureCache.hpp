@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "runtime/ClipDef.hpp"
 #include "runtime/Picture.hpp"
@@ -82,6 +83,7 @@ private:
         PictureDefPtr def; // keeps the key's address from being reused
         std::shared_ptr<const Raster> raster;
         uint64_t lastUsed = 0;
+        bool recurring = false; // drawn again after being dropped: a looping animation's scale
     };
     struct ObjEntry {
         std::weak_ptr<const DisplayObject> owner;
@@ -108,6 +110,9 @@ private:
     uint64_t rasterizations_ = 0;
     size_t picsMade_ = 0; // picture rasters made this frame
     static constexpr size_t SPARE_SCALES = 3; // kept per picture besides those in use
+    // Scales a looping animation comes back to are kept besides those, up to this many a picture.
+    static constexpr size_t RECURRING_SCALES = 32;
+    std::unordered_set<PicKey, PicKeyHash> dropped_; // spare scales dropped, to know one that comes back
 
     Svg* svgFor(const PictureDefPtr& def);
     std::shared_ptr<Svg> loadSvg(const PictureDef& def);

@@ -478,6 +478,30 @@ TEST_F(RenderTest, AZoomIsDrawnAtEachScaleWithoutKeepingEveryOne) {
     EXPECT_TRUE(near(at(100 + 251, 100 + 251), WHITE));
 }
 
+// A pulse loops through the same few scales: after its second turn it is
+// found drawn, however many scales the loop has.
+TEST_F(RenderTest, ALoopingPulseIsDrawnFromItsSourceOnlyInItsFirstTurns) {
+    auto a = dfx::pic(dfx::rect("a", 100, 100, "#d04020"), 100, 100);
+    st.addChild(a);
+    frame();
+    size_t drawn[3] = {0, 0, 0};
+    for (int turn = 0; turn < 3; ++turn)
+        for (int i = 0; i < 15; ++i) {
+            a->scaleX = a->scaleY = 1 + 0.01 * (i < 8 ? i : 15 - i);
+            frame();
+            drawn[turn] += r.stats().rasterized;
+        }
+    EXPECT_GE(drawn[0], 7u); // each scale of the loop but the resting one
+    EXPECT_LE(drawn[0] + drawn[1], 2u * 8);
+    EXPECT_EQ(drawn[2], 0u);
+    EXPECT_TRUE(near(at(100 + 99, 100 + 99), 0xD04020));
+    a->scaleX = a->scaleY = 1.07;
+    frame();
+    EXPECT_EQ(r.stats().rasterized, 0u);
+    EXPECT_TRUE(near(at(100 + 106, 100 + 106), 0xD04020));
+    EXPECT_TRUE(near(at(100 + 108, 100 + 108), WHITE));
+}
+
 // ---- text ----
 
 // A screen's pictures drawn ahead (nested clips, their scales, a mirrored
