@@ -1,0 +1,118 @@
+// The whole app in a window (Xvfb when there is no display): the first
+// frame's exit used for measuring start-up, and a script played in real
+// time in the window, its exit code saying whether the game did what the
+// script expected.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "support/XServer.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+support::XServer& xserver() {
+    static support::XServer x;
+    return x;
+}
+
+struct AppRun {
+    int code = -1;
+    std::string out, err;
+};
+
+class AppInWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { xserver().start("1280x1024x24"); }
+    static void TearDownTestSuite() { xserver().stop(); }
+
+    fs::path dir;
+
+    void SetUp() override {
+        if (!xserver().why().empty()) GTEST_SKIP() << xserver().why();
+        dir = fs::temp_directory_path() / ("numberpond-appwindow-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    void TearDown() override {
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+
+    // The app in a window with the dummy sound device; a run that hangs is
+    // stopped after a minute (its code then is not 0 or 1).
+    AppRun run(const std::string& args) {
+        std::string cmd = "SDL_AUDIODRIVER=dummy timeout 60 " + std::string(NP_BIN_DIR) + "/numberpond --assets '" +
+                          (fs::path(NP_BIN_DIR) / "assets").string() + "' --data-dir '" + (dir / "data").string() +
+                          "' " + args + " 2>'" + (dir / "err.txt").string() + "'";
+        AppRun r;
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) return r;
+        std::array<char, 4096> buf;
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+        int st = pclose(p);
+        r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        std::ifstream e(dir / "err.txt");
+        r.err.assign(std::istreambuf_iterator<char>(e), {});
+        return r;
+    }
+
+    fs::path script(const std::string& name, const std::string& text) {
+        fs::path f = dir / name;
+        std::ofstream(f) << text;
+        return f;
+    }
+};
+
+TEST_F(AppInWindowTest, ExitsAfterTheFirstFrameSayingWhenItCame) {
+    AppRun r = run("--exit-after-first-frame");
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, std::regex(R"(^first frame ([0-9.]+) ms\n$)"))) << r.out;
+    EXPECT_GT(std::stod(m[1]), 0);
+}
+
+// The home menu's start button opens the colour picker, whose pick and
+// go-on button open the shape picker; the expects hold only if the taps
+// reached the game through the window's own loop.
+TEST_F(AppInWindowTest, AScriptTapsThroughTheWindowAndEndsWithItsVerdict) {
+    const std::string steps = "wait 3500\n"
+                              "expect start_btn3 exists == true\n"
+                              "tap start_btn3\n"
+                              "expect colorMc exists == true\n"
+                              "wait 4500\n"
+                              "tap colorMc/btn5\n"
+                              "expect colorMc/btn5 currentFrame == 41\n"
+                              "tap colorMc/click_btn\n"
+                              "expect shapeMc exists == true\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        int code;
+        const char* says; // in the error output; empty: nothing at all
+    } cases[] = {
+        {"holds", steps + "quit\n", 0, ""},
+        {"runs-out", steps, 0, ""}, // the end of the script ends the app too
+        {"fails", steps + "expect colorMc exists == true\nquit\n", 1, "fails.script:10: expect colorMc exists == true"},
+        {"bad-line", "wait 3500\nfly start_btn3\n", 1, "bad-line.script:2: fly start_btn3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppRun r = run("--script '" + script(std::string(c.name) + ".script", c.text).string() + "'");
+        EXPECT_EQ(r.code, c.code) << r.err;
+        if (*c.says) EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        else EXPECT_EQ(r.err, "");
+    }
+}
+
+} // namespace
