@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "assets/Contract.hpp"
@@ -63,10 +64,25 @@ public:
     std::vector<assets::Need> needs() const;
     std::vector<assets::Need> needsOf(const std::string& who) const;
 
+    // What a game keeps here for its driver beyond the screen (the ball
+    // game's stage table): one object of each type, made on first use, so
+    // each app (and each test's world) has its own.
+    template <class T> T& part() {
+        auto& p = parts_[std::type_index(typeid(T))];
+        if (!p) p = std::make_shared<T>();
+        return *static_cast<T*>(p.get());
+    }
+    // Null when nothing put it there.
+    template <class T> const T* findPart() const {
+        auto it = parts_.find(std::type_index(typeid(T)));
+        return it == parts_.end() ? nullptr : static_cast<const T*>(it->second.get());
+    }
+
 private:
     rt::Library& lib_;
     std::map<std::string, GameScreen> games_;
     std::vector<std::pair<std::string, std::vector<assets::Need>>> needs_;
+    std::map<std::type_index, std::shared_ptr<void>> parts_;
 };
 
 } // namespace classes

@@ -23,24 +23,24 @@ void registerGame(GameRegistry& games) {
                        assets::neededBy("Game5", Game5::assetNeeds())})
         needs.insert(needs.end(), part.begin(), part.end());
     games.addGame("ballGame", std::move(s), std::move(needs));
-    auto& stages = BallGameMain::stageFactories();
-    stages[1] = [](BallGameMain& d) { return std::make_unique<Game>(d); };
-    stages[2] = [](BallGameMain& d) { return std::make_unique<Game2>(d); };
-    stages[3] = [](BallGameMain& d) { return std::make_unique<Game3>(d); };
-    stages[4] = [](BallGameMain& d) { return std::make_unique<Game4>(d); };
-    stages[5] = [](BallGameMain& d) { return std::make_unique<Game5>(d); };
-    BallGameMain::stageKeys()[1] = &Game::keyRows;
+    auto& stages = games.part<BallStages>();
+    stages.makers[1] = [](BallGameMain& d) { return std::make_unique<Game>(d); };
+    stages.makers[2] = [](BallGameMain& d) { return std::make_unique<Game2>(d); };
+    stages.makers[3] = [](BallGameMain& d) { return std::make_unique<Game3>(d); };
+    stages.makers[4] = [](BallGameMain& d) { return std::make_unique<Game4>(d); };
+    stages.makers[5] = [](BallGameMain& d) { return std::make_unique<Game5>(d); };
+    stages.keys[1] = &Game::keyRows;
     auto screen = [](BallGameMain& d) { return [&d] { return d.gameMc.get(); }; };
-    BallGameMain::stageKeys()[2] = [screen](BallGameMain& d) {
+    stages.keys[2] = [screen](BallGameMain& d) {
         return Game2::keyRows(screen(d), [&d] { return dynamic_cast<Game2*>(d.toGame2.get()); });
     };
-    BallGameMain::stageKeys()[3] = [screen](BallGameMain& d) {
+    stages.keys[3] = [screen](BallGameMain& d) {
         return Game3::keyRows(screen(d), [&d] { return dynamic_cast<Game3*>(d.toGame3.get()); });
     };
-    BallGameMain::stageKeys()[4] = [screen](BallGameMain& d) {
+    stages.keys[4] = [screen](BallGameMain& d) {
         return Game4::keyRows(screen(d), [&d] { return dynamic_cast<Game4*>(d.toGame4.get()); });
     };
-    BallGameMain::stageKeys()[5] = [screen](BallGameMain& d) {
+    stages.keys[5] = [screen](BallGameMain& d) {
         return Game5::keyRows(screen(d), [&d] { return dynamic_cast<Game5*>(d.toGame5.get()); });
     };
 }

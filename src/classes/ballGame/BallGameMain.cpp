@@ -18,12 +18,8 @@ static std::vector<int> intList(const rt::Json& rec, const char* key) {
     return v;
 }
 
-std::map<int, BallGameMain::StageFactory>& BallGameMain::stageFactories() {
-    static std::map<int, StageFactory> table;
-    return table;
-}
-
-BallGameMain::BallGameMain(Main& main, std::shared_ptr<rt::MovieClip> mc) : mainMc(main), gameMc(std::move(mc)) {
+BallGameMain::BallGameMain(Main& main, std::shared_ptr<rt::MovieClip> mc)
+    : mainMc(main), gameMc(std::move(mc)), _stages(main.games().findPart<BallStages>()) {
     numArr = intList(mainMc._messageMc, "ballNumArr");
     colorArr = intList(mainMc._messageMc, "ballColorArr");
     kindArr = intList(mainMc._messageMc, "ballShapeArr");
@@ -53,8 +49,9 @@ BallStage* BallGameMain::runningStage() const {
 void BallGameMain::onStartStage(int k) {
     gameContent = k;
     gameMc->gotoAndStop(k);
-    auto it = stageFactories().find(k);
-    if (it == stageFactories().end() || !it->second) return;
+    if (!_stages) return;
+    auto it = _stages->makers.find(k);
+    if (it == _stages->makers.end() || !it->second) return;
     auto& s = slot(k);
     s = it->second(*this);
     if (s) s->onStartGame(gameMc);
@@ -277,11 +274,6 @@ rt::DisplayObject* BallGameMain::firstControlBelowTopRow() {
     return childPath(gameMc.get(), down1 && down1->visible ? "queMc/down_mc1" : "queMc/up_mc1");
 }
 
-std::map<int, BallGameMain::StageKeys>& BallGameMain::stageKeys() {
-    static std::map<int, StageKeys> table;
-    return table;
-}
-
 bool BallGameMain::stageListens(int k) const {
     const bool shown = k == 1 ? gameContent == 1 : gameMc->currentFrame() == k && gameContent == k;
     auto& s = const_cast<BallGameMain*>(this)->slot(k);
@@ -297,11 +289,12 @@ FocusMap BallGameMain::keyRows() {
     auto back = control("getBack_btn"), sound = control("sound_mc"), next = control("next_btn");
     auto below = [this] { return firstControlBelowTopRow(); };
     FocusMap rows;
-    for (auto& [k, keys] : stageKeys())
-        if (keys) {
-            auto r = keys(*this);
-            rows.insert(rows.end(), r.begin(), r.end());
-        }
+    if (_stages)
+        for (auto& [k, keys] : _stages->keys)
+            if (keys) {
+                auto r = keys(*this);
+                rows.insert(rows.end(), r.begin(), r.end());
+            }
     auto winBack = control("back_btn");
     auto onWin = [this] { return gameContent == 6; };
     FocusMap shared = {

@@ -21,6 +21,8 @@ class Main;
 
 namespace classes::ballGame {
 
+struct BallStages;
+
 class BallGameMain : public GameDriver, public StageHost {
 public:
     BallGameMain(Main& main, std::shared_ptr<rt::MovieClip> mc);
@@ -44,7 +46,7 @@ public:
     void onForeground() override;
     void onLeave() override { onDeleEvent(); }
     // The remote's rows: the shared controls, the win screen's, and each
-    // stage's own (stageKeys()).
+    // stage's own (BallStages::keys).
     FocusMap keyRows() override;
     // The first control of the frame shown.
     rt::DisplayObject* firstControl() override;
@@ -73,14 +75,8 @@ public:
     // from the build).
     BallStage* runningStage() const;
 
-    // Stage k (1-5) is made by entry k; a missing entry leaves its frame
-    // with the shared controls only. Filled by registerGame().
     using StageFactory = std::function<std::unique_ptr<BallStage>(BallGameMain&)>;
-    static std::map<int, StageFactory>& stageFactories();
-    // Stage k's remote rows, asked once as the screen is built; each row
-    // should hold only while stageListens(k) (see keyRow and actWith).
     using StageKeys = std::function<FocusMap(BallGameMain&)>;
-    static std::map<int, StageKeys>& stageKeys();
 
     // For stage rows: stage k runs (stage 1: gameContent is 1; stages 2-5:
     // the screen shows frame k) and takes input.
@@ -112,6 +108,7 @@ public:
     std::unique_ptr<BallStage>& slot(int k);
 
 private:
+    const BallStages* _stages;
     bool _background = false;
     bool _deleted = false;
 
@@ -121,6 +118,16 @@ private:
     void onSave();
     void onAddGold(long long amount, bool popup, const std::string& text = "");
     rt::TextField* text(const std::string& name) const;
+};
+
+// The stages the build has, kept in the game registry (part<BallStages>())
+// by registerGame(). Stage k (1-5) is made by makers[k]; a missing entry
+// leaves its frame with the shared controls only. keys[k] gives its remote
+// rows, asked once as the screen is built; each row should hold only while
+// stageListens(k) (see keyRow and actWith).
+struct BallStages {
+    std::map<int, BallGameMain::StageFactory> makers;
+    std::map<int, BallGameMain::StageKeys> keys;
 };
 
 } // namespace classes::ballGame

@@ -53,9 +53,9 @@ struct Run {
     std::vector<unsigned> wrong; // the same for every question of the run
 };
 
-void useFixtures(std::vector<unsigned> wrong) {
+void useFixtures(BallWorld& w, std::vector<unsigned> wrong) {
     for (int k = 1; k <= 5; ++k)
-        BallGameMain::stageFactories()[k] = [k, wrong](BallGameMain& d) {
+        w.stages().makers[k] = [k, wrong](BallGameMain& d) {
             return std::make_unique<FixtureStage>(d, k == 5 ? 2 : 3, wrong);
         };
 }
@@ -78,7 +78,7 @@ TEST(BallDriver, TheTallyGivesTriesAndGoldByWrongTries) {
     // 0 to 3 wrong tries give 1 to 4 tries and 4 to 1 gold a question.
     for (unsigned wrong : {0u, 1u, 2u, 3u}) {
         BallWorld w;
-        useFixtures({wrong});
+        useFixtures(w, {wrong});
         w.startBall(11);
         const long long before = w.gold();
         playThrough(w);
@@ -106,7 +106,7 @@ TEST(BallDriver, TheTallyGivesTriesAndGoldByWrongTries) {
 
 TEST(BallDriver, BonusByTimesPlayedEachRangeCountedApart) {
     BallWorld w;
-    useFixtures({0});
+    useFixtures(w, {0});
     for (auto [first, bonus, times] : std::vector<std::tuple<int, int, int>>{
              {11, 100, 1}, {11, 50, 2}, {11, 10, 3}, {11, 10, 4}, {1, 100, 1}, {16, 100, 1}, {6, 100, 1}, {1, 50, 2}}) {
         w.startBall(first);
@@ -121,7 +121,7 @@ TEST(BallDriver, BonusByTimesPlayedEachRangeCountedApart) {
 
 TEST(BallDriver, GoldStopsAtTheCapAndThePopUpStillShowsTheWholeAward) {
     BallWorld w;
-    useFixtures({0});
+    useFixtures(w, {0});
     w.main->_messageMc["goldNum"] = 9990;
     w.startBall(11);
     playThrough(w);
@@ -138,7 +138,7 @@ TEST(BallDriver, GoldStopsAtTheCapAndThePopUpStillShowsTheWholeAward) {
 
 TEST(BallDriver, LeavingMidRunKeepsTheSinglePiecesOnly) {
     BallWorld w;
-    useFixtures({1});
+    useFixtures(w, {1});
     w.startBall(6);
     const long long before = w.gold();
     playThrough(w, 3); // stages 1 to 3 done, stage 4 runs
@@ -151,7 +151,7 @@ TEST(BallDriver, LeavingMidRunKeepsTheSinglePiecesOnly) {
 
 TEST(BallDriver, TheListsSurviveTheSavesThatReplaceTheRecord) {
     BallWorld w;
-    useFixtures({0});
+    useFixtures(w, {0});
     w.startBall(16, {2, 5}, {7});
     current().finish(); // a save: the shell's record is read back from the store
     w.run("ticks 1");
@@ -162,7 +162,7 @@ TEST(BallDriver, TheListsSurviveTheSavesThatReplaceTheRecord) {
 
 TEST(BallDriver, AFinishedStageLivesToTheEndOfItsCall) {
     BallWorld w;
-    useFixtures({0});
+    useFixtures(w, {0});
     w.startBall(1);
     FixtureStage* first = &current();
     first->finish();
@@ -176,7 +176,7 @@ TEST(BallDriver, AFinishedStageLivesToTheEndOfItsCall) {
 
 TEST(BallDriver, PausedWhileAnyReasonRemains) {
     BallWorld w;
-    useFixtures({0});
+    useFixtures(w, {0});
     w.startBall(1);
     FixtureStage::stops = FixtureStage::plays = 0;
     // Each step, and the stage's resumes so far.
@@ -196,7 +196,7 @@ TEST(BallDriver, PausedWhileAnyReasonRemains) {
 
 TEST(BallDriver, SoundButtonByTapAndByTheRemoteToggleTheSameWay) {
     BallWorld w;
-    useFixtures({0});
+    useFixtures(w, {0});
     w.startBall(1);
     w.run("tap sound_mc\nexpect ballGame/sound_mc currentFrame == 2");
     EXPECT_FALSE(w.main->soundBool);
@@ -211,8 +211,8 @@ TEST(BallDriver, SoundButtonByTapAndByTheRemoteToggleTheSameWay) {
 
 TEST(BallDriver, AFrameWithoutItsStageShowsTheSharedControlsAndLeavesCleanly) {
     BallWorld w;
-    useFixtures({0});
-    BallGameMain::stageFactories().erase(2);
+    useFixtures(w, {0});
+    w.stages().makers.erase(2);
     w.startBall(1);
     current().finish();
     w.run("ticks 2\nexpect ballGame currentFrame == 2\nexpect ballGame/getBack_btn exists == true");
@@ -224,9 +224,21 @@ TEST(BallDriver, AFrameWithoutItsStageShowsTheSharedControlsAndLeavesCleanly) {
 
 namespace {
 
+TEST(BallDriver, StandInStagesStayInTheirOwnWorld) {
+    {
+        BallWorld a;
+        useFixtures(a, {0});
+        a.stages().makers.erase(2);
+    }
+    BallWorld b;
+    b.startBall(1);
+    EXPECT_NE(dynamic_cast<classes::ballGame::Game*>(b.driver().toGame.get()), nullptr);
+    ASSERT_TRUE(b.stages().makers.count(2));
+}
+
 TEST(BallDriver, TheWinScreensBackButtonByTheRemote) {
     BallWorld w;
-    useFixtures({0});
+    useFixtures(w, {0});
     w.startBall(1);
     playThrough(w);
     auto f = [&] { auto o = w.main->_miBtnMc.lock(); return o ? o->name : "(none)"; };
@@ -246,7 +258,7 @@ namespace {
 TEST(BallDriver, ASecondRequestForTheGameWhileItIsBuiltOrShownIsIgnored) {
     // Two overlapping clicks of the home menu each end with "ballGame".
     BallWorld w;
-    useFixtures({0});
+    useFixtures(w, {0});
     auto lobby = w.main->_lobbyMc;
     lobby->ballNumArr = {1, 2, 3, 4, 5};
     lobby->ballColorArr = {1};

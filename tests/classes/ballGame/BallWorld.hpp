@@ -9,14 +9,7 @@
 
 namespace world {
 
-// Keeps the stage table of the build and puts it back after the test.
-struct StageTableGuard {
-    std::map<int, classes::ballGame::BallGameMain::StageFactory> saved = classes::ballGame::BallGameMain::stageFactories();
-    ~StageTableGuard() { classes::ballGame::BallGameMain::stageFactories() = saved; }
-};
-
 struct BallWorld : GameWorld {
-    StageTableGuard guard;
     explicit BallWorld(std::filesystem::path dir = {}) : GameWorld({2026, 3, 7}, std::move(dir), NP_ASSET_DIR) {
         classes::ballGame::registerGame(*games); // over the shell tests' stand-in
         run("wait 4000\nexpect classes.LobbyMain exists == true");
@@ -31,6 +24,8 @@ struct BallWorld : GameWorld {
         main->onOpenGame("ballGame");
         ASSERT_TRUE(main->toGame);
     }
+    // This world's stage table: a test may put stand-in stages in.
+    classes::ballGame::BallStages& stages() { return games->part<classes::ballGame::BallStages>(); }
     classes::ballGame::BallGameMain& driver() { return dynamic_cast<classes::ballGame::BallGameMain&>(*main->toGame); }
     classes::ballGame::Game& game() { return dynamic_cast<classes::ballGame::Game&>(*driver().toGame); }
     long long gold() { return main->_messageMc["goldNum"].get<long long>(); }
