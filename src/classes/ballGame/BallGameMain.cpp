@@ -1,5 +1,6 @@
 #include "classes/ballGame/BallGameMain.hpp"
 
+#include "assets/Palette.hpp"
 #include "classes/Main.hpp"
 #include "classes/tool/RecordField.hpp"
 #include "runtime/Runtime.hpp"
@@ -9,20 +10,23 @@ namespace classes::ballGame {
 
 using rt::ev::CLICK;
 
-static std::vector<int> intList(const rt::Json& rec, const char* key) {
+// A picked list as the home menu writes it: whole numbers in [1, hi]; an
+// entry of another kind is left out.
+static std::vector<int> pickList(const rt::Json& rec, const char* key, int hi) {
     std::vector<int> v;
     auto it = rec.find(key);
     if (it == rec.end() || !it->is_array()) return v;
     for (const auto& x : *it)
-        if (x.is_number()) v.push_back(x.get<int>());
+        if (long long n = tool::RecordField::whole(x, 0, 1, hi)) v.push_back(int(n));
     return v;
 }
 
 BallGameMain::BallGameMain(Main& main, std::shared_ptr<rt::MovieClip> mc)
     : mainMc(main), gameMc(std::move(mc)), _stages(main.games().findPart<BallStages>()) {
-    numArr = intList(mainMc._messageMc, "ballNumArr");
-    colorArr = intList(mainMc._messageMc, "ballColorArr");
-    kindArr = intList(mainMc._messageMc, "ballShapeArr");
+    // Numbers 1 to 20; colours 1 to 6; a shape as its first look (1, 7, ... 31).
+    numArr = pickList(mainMc._messageMc, "ballNumArr", 20);
+    colorArr = pickList(mainMc._messageMc, "ballColorArr", int(assets::kBallColours.size()));
+    kindArr = pickList(mainMc._messageMc, "ballShapeArr", assets::kLookCount - 5);
     onStartStage(1);
     if (!mainMc.soundBool)
         if (auto s = gameMc->childAs<rt::MovieClip>("sound_mc")) s->gotoAndStop(2);
@@ -153,7 +157,8 @@ void BallGameMain::onWinGame() {
     if (!rec["ballGameTimes"].is_array()) rec["ballGameTimes"] = rt::Json::array();
     auto& times = rec["ballGameTimes"];
     while (times.size() < 4) times.push_back(0);
-    const long long played = (times[k].is_number() ? times[k].get<long long>() : 0) + 1;
+    // A count that is not a whole number 0 or more starts again.
+    const long long played = tool::RecordField::whole(times[k], 0, 0, tool::RecordField::MAX_WHOLE - 1) + 1;
     times[k] = played;
     const long long bonus = played == 1 ? 100 : played == 2 ? 50 : 10;
     long long sum = 0;

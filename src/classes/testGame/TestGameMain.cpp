@@ -1,7 +1,5 @@
 #include "classes/testGame/TestGameMain.hpp"
 
-#include <cmath>
-#include <cstdio>
 #include <stdexcept>
 
 #include "classes/Main.hpp"
@@ -23,23 +21,15 @@ using rt::ev::CLICK;
 namespace {
 
 // A saved field as the panel shows it: the date as text, the seconds and
-// gold as plain numbers; a field of another kind (a hand-edited record) or a
-// missing one is blank.
+// gold as whole numbers of up to six digits (what its cell holds); a field
+// of another kind (a hand-edited record) or a missing one is blank.
 std::string shown(const rt::Json& entry, const char* key, bool isText) {
     if (!entry.is_object()) return "";
     auto it = entry.find(key);
     if (it == entry.end()) return "";
     if (isText) return it->is_string() ? it->get<std::string>() : "";
-    if (it->is_number_unsigned()) return std::to_string(it->get<unsigned long long>());
-    if (it->is_number_integer()) return std::to_string(it->get<long long>());
-    if (it->is_number_float()) {
-        double v = it->get<double>();
-        if (!std::isfinite(v)) return "";
-        char b[32];
-        std::snprintf(b, sizeof b, "%g", v);
-        return b;
-    }
-    return "";
+    const long long n = tool::RecordField::whole(*it, -1, 0, 999999);
+    return n < 0 ? "" : std::to_string(n);
 }
 
 int digitOf(const std::string& name) { return name.empty() ? 0 : name.back() - '0'; }

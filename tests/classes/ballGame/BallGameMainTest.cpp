@@ -119,6 +119,43 @@ TEST(BallDriver, BonusByTimesPlayedEachRangeCountedApart) {
     EXPECT_EQ(w.stored()["ballGameTimes"], rt::Json::parse("[2,1,4,1]"));
 }
 
+TEST(BallDriver, DamagedCountsStartAgainAndTheRestOfTheListIsKept) {
+    BallWorld w;
+    useFixtures(w, {0});
+    w.main->_messageMc["ballGameTimes"] = rt::Json::parse(R"([2.9, -4, 1e300, "x", 7])");
+    for (auto [first, bonus] : std::vector<std::pair<int, int>>{{1, 10}, {6, 100}, {11, 100}}) {
+        w.startBall(first);
+        playThrough(w);
+        EXPECT_EQ(textOf(w, "getGold_txt"), std::to_string(bonus)) << first;
+        w.run("tap back_btn\nwait 100");
+    }
+    EXPECT_EQ(w.stored()["ballGameTimes"], rt::Json::parse(R"([3, 1, 1, "x", 7])"));
+
+    w.main->_messageMc["ballGameTimes"] = "lots";
+    w.startBall(16);
+    playThrough(w);
+    EXPECT_EQ(w.stored()["ballGameTimes"], rt::Json::parse("[0,0,0,1]"));
+}
+
+TEST(BallDriver, DamagedPicksKeepTheirWholeNumbersInRangeAndTheStagePlays) {
+    BallWorld w;
+    // Damaged between the home menu's write and the driver's read.
+    classes::GameScreen g = *w.games->game("ballGame");
+    g.makeDriver = [make = g.makeDriver](classes::Main& m, std::shared_ptr<rt::MovieClip> mc) {
+        m._messageMc["ballNumArr"] = rt::Json::parse(R"([1e300, -3, 2.5, "x", 21, 4])");
+        m._messageMc["ballColorArr"] = rt::Json::parse(R"([0, 7, 3.9, null, 6])");
+        m._messageMc["ballShapeArr"] = rt::Json::parse(R"([1e20, 7, -1, 32, true])");
+        return make(m, std::move(mc));
+    };
+    w.games->addGame("ballGame", std::move(g), w.games->needsOf("ballGame"));
+    w.startBall(1);
+    EXPECT_EQ(w.driver().numArr, (std::vector<int>{2, 4}));
+    EXPECT_EQ(w.driver().colorArr, (std::vector<int>{3, 6}));
+    EXPECT_EQ(w.driver().kindArr, (std::vector<int>{7}));
+    w.run("wait 6000\nexpect ballGame currentFrame == 1\ntap btn1\nwait 2000\ntap btn2\nwait 2000\ntap getBack_btn\nwait 100\n"
+          "expect classes.LobbyMain exists == true");
+}
+
 TEST(BallDriver, GoldStopsAtTheCapAndThePopUpStillShowsTheWholeAward) {
     BallWorld w;
     useFixtures(w, {0});

@@ -214,15 +214,16 @@ TEST(TestGameDriver, HandEditedResultsShowBlankFieldsAndNeverCrash) {
     TestWorld w;
     w.enter();
     w.main->_messageMc["testGame2Arr"] = rt::Json::parse(
-        R"([{"dateNum": 5, "timeNum": "slow", "scoreNum": 12.5}, "none", {"dateNum": "2026-2-2"}, 7, {"timeNum": null, "scoreNum": 18446744073709551615}])");
+        R"([{"dateNum": 5, "timeNum": "slow", "scoreNum": 12.5}, "none", {"dateNum": "2026-2-2", "timeNum": -3, "scoreNum": 1e300},)"
+        R"( 7, {"timeNum": null, "scoreNum": 18446744073709551615}])");
     w.main->_messageMc["testGame4Arr"] = "not a list";
     w.run("tap massage_btn2\nwait 1100");
-    EXPECT_EQ(row(w, 1), "1|||12.5");
+    EXPECT_EQ(row(w, 1), "1|||12"); // a real by its whole part
     EXPECT_EQ(row(w, 2), "2|||");
     EXPECT_EQ(row(w, 3), "3|2026-2-2||");
     EXPECT_EQ(row(w, 4), "4|||");
     w.run("tap messageMc/right_btn");
-    EXPECT_EQ(row(w, 1), "5|||18446744073709551615");
+    EXPECT_EQ(row(w, 1), "5|||"); // more than its cell holds
     w.run("tap massage_btn4\nwait 1100");
     EXPECT_EQ(row(w, 1), "|||");
     // A run on that range still appends its entry, to a fresh list.
