@@ -2,6 +2,7 @@
 
 #include "classes/LobbyMain.hpp"
 #include "classes/Main.hpp"
+#include "classes/ParentGateMain.hpp"
 #include "classes/addNum.hpp"
 
 namespace classes {
@@ -9,8 +10,10 @@ namespace classes {
 void registerClasses(GameRegistry& games) {
     games.addClass<LobbyMain>("classes.LobbyMain");
     games.addClass<addNum>("addNum");
+    games.addClass<ParentGateMain>("classes.ParentGateMain");
     games.addNeeds("Main", Main::assetNeeds());
     games.addNeeds("LobbyMain", LobbyMain::assetNeeds());
+    games.addNeeds("ParentGateMain", ParentGateMain::assetNeeds());
 
     // One line a game; keep a comment line between them so that games
     // landing at the same time do not touch each other's line.

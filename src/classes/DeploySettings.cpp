@@ -74,6 +74,7 @@ struct Reader : nlohmann::json_sax<nlohmann::json> {
     struct Value {
         bool isText = false;
         std::string text;
+        bool isBool = false, flag = false;
     };
     std::map<std::string, Value> values;
     std::string name;      // the last setting named at the top
@@ -88,7 +89,11 @@ struct Reader : nlohmann::json_sax<nlohmann::json> {
         return true;
     }
     bool null() override { return top(false); }
-    bool boolean(bool) override { return top(false); }
+    bool boolean(bool v) override {
+        top(false);
+        if (started && depth == 1) values[name].isBool = true, values[name].flag = v;
+        return true;
+    }
     bool number_integer(number_integer_t) override { return top(false); }
     bool number_unsigned(number_unsigned_t) override { return top(false); }
     bool number_float(number_float_t, const string_t&) override { return top(false); }
@@ -192,6 +197,17 @@ bool DeploySettings::loadText(const std::string& text, const std::string& file, 
     take("REVIEW_LINK_HOST", isHost, s.reviewLinkHost);
     take("SHARE_ID", isShareId, s.shareId);
     take("STAGE_SCALE", isStageScale, s.stageScale);
+    // A switch: "on" or "off", or a JSON true or false.
+    if (auto it = r.values.find("PARENTAL_GATE"); it != r.values.end()) {
+        const auto& v = it->second;
+        if (v.isBool) s.parentalGate = v.flag;
+        else if (v.isText && (v.text == "on" || v.text == "off")) s.parentalGate = v.text == "on";
+        else {
+            report(std::string("PARENTAL_GATE") + whereSetting(text, "PARENTAL_GATE") +
+                   " is not of the expected form; its default stays");
+            ok = false;
+        }
+    }
     StaticMassageMain::SHARE_ID = s.shareId;
     return ok;
 }

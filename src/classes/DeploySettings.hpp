@@ -11,6 +11,7 @@ struct DeploySettings {
     std::string reviewLinkHost = "apps.example.com"; // REVIEW_LINK_HOST
     std::string shareId = "0000000000";              // SHARE_ID: decimal digits
     std::string stageScale = "stretch";              // STAGE_SCALE: stretch or fit (the window, not the game)
+    bool parentalGate = false;                       // PARENTAL_GATE: the outward links open only through the gate
 
     static DeploySettings& get();
     // Reads the file; a missing file keeps the defaults, a bad value is

@@ -1,5 +1,6 @@
 // The home menu's remote keys: the range buttons, the sound switch, the
-// about panel and the two pickers' first buttons, next and back.
+// about panel (its back and parents buttons) and the two pickers' first
+// buttons, next and back.
 #include "classes/LobbyMain.hpp"
 #include "runtime/Event.hpp"
 
@@ -49,6 +50,13 @@ FocusMap LobbyMain::keyRows() {
     add(moveRow(at("about_btn"), UP, at("start_btn1")).onlyWhen(home));
     add(actRow(at("about_btn"), ENTER, call(&LobbyMain::onAboutClickEvent)).onlyWhen(home).then(at("aboutOus_mc/back_btn")));
     add(actRow(at("aboutOus_mc/back_btn"), ENTER, call(&LobbyMain::onAboutBackClickEvent)).onlyWhen(home).then(at("about_btn")));
+    // The way to the parents' view, at the panel's foot; the shell moves the
+    // focus into the gate.
+    add(moveRow(at("aboutOus_mc/back_btn"), DOWN, at("aboutOus_mc/parents_btn")).onlyWhen(home));
+    add(moveRow(at("aboutOus_mc/back_btn"), RIGHT, at("aboutOus_mc/parents_btn")).onlyWhen(home));
+    add(moveRow(at("aboutOus_mc/parents_btn"), UP, at("aboutOus_mc/back_btn")).onlyWhen(home));
+    add(moveRow(at("aboutOus_mc/parents_btn"), LEFT, at("aboutOus_mc/back_btn")).onlyWhen(home));
+    add(actRow(at("aboutOus_mc/parents_btn"), ENTER, call(&LobbyMain::onParentsClickEvent)).onlyWhen(home));
 
     // Both pickers share one layout; only btn1 and btn2 take part.
     struct Picker {

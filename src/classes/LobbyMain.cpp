@@ -72,9 +72,13 @@ void LobbyMain::onAddEvent(bool attach) {
         auto c = childByName(r.child);
         attach ? c->on(CLICK, this, r.fn) : c->off(CLICK, this, r.fn);
     }
-    auto back = childAs<rt::Container>("aboutOus_mc")->childByName("back_btn");
+    auto about = childAs<rt::Container>("aboutOus_mc");
+    auto back = about->childByName("back_btn");
     attach ? back->on(CLICK, this, &LobbyMain::onAboutBackClickEvent)
            : back->off(CLICK, this, &LobbyMain::onAboutBackClickEvent);
+    auto parents = about->childByName("parents_btn");
+    attach ? parents->on(CLICK, this, &LobbyMain::onParentsClickEvent)
+           : parents->off(CLICK, this, &LobbyMain::onParentsClickEvent);
 }
 
 void LobbyMain::onBallGameNumClickEvent(rt::Event* e) {
@@ -263,6 +267,7 @@ void LobbyMain::onQuitNoClickEvent(rt::Event*) {
 
 void LobbyMain::onAboutClickEvent(rt::Event*) { childByName("aboutOus_mc")->y = 0; }
 void LobbyMain::onAboutBackClickEvent(rt::Event*) { childByName("aboutOus_mc")->y = -768; }
+void LobbyMain::onParentsClickEvent(rt::Event*) { dispatch("parentsClick"); }
 
 void LobbyMain::stopGame() {
     if (toSound._tgSoundIn) toSound.onStopTipsSound();
@@ -282,7 +287,7 @@ std::vector<assets::Need> LobbyMain::assetNeeds() {
     std::vector<Need> n = {Need::asset(L).clip().linkedClass(), Need::child(L, "sound_mc").clip().frames(2).atLeast(),
                            Need::sound("clickSound"), Need::sound("startSound2"), Need::sound("startSound3")};
     for (int i = 1; i <= 4; ++i) n.push_back(Need::child(L, "start_btn" + std::to_string(i)).clip().frames(7).atLeast());
-    for (const char* c : {"test_btn", "game_btn", "about_btn", "aboutOus_mc", "aboutOus_mc/back_btn", "quit_btn",
+    for (const char* c : {"test_btn", "game_btn", "about_btn", "aboutOus_mc", "aboutOus_mc/back_btn", "aboutOus_mc/parents_btn", "quit_btn",
                           "quit_mc", "quit_mc/yes_btn", "quit_mc/no_btn", "moreGame_btn", "share_btn"})
         n.push_back(Need::child(L, c));
     for (const char* picker : {"colorMc", "shapeMc"}) {

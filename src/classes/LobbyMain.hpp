@@ -40,6 +40,8 @@ public:
     void onQuitNoClickEvent(rt::Event* e = nullptr);
     void onAboutClickEvent(rt::Event* e = nullptr);
     void onAboutBackClickEvent(rt::Event* e = nullptr);
+    // The about panel's way to the parents' view (through the grown-ups' gate).
+    void onParentsClickEvent(rt::Event* e = nullptr);
     void onBallColorClickEvent(rt::Event* e = nullptr);
     void onBallShapeClickEvent(rt::Event* e = nullptr);
     void onNextShapeClickEvent(rt::Event* e = nullptr);

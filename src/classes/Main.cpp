@@ -9,6 +9,7 @@
 #include "classes/DeploySettings.hpp"
 #include "classes/LobbyMain.hpp"
 #include "classes/NavigateToUrlWeb.hpp"
+#include "classes/ParentGateMain.hpp"
 #include "classes/tool/AddClipMain.hpp"
 #include "classes/tool/ClearAllMcMain.hpp"
 #include "classes/tool/FiltersMain.hpp"
@@ -22,7 +23,7 @@ using tool::FiltersMain;
 using Target = tool::PlayToFrame::Target;
 
 static const std::vector<std::string> kLobbyEvents = {"soundClick", "minuClick", "backLobby", "moreClick",
-                                                      "ballGame",   "waterGame", "testGame"};
+                                                      "ballGame",   "waterGame", "testGame", "parentsClick"};
 
 LocalDate LocalDate::today() {
     std::time_t t = std::time(nullptr);
@@ -73,7 +74,7 @@ void Main::listenScreen(rt::MovieClip& screen, const std::vector<std::string>& e
                                {"backLobby", &Main::onBackLobby},    {"moreClick", &Main::onMoreGameEvent},
                                {"ballGame", &Main::onGameEvent},     {"testGame", &Main::onGameEvent},
                                {"waterGame", &Main::onGameEvent},    {"getNextGame", &Main::onGetNextGame},
-                               {"getNextBtn", &Main::onGetNextBtn}};
+                               {"getNextBtn", &Main::onGetNextBtn},  {"parentsClick", &Main::onParentsEvent}};
     for (const auto& e : events)
         for (const auto& r : rows)
             if (e == r.ev) attach ? screen.on(e, this, r.fn) : screen.off(e, this, r.fn);
@@ -100,6 +101,7 @@ void Main::onPlayGame() {
 }
 
 void Main::onAddLobbyMc() {
+    onCloseGate(); // a gate over the screen that went goes with it
     startMusic("BgSound_LOBBY");
     _lobbyMc = std::dynamic_pointer_cast<LobbyMain>(AddClipMain::sceneLoadHandler(*this, "classes.LobbyMain"));
     if (!_lobbyMc) throw std::runtime_error("asset \"classes.LobbyMain\" is not the home menu class");
@@ -146,6 +148,7 @@ void Main::onOpenGame(const std::string& screenAsset) {
         _messageMc["ballColorArr"] = _lobbyMc->ballColorArr;
         _messageMc["ballShapeArr"] = _lobbyMc->ballShapeArr;
     }
+    onCloseGate();
     onDeleLobbyMc();
     toSound.onStopBgSound();
     startMusic(g->music);
@@ -200,7 +203,7 @@ void Main::onSoundEvent(rt::Event*) {
 
 void Main::onMoreGameEvent(rt::Event*) {
     toSound.onMakeTipsSound("clickSound");
-    NavigateToUrlWeb::onOpenUrl(DeploySettings::get().moreGamesUrl);
+    onOpenLink(DeploySettings::get().moreGamesUrl);
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -234,6 +237,7 @@ void Main::setFocus(rt::DisplayObject* control, bool clearOld) {
 }
 
 rt::DisplayObject* Main::focusAfterQuitRefused() {
+    if (_gateMc) return _gateMc->firstControl();
     if (_lobbyMc) return _lobbyMc->focusAfterQuitRefused();
     if (toGame) return toGame->firstControl();
     return nullptr;
@@ -251,9 +255,12 @@ void Main::onGetNextGame(rt::Event*) {
 // The shared dispatch: marker off, at most one row, marker back on the focus
 // (moved or not) unless the row ends the key press. While the logo plays
 // only the quit dialog's rows apply; a screen offering no rows takes no keys.
+// An open gate takes the keys from the screen beneath it.
 void Main::onGetKeyDown(int code) {
     FocusMap rows;
-    if (!_logoMc) {
+    if (_gateMc) {
+        rows = _gateKeys;
+    } else if (!_logoMc) {
         if (_screenKeys.empty()) return;
         rows = _screenKeys;
     }

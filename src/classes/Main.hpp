@@ -2,6 +2,7 @@
 // The app's root object: start-up, the logo, one screen at a time, the
 // music, the saved record, the gold counter and play clock, the overlay and
 // quit dialog, and the remote's focus.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 namespace classes {
 
 class LobbyMain;
+class ParentGateMain;
 class ControlOrientation;
 
 struct LocalDate {
@@ -43,6 +45,15 @@ public:
     void onSoundEvent(rt::Event* e = nullptr);
     void onMinuEvent(rt::Event* e = nullptr);
     void onMoreGameEvent(rt::Event* e = nullptr);
+    // "parentsClick" from the home menu's about panel: the gate, then the
+    // parents' view.
+    void onParentsEvent(rt::Event* e = nullptr);
+    // The grown-ups' gate over whatever is shown; passed runs once it is
+    // passed (the gate is gone by then). The back control closes it.
+    void onOpenGate(std::function<void()> passed);
+    void onCloseGate();
+    // An outward link: through the gate when the deployment asks for it.
+    void onOpenLink(const std::string& url);
     // "ballGame", "testGame", "waterGame" from the home menu: the event's
     // name is the game screen's asset name.
     void onGameEvent(rt::Event* e);
@@ -113,12 +124,15 @@ public:
     tool::GameTimeMain toGameTime;
     std::shared_ptr<rt::MovieClip> _minuMc;
     std::shared_ptr<rt::MovieClip> _closeMc;
+    std::shared_ptr<ParentGateMain> _gateMc; // the grown-ups' gate, while open
     tool::AddEventMain _toEvent;
     std::unique_ptr<ControlOrientation> _control;
 
 private:
     std::shared_ptr<const GameRegistry> _games;
     FocusMap _screenKeys; // the rows the screen shown offers
+    FocusMap _gateKeys;   // the gate's, ahead of the screen's while it is open
+    rt::StageRef<> _gateFrom; // the focus before the gate opened
     // Stores whose last write failed: the next load keeps the record in memory.
     std::vector<std::string> _unsavedStores;
 

@@ -1,5 +1,6 @@
 // The saved record (store "test", slot myObj) and the gold counter.
 #include "classes/Main.hpp"
+#include "classes/ParentGateMain.hpp"
 #include "classes/tool/AddClipMain.hpp"
 #include "classes/tool/ArrRandomMain.hpp"
 #include "classes/tool/RecordField.hpp"
@@ -130,6 +131,8 @@ void Main::onGoldMcEvent(long long amount, bool popup, const std::string& text) 
         toGameTime.onStartTime();
     } else {
         bringToTop(_goldMc.get());
+        if (_gateMc) bringToTop(_gateMc.get()); // the gate stays over everything it covers
+        if (_gateMc && _closeMc) bringToTop(_closeMc.get());
     }
     if (popup) {
         auto pop = AddClipMain::sceneLoadHandler(*this, "addNum", _goldMc->x + 150, _goldMc->y);

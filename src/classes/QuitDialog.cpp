@@ -2,6 +2,7 @@
 // dialog, with the shell's pause and resume and the dialog's remote keys.
 #include "classes/Main.hpp"
 #include "classes/LobbyMain.hpp"
+#include "classes/DeploySettings.hpp"
 #include "classes/NavigateToUrlWeb.hpp"
 #include "classes/StaticMassageMain.hpp"
 #include "classes/tool/AddClipMain.hpp"
@@ -114,7 +115,10 @@ void Main::onMinuBackClickEvent(rt::Event*) {
 
 void Main::onMinuShareClickEvent(rt::Event*) {
     toSound.onMakeTipsSound("clickSound");
-    NavigateToUrlWeb::onEvaluateThisApp(StaticMassageMain::SHARE_ID);
+    if (DeploySettings::get().parentalGate)
+        onOpenGate([] { NavigateToUrlWeb::onEvaluateThisApp(StaticMassageMain::SHARE_ID); });
+    else
+        NavigateToUrlWeb::onEvaluateThisApp(StaticMassageMain::SHARE_ID);
 }
 
 void Main::onMinuAboutClickEvent(rt::Event*) {

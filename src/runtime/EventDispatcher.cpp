@@ -22,8 +22,10 @@ EventDispatcher::~EventDispatcher() {
 }
 
 void EventDispatcher::addListener(const std::string& type, const Owner* owner, HandlerKey key, Handler h) {
+    // A destroyed owner's listener is no duplicate: a new owner made at the
+    // same address must still be heard.
     for (auto& l : listeners_)
-        if (l->active && l->type == type && l->key == key) return;
+        if (l->active && l->type == type && l->key == key && l->owner.alive()) return;
     auto l = std::make_shared<Listener>();
     l->type = type;
     l->owner = OwnerRef(owner);

@@ -276,7 +276,7 @@ TEST_F(Screens, HomeMenuControlsAreBigAndApart) {
                     "about_btn", "quit_btn", "moreGame_btn"},
                    "home menu");
     at(*home, "aboutOus_mc")->y = 0; // shown
-    checkTappables(*home, {"aboutOus_mc/back_btn"}, "about panel");
+    checkTappables(*home, {"aboutOus_mc/back_btn", "aboutOus_mc/parents_btn"}, "about panel");
     checkTappables(*home, {"quit_mc/yes_btn", "quit_mc/no_btn"}, "quit panel");
 }
 
@@ -309,6 +309,11 @@ TEST_F(Screens, OverlayAndQuitDialogControlsAreBigAndApart) {
     checkTappables(*minu, {"back_btn", "share_btn", "about_btn", "lobby_btn", "quit_btn"}, "menu overlay");
     at(*minu, "aboutOus_mc")->y = 0;
     checkTappables(*minu, {"aboutOus_mc/back_btn"}, "menu about panel");
+
+    auto gate = make("classes.ParentGateMain");
+    std::vector<std::string> keys{"back_btn"};
+    for (int d = 0; d <= 9; ++d) keys.push_back("num_btn" + std::to_string(d));
+    checkTappables(*gate, keys, "grown-ups' gate");
 
     auto quit = make("getOutMc");
     quit->gotoAndStop(quit->totalFrames());

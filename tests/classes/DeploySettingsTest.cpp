@@ -95,6 +95,11 @@ TEST(DeploySettings, FormsAreCheckedWithoutEchoingAndLongValuesAreRefusedQuickly
         {"SHARE_ID", "{\"nested\": {\"deeper\": 1}}", false},
         {"STAGE_SCALE", "\"fit\"", true},
         {"STAGE_SCALE", "\"zoom\"", false},
+        {"PARENTAL_GATE", "\"on\"", true},
+        {"PARENTAL_GATE", "false", true},
+        {"PARENTAL_GATE", "\"yes\"", false},
+        {"PARENTAL_GATE", "1", false},
+        {"PARENTAL_GATE", "[true]", false},
     };
     const DeploySettings defaults;
     for (const auto& c : cases) {
@@ -113,7 +118,18 @@ TEST(DeploySettings, FormsAreCheckedWithoutEchoingAndLongValuesAreRefusedQuickly
         EXPECT_EQ(r.got.reviewLinkHost, defaults.reviewLinkHost);
         EXPECT_EQ(r.got.shareId, defaults.shareId);
         EXPECT_EQ(r.got.stageScale, defaults.stageScale);
+        EXPECT_EQ(r.got.parentalGate, defaults.parentalGate);
     }
+}
+
+// The gate switch is off unless a deployment turns it on, in either spelling.
+TEST(DeploySettings, TheParentalGateIsOffByDefaultAndTurnsOnEitherWay) {
+    EXPECT_FALSE(DeploySettings().parentalGate);
+    EXPECT_FALSE(load("{}").got.parentalGate);
+    EXPECT_TRUE(load("{\"PARENTAL_GATE\": \"on\"}").got.parentalGate);
+    EXPECT_TRUE(load("{\"PARENTAL_GATE\": true}").got.parentalGate);
+    EXPECT_FALSE(load("{\"PARENTAL_GATE\": \"off\"}").got.parentalGate);
+    EXPECT_FALSE(load("{\"PARENTAL_GATE\": \"ON\"}").got.parentalGate);
 }
 
 TEST(DeploySettings, WholeFileShapes) {

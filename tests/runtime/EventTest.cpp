@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "Fixture.hpp"
 #include "runtime/DisplayObject.hpp"
 #include "runtime/Runtime.hpp"
@@ -38,6 +40,22 @@ TEST_F(EventTest, SameOwnerAndHandlerIsOneListener) {
     log.clear();
     obj->dispatch("ping");
     EXPECT_EQ(log, (std::vector<std::string>{"a-other"}));
+}
+
+// An owner destroyed without detaching, and a new one made in its very
+// storage (as a relaunched app may be): the new owner's listener is its own.
+TEST_F(EventTest, AnOwnerMadeWhereADeadOneWasIsStillHeard) {
+    std::optional<Recorder> slot;
+    slot.emplace(&log, "old");
+    obj->on("ping", &*slot, &Recorder::onPing);
+    const Recorder* where = &*slot;
+    slot.reset();
+    slot.emplace(&log, "new");
+    ASSERT_EQ(&*slot, where);
+    obj->on("ping", &*slot, &Recorder::onPing);
+    obj->dispatch("ping");
+    EXPECT_EQ(log, (std::vector<std::string>{"new"}));
+    EXPECT_EQ(obj->listenerCount("ping"), 1u);
 }
 
 TEST_F(EventTest, SameHandlerOfTwoOwnersIsTwoListeners) {

@@ -180,6 +180,9 @@ TEST_F(ScriptRunnerTest, LinksOrientationAnalyticsAndSoundsNotStarted) {
     EXPECT_EQ(out.str(), "https://example.org/more#android\n");
     EXPECT_FALSE(s2.runLine("expect-link https://example.org/other"));
     EXPECT_NE(s2.lastError().find("it asked for: https://example.org/more#android"), std::string::npos) << s2.lastError();
+    EXPECT_TRUE(s2.runLine("expect-no-link https://example.org/other")) << s2.lastError();
+    EXPECT_FALSE(s2.runLine("expect-no-link https://example.org/more#android"));
+    EXPECT_NE(s2.lastError().find("asked to open https://example.org/more#android"), std::string::npos) << s2.lastError();
     EXPECT_FALSE(s2.runLine("expect-orientation default"));
     EXPECT_NE(s2.lastError().find("is rotatedLeft"), std::string::npos) << s2.lastError();
     EXPECT_FALSE(s2.runLine("expect-analytics started"));

@@ -464,6 +464,11 @@ bool ScriptRunner::cmdExpectPlatform(const std::vector<std::string>& a) {
         for (auto& l : p.links) asked += (asked.empty() ? "" : ", ") + l;
         return fail("the game did not ask to open " + a[1] + "; it asked for: " + (asked.empty() ? "nothing" : asked));
     }
+    if (c == "expect-no-link") {
+        if (a.size() != 2) return fail("expect-no-link takes one URL");
+        if (std::find(p.links.begin(), p.links.end(), a[1]) == p.links.end()) return true;
+        return fail("the game asked to open " + a[1]);
+    }
     if (c == "expect-orientation") {
         if (a.size() != 2) return fail("expect-orientation takes one VALUE");
         if (p.orientation == a[1]) return true;
@@ -539,7 +544,7 @@ bool ScriptRunner::runLine(const std::string& raw) {
     if (c == "expect") return cmdExpect(a, line);
     if (c == "expect-record") return cmdExpectRecord(a, line);
     if (c == "expect-sound" || c == "expect-no-sound") return cmdExpectSound(a);
-    if (c == "expect-link" || c == "expect-orientation" || c == "expect-analytics") return cmdExpectPlatform(a);
+    if (c == "expect-link" || c == "expect-no-link" || c == "expect-orientation" || c == "expect-analytics") return cmdExpectPlatform(a);
     if (c == "links") {
         if (a.size() != 1) return fail("links takes nothing");
         for (auto& l : rt_.platform().links) out_ << l << "\n";

@@ -1,0 +1,163 @@
+#include "classes/ParentGateMain.hpp"
+
+#include <cmath>
+
+#include "classes/tool/ArrRandomMain.hpp"
+#include "runtime/Runtime.hpp"
+#include "runtime/TextField.hpp"
+
+namespace classes {
+
+using rt::ev::CLICK;
+
+static std::string key(int d) { return "num_btn" + std::to_string(d); }
+
+ParentGateMain::ParentGateMain(rt::ClipDefPtr def) : rt::MovieClip(std::move(def)) {
+    name = "gate_mc";
+    for (int d = 0; d < KEYS; ++d) {
+        auto k = childAs<rt::Container>(key(d));
+        places_.push_back({k->x, k->y});
+        k->buttonMode = true;
+        if (auto t = k->childAs<rt::TextField>("num_txt")) t->setText(std::to_string(d));
+    }
+    childByName("back_btn")->buttonMode = true;
+    onNewTask();
+}
+
+ParentGateMain::~ParentGateMain() = default;
+
+void ParentGateMain::onOpen(std::function<void()> passed, std::function<void()> closed) {
+    passed_ = std::move(passed);
+    closed_ = std::move(closed);
+    onAddEvent(true);
+}
+
+void ParentGateMain::onAddEvent(bool attach) {
+    listening_ = attach;
+    for (int d = 0; d < KEYS; ++d) {
+        auto k = childByName(key(d));
+        attach ? k->on(CLICK, this, &ParentGateMain::onKeyClickEvent) : k->off(CLICK, this, &ParentGateMain::onKeyClickEvent);
+    }
+    auto back = childByName("back_btn");
+    attach ? back->on(CLICK, this, &ParentGateMain::onBackClickEvent) : back->off(CLICK, this, &ParentGateMain::onBackClickEvent);
+}
+
+std::string ParentGateMain::numberWords(int n) {
+    static const char* ones[] = {"zero",    "one",     "two",       "three",    "four",     "five",    "six",
+                                 "seven",   "eight",   "nine",      "ten",      "eleven",   "twelve",  "thirteen",
+                                 "fourteen", "fifteen", "sixteen",  "seventeen", "eighteen", "nineteen"};
+    static const char* tens[] = {"", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
+    if (n < 0 || n > 99) return std::to_string(n);
+    if (n < 20) return ones[n];
+    return std::string(tens[n / 10]) + (n % 10 ? std::string("-") + ones[n % 10] : "");
+}
+
+void ParentGateMain::onNewTask() {
+    auto& rnd = rt::Runtime::current();
+    const int span = HIGH - LOW + 1;
+    int n = LOW + int(std::floor(rnd.random() * span));
+    if (n == targetNum) // never the same number twice running
+        n = LOW + (n - LOW + 1 + int(std::floor(rnd.random() * (span - 1)))) % span;
+    targetNum = n;
+    placeArr.clear();
+    for (int d = 0; d < KEYS; ++d) placeArr.push_back(d);
+    tool::ArrRandomMain::onRandomNum(placeArr);
+    for (int p = 0; p < KEYS; ++p) {
+        auto k = childByName(key(placeArr[size_t(p)]));
+        k->x = places_[size_t(p)].first;
+        k->y = places_[size_t(p)].second;
+    }
+    childAs<rt::TextField>("word_txt")->setText(numberWords(targetNum));
+    entered.clear();
+    showEntered();
+}
+
+void ParentGateMain::showEntered() {
+    for (int i = 1; i <= 2; ++i)
+        childAs<rt::TextField>("slot_txt" + std::to_string(i))
+            ->setText(entered.size() >= size_t(i) ? entered.substr(size_t(i - 1), 1) : "");
+}
+
+void ParentGateMain::onKeyClickEvent(rt::Event* e) {
+    rt::DisplayObject* k = e ? e->currentTarget : _keyClickMc.get();
+    if (!listening_ || !k || k->name.rfind("num_btn", 0) != 0) return;
+    // The same click for every key, right or wrong: no sound tells the answer.
+    toSound.onMakeTipsSound("clickSound");
+    entered += k->name.substr(7);
+    showEntered();
+    if (entered.size() < 2) return;
+    if (entered == std::to_string(targetNum)) {
+        onAddEvent(false);
+        auto keep = shared_from_this();
+        if (passed_) passed_();
+        return;
+    }
+    onNewTask();
+}
+
+void ParentGateMain::onBackClickEvent(rt::Event*) {
+    if (!listening_) return;
+    toSound.onMakeTipsSound("clickSound");
+    onAddEvent(false);
+    auto keep = shared_from_this();
+    if (closed_) closed_();
+}
+
+rt::DisplayObject* ParentGateMain::keyAtPlace(int place) {
+    // A gate that has stopped listening (passed or closed) offers no keys.
+    if (!listening_ || place < 0 || place >= KEYS || placeArr.size() != size_t(KEYS)) return nullptr;
+    return childByName(key(placeArr[size_t(place)])).get();
+}
+
+rt::DisplayObject* ParentGateMain::firstControl() { return keyAtPlace(0); }
+
+FocusMap ParentGateMain::keyRows() {
+    using namespace rt::key;
+    auto self = std::static_pointer_cast<ParentGateMain>(shared_from_this());
+    std::weak_ptr<ParentGateMain> weak = self;
+    auto at = [weak](int p) -> FocusRow::Control {
+        return [weak, p]() -> rt::DisplayObject* {
+            auto g = weak.lock();
+            return g ? g->keyAtPlace(p) : nullptr;
+        };
+    };
+    FocusRow::Control back = [weak]() -> rt::DisplayObject* {
+        auto g = weak.lock();
+        return g && g->listening_ ? g->childByName("back_btn").get() : nullptr;
+    };
+    FocusMap rows;
+    for (int p = 0; p < KEYS; ++p) {
+        const int col = p % ROW, row = p / ROW;
+        if (col > 0) rows.push_back(moveRow(at(p), LEFT, at(p - 1)));
+        if (col < ROW - 1) rows.push_back(moveRow(at(p), RIGHT, at(p + 1)));
+        rows.push_back(row == 0 ? moveRow(at(p), UP, back) : moveRow(at(p), UP, at(p - ROW)));
+        if (row == 0) rows.push_back(moveRow(at(p), DOWN, at(p + ROW)));
+        // The keys move after a wrong try; the focus stays on the place.
+        rows.push_back(actRow(at(p), ENTER,
+                              [weak](rt::DisplayObject& focus) {
+                                  if (auto g = weak.lock()) {
+                                      g->_keyClickMc = focus.shared_from_this();
+                                      g->onKeyClickEvent();
+                                  }
+                              })
+                           .then(at(p)));
+    }
+    rows.push_back(moveRow(back, DOWN, at(0)));
+    rows.push_back(moveRow(back, RIGHT, at(0)));
+    rows.push_back(actRow(back, ENTER, [weak](rt::DisplayObject&) {
+                       if (auto g = weak.lock()) g->onBackClickEvent();
+                   }).ending());
+    return rows;
+}
+
+std::vector<assets::Need> ParentGateMain::assetNeeds() {
+    using assets::Need;
+    const std::string G = "classes.ParentGateMain";
+    std::vector<Need> n = {Need::asset(G).clip().linkedClass(), Need::child(G, "back_btn"),
+                           Need::child(G, "word_txt").textField(), Need::child(G, "slot_txt1").textField(),
+                           Need::child(G, "slot_txt2").textField(), Need::sound("clickSound")};
+    for (int d = 0; d < KEYS; ++d) n.push_back(Need::child(G, key(d) + "/num_txt").textField());
+    return n;
+}
+
+} // namespace classes

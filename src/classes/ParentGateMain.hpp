@@ -1,0 +1,58 @@
+#pragma once
+// The grown-ups' gate: a two-digit number written in words, to be entered
+// on ten shuffled digit keys. A child who cannot read gets through by chance
+// once in a hundred tries; every wrong try brings a new number and a new
+// order of keys, with no sign of which digit was wrong. It guards the
+// parents' view and, when a deployment asks for it, the outward links.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "assets/Contract.hpp"
+#include "classes/FocusMap.hpp"
+#include "classes/tool/SoundsHandler.hpp"
+#include "runtime/MovieClip.hpp"
+
+namespace classes {
+
+class ParentGateMain : public rt::MovieClip {
+public:
+    static constexpr int LOW = 21, HIGH = 99; // two digits, and a word with a hyphen or a tens word
+    static constexpr int KEYS = 10, ROW = 5;
+
+    explicit ParentGateMain(rt::ClipDefPtr def);
+    ~ParentGateMain() override;
+
+    // Listening starts here; passed runs once the number is entered right,
+    // closed when the back control is used (the shell takes the gate down).
+    void onOpen(std::function<void()> passed, std::function<void()> closed);
+    void onAddEvent(bool attach);
+    // A fresh number, the keys shuffled, nothing entered.
+    void onNewTask();
+    // Handlers; called without an event they act on _keyClickMc.
+    void onKeyClickEvent(rt::Event* e = nullptr);
+    void onBackClickEvent(rt::Event* e = nullptr);
+
+    // The remote: the arrows walk the keys as they stand, up from the top
+    // row reaches the back control; Enter taps.
+    FocusMap keyRows();
+    rt::DisplayObject* firstControl();
+    rt::DisplayObject* keyAtPlace(int place);
+
+    static std::string numberWords(int n); // 1..99: "forty-seven"
+    static std::vector<assets::Need> assetNeeds();
+
+    int targetNum = 0;
+    std::string entered;
+    std::vector<int> placeArr; // placeArr[p]: the digit whose key stands at place p
+    std::shared_ptr<rt::DisplayObject> _keyClickMc;
+    tool::SoundsHandler toSound;
+
+private:
+    std::vector<std::pair<double, double>> places_; // where the asset put the keys
+    std::function<void()> passed_, closed_;
+    bool listening_ = false;
+    void showEntered();
+};
+
+} // namespace classes
