@@ -452,7 +452,12 @@ struct Renderer::Impl {
     // Each dirty piece is painted from the topmost image that covers all of
     // it opaquely, or from the background when none does: what lies under
     // opaque pictures (the background most of all) is never read.
-    std::vector<const Item*> bandItems, hits, runHits;
+    struct Near {
+        const Item* it;
+        PixelRect rect;
+    };
+    std::vector<Near> bandItems, spanItems;
+    std::vector<const Item*> hits, runHits;
 
     // Neighbouring pieces that start from the same image are painted as one.
     void paintRun(const PixelRect& r, bool covered) {
@@ -472,9 +477,16 @@ struct Renderer::Impl {
             if (spans.empty()) continue;
             PixelRect band = PixelRect{0, ty * TH, w, TH}.intersected({0, 0, w, h});
             bandItems.clear();
-            for (size_t i = items.size(); i-- > 0;)
-                if (items[i].rect().intersects(band)) bandItems.push_back(&items[i]);
+            for (size_t i = items.size(); i-- > 0;) {
+                PixelRect ir = items[i].rect();
+                if (ir.intersects(band)) bandItems.push_back({&items[i], ir});
+            }
             for (const Span& sp : spans) {
+                // Only what meets this span is looked at for its pieces.
+                spanItems.clear();
+                const PixelRect spanRect{sp.a, band.y, sp.b - sp.a, band.h};
+                for (const Near& n : bandItems)
+                    if (n.rect.intersects(spanRect)) spanItems.push_back(n);
                 PixelRect run;
                 bool runCovered = false;
                 for (int x = sp.a; x < sp.b;) {
@@ -483,8 +495,9 @@ struct Renderer::Impl {
                     x = e;
                     hits.clear();
                     bool covered = false;
-                    for (const Item* it : bandItems) {
-                        PixelRect ir = it->rect();
+                    for (const Near& n : spanItems) {
+                        const Item* it = n.it;
+                        const PixelRect& ir = n.rect;
                         if (!ir.intersects(piece)) continue;
                         hits.push_back(it);
                         if (it->alpha == 255 && ir.contains(piece) && it->r->opaqueOver(piece.x - it->x, piece.right() - it->x,
