@@ -8,6 +8,7 @@
 #include "classes/food.hpp"
 #include "classes/tool/AddClipMain.hpp"
 #include "classes/tool/ArrRandomMain.hpp"
+#include "classes/tool/RecordField.hpp"
 #include "classes/waterGame/AquariumMc.hpp"
 #include "classes/waterGame/BossMain.hpp"
 #include "classes/waterGame/FishMain.hpp"
@@ -37,12 +38,12 @@ int lastDigit(const std::string& name) {
     return !name.empty() && name.back() >= '1' && name.back() <= '9' ? name.back() - '0' : 0;
 }
 
+using tool::RecordField;
+
+// A count or a clock second: a whole number 0 or more, else 0.
 long long numAt(const rt::Json* arr, size_t i) {
     if (!arr || !arr->is_array() || i >= arr->size()) return 0;
-    const rt::Json& v = (*arr)[i];
-    if (!v.is_number()) return 0;
-    const double d = v.get<double>();
-    return d > 0 ? (long long)std::floor(d) : 0;
+    return RecordField::whole((*arr)[i], 0);
 }
 
 bool deadOf(const rt::Json& e) {
@@ -53,6 +54,12 @@ bool deadOf(const rt::Json& e) {
 double numField(const rt::Json& e, const char* key, double fallback) {
     auto it = e.find(key);
     return it != e.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+// A saved place of the boss or of the fish it holds: on the stage, else the fallback.
+double placeField(const rt::Json& e, const char* key, double fallback, double hi) {
+    const double v = numField(e, key, fallback);
+    return v >= 0 && v <= hi ? v : fallback;
 }
 
 int intField(const rt::Json& e, const char* key) {
@@ -177,13 +184,7 @@ void WaterGameMain::onCopyGetArr() {
     }
 }
 
-long long WaterGameMain::goldNum() const {
-    const rt::Json& rec = record();
-    auto it = rec.find("goldNum");
-    if (it == rec.end() || !it->is_number()) return 0;
-    const double g = it->get<double>();
-    return g > 0 ? (long long)std::floor(g) : 0;
-}
+long long WaterGameMain::goldNum() const { return RecordField::gold(record()); }
 
 long long WaterGameMain::clockNow() const { return mainMc.toGameTime.allTimes; }
 long long WaterGameMain::clockStamp() const { return std::max(1LL, clockNow()); }
@@ -209,8 +210,13 @@ int WaterGameMain::groundNum() const {
 }
 
 const rt::Json* WaterGameMain::groundArr(int n, bool fish) const {
+    // Read on every tick: the keys are made once.
+    static const std::string keys[2][4] = {
+        {"myGround1GoodsArr", "myGround2GoodsArr", "myGround3GoodsArr", "myGround4GoodsArr"},
+        {"myGround1FishArr", "myGround2FishArr", "myGround3FishArr", "myGround4FishArr"}};
+    if (n < 1 || n > 4) return nullptr;
     const rt::Json& rec = record();
-    auto it = rec.find("myGround" + std::to_string(n) + (fish ? "FishArr" : "GoodsArr"));
+    auto it = rec.find(keys[fish][n - 1]);
     return it != rec.end() && it->is_array() ? &*it : nullptr;
 }
 
@@ -300,10 +306,8 @@ void WaterGameMain::onInit() {
     if (getKinds) getKinds->gotoAndStop(2);
     if (auto* m = tool("minu_mc1")) m->gotoAndStop(1);
     if (auto* m = tool("minu_mc2")) m->gotoAndStop(2);
-    const rt::Json& rec = record();
-    const long long boss = rec.contains("getBoss") && rec["getBoss"].is_number() ? rec["getBoss"].get<long long>() : 0;
-    const long long out = rec.contains("bossOutTime") && rec["bossOutTime"].is_number() ? rec["bossOutTime"].get<long long>() : 0;
-    if (boss >= 1 && boss <= 4 && out == 0)
+    const long long boss = bossTank();
+    if (boss != 0 && recordNum("bossOutTime") == 0)
         if (auto* g = tool(kGrounds[boss - 1])) showChild(*g, "boss_mc", true);
     if (!mainMc.soundBool)
         if (auto s = gameMc->childAs<rt::MovieClip>("sound_mc")) s->gotoAndStop(2);
@@ -534,7 +538,7 @@ void WaterGameMain::onAddBackGroundAllThings(int n) {
     _backGround->field("groundNum") = n;
     onSetCounters();
     const rt::Json& rec = record();
-    const long long boss = rec.contains("getBoss") && rec["getBoss"].is_number() ? rec["getBoss"].get<long long>() : 0;
+    const long long boss = bossTank();
     const rt::Json* bossArr = rec.contains("bossArr") && rec["bossArr"].is_array() && !rec["bossArr"].empty()
                                   ? &rec["bossArr"].back()
                                   : nullptr;
@@ -550,9 +554,9 @@ void WaterGameMain::onAddBackGroundAllThings(int n) {
         fish->onGetNum(jump, std::max(0, intField(e, "fishMcArrSet")), 1, std::max(0, intField(e, "goodsArrSet")));
         fish->gotoAndStop(jump);
         if (boss == n && bossArr && bossArr->is_object() && bossArr->contains("fishMassage") &&
-            numField(*bossArr, "fishMassage", -1) == fish->allArrSetNum) {
-            fish->x = numField(*bossArr, "fishX", fish->x);
-            fish->y = numField(*bossArr, "fishY", fish->y);
+            RecordField::whole(*bossArr, "fishMassage", -1) == fish->allArrSetNum) {
+            fish->x = placeField(*bossArr, "fishX", fish->x, rt::Stage::WIDTH);
+            fish->y = placeField(*bossArr, "fishY", fish->y, rt::Stage::HEIGHT);
         }
         if (hungry)
             if (auto h = fish->childAs<rt::MovieClip>("hungry_mc")) {
@@ -590,11 +594,10 @@ void WaterGameMain::onAddBackGroundAllThings(int n) {
     }
 }
 
-long long WaterGameMain::recordNum(const char* key) const {
-    const rt::Json& rec = record();
-    auto it = rec.find(key);
-    return it != rec.end() && it->is_number() ? (long long)it->get<double>() : 0;
-}
+long long WaterGameMain::recordNum(const char* key) const { return RecordField::whole(record(), key, 0); }
+
+// The tank the boss is due in or is in, 1 to 4; 0 for none (or a damaged value).
+long long WaterGameMain::bossTank() const { return RecordField::whole(record(), "getBoss", 0, 0, 4); }
 
 void WaterGameMain::onDeleBackGroundAllThings() {
     if (_foodMc) toFrame.onStopMcEnter(*_foodMc);
@@ -911,42 +914,40 @@ void WaterGameMain::onChangeGoodsSetSave(rt::Event* e) {
 // ---------------------------------------------------------------- the aquarium tick
 
 void WaterGameMain::onGameEvent(rt::Event*) {
-    static const rt::Json empty = rt::Json::array();
+    auto add = gameMc->childAs<rt::Container>("addMc");
     // 1. hunger shows on the fish of a hungry tank
-    if (isHungry(groundNum()))
-        if (auto add = gameMc->childAs<rt::Container>("addMc"))
-            for (auto& c : add->children()) {
-                auto* fish = dynamic_cast<FishMain*>(c.get());
-                if (!fish || fish->isDead()) continue;
-                auto h = fish->childAs<rt::MovieClip>("hungry_mc");
-                if (h && !h->visible) {
-                    h->visible = true;
-                    h->play();
-                }
+    if (add && isHungry(groundNum()))
+        for (auto& c : add->children()) {
+            auto* fish = dynamic_cast<FishMain*>(c.get());
+            if (!fish || fish->isDead()) continue;
+            auto h = fish->childAs<rt::MovieClip>("hungry_mc");
+            if (h && !h->visible) {
+                h->visible = true;
+                h->play();
             }
-    // 2. the thumbnails' marks
+        }
+    // 2. the thumbnails' marks, each tank's fish read in one pass; 3. gathers
+    // what the boss's delay needs from the same thumbnails
+    bool hungryMark = false, bossMark = false;
     for (int t = 1; t <= 4; ++t) {
         auto* g = tool(kGrounds[t - 1]);
         if (!g) continue;
-        const rt::Json* arrP = groundArr(t, true);
-        const rt::Json& arr = arrP ? *arrP : empty;
-        const bool fish = onGetArrAllNum(arr, 1) != 0;
-        showChild(*g, "hungry_mc", fish && isHungry(t) && !onAllFishDead(arr));
-        if (!arr.empty()) {
-            bool dead = false, alive = false;
-            for (const auto& e : arr)
+        bool dead = false, alive = false;
+        const rt::Json* arr = groundArr(t, true);
+        if (arr)
+            for (const auto& e : *arr)
                 if (isFishEntry(e)) (deadOf(e) ? dead : alive) = true;
+        auto hungry = g->childByName("hungry_mc");
+        // Shown for a tank with fish that is hungry, unless all its fish are dead.
+        if (hungry) hungry->visible = alive && isHungry(t);
+        if (arr && !arr->empty()) {
             showChild(*g, "dead_mc", dead);
             showChild(*g, "fish_mc", alive);
         }
+        hungryMark |= hungry && hungry->visible;
+        auto boss = g->childByName("boss_mc");
+        bossMark |= boss && boss->visible;
     }
-    // 3. the boss's delay, shorter while a tank is hungry
-    bool hungryMark = false, bossMark = false;
-    for (auto* name : kGrounds)
-        if (auto* g = tool(name)) {
-            hungryMark |= g->childByName("hungry_mc") && g->childByName("hungry_mc")->visible;
-            bossMark |= g->childByName("boss_mc") && g->childByName("boss_mc")->visible;
-        }
     const long long out = recordNum("bossOutTime");
     const long long delay = hungryMark && out != 0 ? SM::BOSSOUT_TIME2 : SM::BOSSOUT_TIME1;
     const rt::Json& rec = record();
@@ -960,10 +961,10 @@ void WaterGameMain::onGameEvent(rt::Event*) {
         }
     }
     // 5. it starts waiting when its tank is on show
-    if (noBoss && recordNum("getBoss") == groundNum() && !_bossMc) onAddBoss();
+    if (noBoss && bossTank() == groundNum() && !_bossMc) onAddBoss();
     // 6. bubbles, about one tick in thirty
     if (int(std::floor(runtime().random() * 30)) == 0)
-        if (auto add = gameMc->childAs<rt::Container>("addMc"))
+        if (add)
             if (auto b = std::dynamic_pointer_cast<BallMain>(AddClipMain::sceneLoadHandler(
                     *add, "classes.waterGame.BallMain", runtime().random() * 824 + 100, 768)))
                 b->onStart();
@@ -1016,7 +1017,7 @@ void WaterGameMain::onAddBoss() {
     const int look = 2 + int(std::floor(runtime().random() + 0.5));
     rt::Json& arr = record()["bossArr"];
     if (!arr.is_array()) arr = rt::Json::array();
-    arr.push_back(rt::Json{{"jumpNum", look}, {"inGroundNum", recordNum("getBoss")}});
+    arr.push_back(rt::Json{{"jumpNum", look}, {"inGroundNum", bossTank()}});
     boss->onGetNum(look);
     boss->onAddBoosWait();
 }
@@ -1027,11 +1028,11 @@ void WaterGameMain::onRestoreBoss(const rt::Json& entry) {
     if (!boss) return;
     _bossMc = boss;
     onListenBoss(*boss, true);
-    boss->onGetNum(entry.is_object() ? intField(entry, "jumpNum") : 2);
+    boss->onGetNum(int(RecordField::whole(entry, "jumpNum", 2, 2, 3)));
     boss->onAddBossOut();
     if (entry.is_object() && entry.contains("fishMassage")) {
-        boss->x = numField(entry, "bossX", boss->x);
-        boss->y = numField(entry, "bossY", boss->y);
+        boss->x = placeField(entry, "bossX", boss->x, rt::Stage::WIDTH);
+        boss->y = placeField(entry, "bossY", boss->y, rt::Stage::HEIGHT);
     }
 }
 
@@ -1055,12 +1056,12 @@ void WaterGameMain::onBossKillFish(rt::Event*) {
     if (!rec.contains("bossArr") || !rec["bossArr"].is_array() || rec["bossArr"].empty()) return;
     const rt::Json entry = rec["bossArr"].back();
     if (!entry.is_object()) return;
-    const int at = intField(entry, "fishMassage");
+    const long long at = RecordField::whole(entry, "fishMassage", -1);
     const int n = groundNum();
     rt::Json& arr = groundArrForWrite(n, true);
     if (at >= 0 && size_t(at) < arr.size() && isFishEntry(arr[size_t(at)])) {
         arr[size_t(at)]["deadBool"] = true;
-        arr[size_t(at)]["deadX"] = numField(entry, "fishX", 512);
+        arr[size_t(at)]["deadX"] = placeField(entry, "fishX", 512, rt::Stage::WIDTH);
     }
     setEatTime(n, 0);
     onSaveMassage();

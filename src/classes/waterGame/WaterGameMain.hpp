@@ -143,6 +143,7 @@ private:
     void onListenBoss(rt::MovieClip& boss, bool attach);
     void onBossEntry(rt::Json entry); // replaces the boss entry
     long long recordNum(const char* key) const;
+    long long bossTank() const;
     int kindOf(const rt::DisplayObject* tab) const;
     bool tableValue(const std::string& mode, int k, size_t i, long long& v) const;
     rt::MovieClip* tool(const std::string& n) const;

@@ -163,6 +163,57 @@ TEST(WaterBoss, LeavingATankKeepsTheBossWithALivingFishAndRemovesItWhenAllAreDea
     EXPECT_EQ(a.rec()["bossOutTime"], a.w->main->toGameTime.allTimes == 0 ? 1 : a.w->main->toGameTime.allTimes);
 }
 
+// A damaged getBoss names no tank (a real in range names the tank of its
+// whole part): every tank can be shown and the boss comes only where it names.
+TEST(WaterBoss, ADamagedBossTankNamesNoTankAndNothingBreaks) {
+    const struct {
+        rt::Json getBoss;
+        int tank;
+    } cases[] = {{7, 0}, {2.5, 2}, {-1, 0}, {1e300, 0}, {"2", 0}, {nullptr, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.getBoss.dump());
+        rt::Json r = waterRecord();
+        r["getBoss"] = c.getBoss;
+        for (int t = 1; t <= 4; ++t) r["myGround" + std::to_string(t) + "FishArr"] = {fishEntry(t, 0)};
+        WaterWorld a(r);
+        for (int t = 1; t <= 4; ++t) {
+            const std::string thumb = "tool_mc/background_mc" + std::to_string(t);
+            EXPECT_TRUE(a.run("expect " + thumb + "/boss_mc visible == " + (t == c.tank ? "true" : "false")));
+            a.run("tap " + thumb + "\nticks 2");
+            EXPECT_EQ(a.inTank<BossMain>().size(), t == c.tank ? 1u : 0u) << "tank " << t;
+        }
+    }
+}
+
+// A damaged boss entry: its look falls back to the first, a place off the
+// stage to where a boss starts, and a fish index that names no fish moves none.
+TEST(WaterBoss, ADamagedBossEntryIsRestoredOnTheStage) {
+    rt::Json r = waterRecord();
+    r["getBoss"] = 1;
+    r["myGround1FishArr"] = {fishEntry(1, 0)};
+    r["bossArr"] = {{{"jumpNum", 9}, {"inGroundNum", 1}, {"bossX", 1e300}, {"bossY", -5}, {"fishX", 1e300},
+                     {"fishY", "x"}, {"fishMassage", 1e300}}};
+    WaterWorld a(r);
+    ASSERT_EQ(a.inTank<BossMain>().size(), 1u);
+    auto* boss = a.inTank<BossMain>()[0];
+    EXPECT_EQ(boss->currentFrame(), 2);
+    EXPECT_NEAR(boss->x, 800, 10);
+    EXPECT_NEAR(boss->y, 350, 10);
+    auto* fish = a.inTank<FishMain>()[0];
+    EXPECT_LT(fish->x, 1024);
+    EXPECT_LT(fish->y, 768);
+}
+
+// Owned counts that are not whole numbers 0 or more read as none.
+TEST(WaterStock, DamagedCountsReadAsNone) {
+    rt::Json r = waterRecord();
+    r["myGet1Arr"] = {1e300, 2.5, -3, "x", nullptr, 4};
+    WaterWorld a(r);
+    a.run("tap tool_mc/minu_mc2");
+    const char* want[] = {"0", "2", "0", "0", "0", "4"};
+    for (int s = 1; s <= 6; ++s) EXPECT_EQ(a.slotText(s), want[s - 1]) << "slot " << s;
+}
+
 TEST(WaterBubbles, AboutOneStartsInThirtyTicksAndNoneTakesTaps) {
     WaterWorld a(waterRecord());
     std::vector<std::shared_ptr<rt::DisplayObject>> seen; // held, so no address comes round again
