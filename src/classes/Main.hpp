@@ -135,6 +135,8 @@ private:
     rt::StageRef<> _gateFrom; // the focus before the gate opened
     // Stores whose last write failed: the next load keeps the record in memory.
     std::vector<std::string> _unsavedStores;
+    // The play clock's seconds already folded into the record's time played.
+    long long _secondsFolded = 0;
 
     // Kept by the runtime until the tick ends, then let go.
     void release(std::shared_ptr<rt::MovieClip>& mc);

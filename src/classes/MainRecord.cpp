@@ -3,6 +3,7 @@
 #include "classes/ParentGateMain.hpp"
 #include "classes/tool/AddClipMain.hpp"
 #include "classes/tool/ArrRandomMain.hpp"
+#include "classes/tool/ProgressLog.hpp"
 #include "classes/tool/RecordField.hpp"
 #include "classes/tool/ScoreMain.hpp"
 #include "runtime/LocalStore.hpp"
@@ -43,6 +44,11 @@ std::string Main::dayText() const {
 }
 
 void Main::onSaveMessage(const std::string& store) {
+    // Each second of this run's clock is added once, whichever save takes it;
+    // with none to add (a first run's first save) the record keeps its form.
+    const long long now = toGameTime.allTimes;
+    if (now > _secondsFolded) tool::ProgressLog::addSecondsInto(_messageMc, now - _secondsFolded);
+    _secondsFolded = std::max(_secondsFolded, now);
     auto s = rt::LocalStore::open(store);
     s.set("myObj", _messageMc);
     // The store reports a failed write on stderr; the reload that follows

@@ -2,6 +2,7 @@
 
 #include "assets/Palette.hpp"
 #include "classes/Main.hpp"
+#include "classes/tool/ProgressLog.hpp"
 #include "classes/tool/RecordField.hpp"
 #include "runtime/Runtime.hpp"
 #include "runtime/TextField.hpp"
@@ -178,6 +179,10 @@ void BallGameMain::onWinGame() {
 
 void BallGameMain::onGetGameFilters() { gameMc->dispatch("getNextGame"); }
 void BallGameMain::onNextBtn() { gameMc->dispatch("getNextBtn"); }
+
+void BallGameMain::onCountAnswer(int asked, int chosen) {
+    tool::ProgressLog::countInto(mainMc._messageMc, asked, chosen);
+}
 
 // ---------------------------------------------------------------- buttons
 

@@ -62,6 +62,7 @@ public:
     void onAddClickBallGame() override;
     void onGetGameFilters() override;
     void onNextBtn() override;
+    void onCountAnswer(int asked, int chosen) override;
 
     void onNextGame();
     void onWinGame();

@@ -28,6 +28,9 @@ public:
     virtual void onAddClickBallGame() = 0;
     virtual void onGetGameFilters() = 0;
     virtual void onNextBtn() = 0;
+    // One answer to a question whose answer is a number: the number asked
+    // and the one the child gave (the same when right).
+    virtual void onCountAnswer(int /*asked*/, int /*chosen*/) {}
 };
 
 class InterfaceMain {

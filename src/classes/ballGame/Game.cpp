@@ -97,6 +97,7 @@ void Game::onBtnClickEvent(rt::Event* e) {
     if (!isButton) return;
     onAddEvent(false);
     clickBool = false;
+    _main.onCountAnswer(ansNum, b->currentFrame());
     onClickSound();
     glow(childClip(b, "back_mc"), 0xFF0000, 10, 12, 12);
     std::vector<std::string> list = spokenNumber(b->currentFrame());

@@ -144,6 +144,7 @@ void Game2::onUpClickEvent(rt::Event* e) {
         speak(frameOf(numOf(u)), [this] { onAddEvent(true); });
         return;
     }
+    _main.onCountAnswer(frameOf(numOf(downMc)) - 20, frameOf(numOf(u)));
     if (frameOf(numOf(downMc)) == frameOf(numOf(u)) + 20) {
         glow(numOf(u), kSelect, 12, 12, 7);
         rt::MovieClip* l = downMc;
@@ -166,6 +167,7 @@ void Game2::onDownClickEvent(rt::Event* e) {
         onSelect(l, false);
         return;
     }
+    _main.onCountAnswer(frameOf(numOf(clickMc)), frameOf(numOf(l)) - 20);
     if (frameOf(numOf(clickMc)) == frameOf(numOf(l)) - 20) {
         glow(numOf(l), kSelect, 12, 12, 7);
         onMatched(*clickMc, *l);

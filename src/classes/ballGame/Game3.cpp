@@ -92,6 +92,7 @@ void Game3::onMcClickEvent(rt::Event* e) {
     const int n = m->field("getNum").get<int>();
     auto list = spokenNumber(n);
     onAddEvent(false);
+    _main.onCountAnswer(winNum, n);
     if (n == winNum) {
         clickBool = false;
         list.push_back(praiseSound());

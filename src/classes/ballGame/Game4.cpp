@@ -122,6 +122,7 @@ void Game4::onMcClickEvent(rt::Event* e) {
     if (!m || !_keyBool || !clickMc) return;
     auto* num = numOf(m);
     if (!num || num->visible) return;
+    _main.onCountAnswer(m->field("getNum").get<int>(), clickMc->field("getNum").get<int>());
     if (clickMc->field("getNum") == m->field("getNum")) {
         onAddEvent(false);
         clickBool = false;

@@ -120,9 +120,13 @@ void Game5::onMcClickEvent(rt::Event* e) {
     if (ansArr.empty()) {
         int direction = 0;
         if (!openPlacement(r, s, direction)) {
+            // Either order is still open: the ball is counted as the
+            // ascending order wants it, as a third wrong try shows it.
+            if (s >= 1 && size_t(s) <= numArr.size()) _main.onCountAnswer(numArr[size_t(s - 1)], c);
             onGetWrong();
             return;
         }
+        _main.onCountAnswer(c, c);
         num->gotoAndStop(c);
         num->visible = true;
         if (direction != 0) {
@@ -131,6 +135,7 @@ void Game5::onMcClickEvent(rt::Event* e) {
         }
         return;
     }
+    if (s >= 1 && size_t(s) <= ansArr.size()) _main.onCountAnswer(ansArr[size_t(s - 1)], c);
     if (s < 1 || size_t(s) > ansArr.size() || ansArr[size_t(s - 1)] != c) {
         onGetWrong();
         return;

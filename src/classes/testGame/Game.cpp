@@ -154,6 +154,7 @@ void Game::onDrawLine(rt::MovieClip& u, rt::MovieClip& d) {
 
 void Game::onConnect(rt::MovieClip& u, rt::MovieClip& d) {
     ++score;
+    joinArr.emplace_back(numFrame(u), numFrame(d) - 20);
     for (int k = 1; k <= 5; ++k) {
         onUnglow(up(k));
         onUnglow(down(k));
@@ -175,6 +176,7 @@ void Game::onClearClickEvent(rt::Event*) {
     wrongNum = 0;
     score = 0;
     wrongArr.clear();
+    joinArr.clear();
     clickMc.reset();
     downMc.reset();
     for (int k = 1; k <= 5; ++k)
@@ -203,6 +205,8 @@ void Game::onSureClickEvent(rt::Event*) {
         if (k == 5) then = [this] { onShowNext(clip("next_btn")); };
         onSlide(mark, 520, 0.5 * k, then);
     }
+    // What was submitted counts, not the connections a clear took back.
+    for (const auto& [upper, lower] : joinArr) onCountAnswer(upper, lower);
     onUnlisten();
     jumpBool = true;
     toSound.onMakeTipsSound("getRW");

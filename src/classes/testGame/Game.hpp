@@ -28,6 +28,8 @@ public:
     std::vector<int> wrongArr;   // lower card of each wrong connection
     std::shared_ptr<rt::MovieClip> clickMc, downMc; // the selected upper and lower card
     std::shared_ptr<rt::MovieClip> addMc;           // the line layer
+    // Each connection drawn: the upper card's number and the lower card's.
+    std::vector<std::pair<int, int>> joinArr;
 
     void onUpClickEvent(rt::Event* e);
     void onDownClickEvent(rt::Event* e);

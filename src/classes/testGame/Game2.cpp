@@ -89,6 +89,7 @@ void Game2::onWordClickEvent(rt::Event*) {
 void Game2::onSureClickEvent(rt::Event*) {
     if (!clickMc || !answering()) return;
     auto rw = clipPtr("gameRW_mc");
+    if (clickMc->field("getNum").is_number_integer()) onCountAnswer(int(winNum), clickMc->field("getNum").get<int>());
     if (clickMc->field("getNum") != winNum) {
         rw->gotoAndStop(2);
         ++wrongNum;

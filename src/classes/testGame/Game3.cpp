@@ -135,6 +135,9 @@ void Game3::onWordClickEvent(rt::Event*) {
 void Game3::onSureClickEvent(rt::Event*) {
     if (anyEmpty() || !answering()) return;
     auto rw = clipPtr("gameRW_mc");
+    // Each outer box is asked for the middle number's neighbour on its side.
+    onCountAnswer(num(2).currentFrame() - 1, num(1).currentFrame());
+    onCountAnswer(num(2).currentFrame() + 1, num(3).currentFrame());
     wrongBool = !rowRight();
     if (wrongBool) rw->gotoAndStop(2);
     onUnlisten();

@@ -133,6 +133,8 @@ void Game4::onWordClickEvent(rt::Event*) {
 void Game4::onSureClickEvent(rt::Event*) {
     if (!answering() || !rowFilled()) return;
     auto rw = clipPtr("gameRW_mc");
+    const std::vector<int>& want = downBool ? wrongArr : ansArr;
+    for (int i = 1; i <= 5; ++i) onCountAnswer(want[size_t(i - 1)], num(downBool, i).currentFrame());
     if (!rowRight()) {
         ++wrongNum;
         rw->gotoAndStop(2);

@@ -96,6 +96,10 @@ void QuizMain::onHandBack() {
     gameMc.reset();
 }
 
+void QuizMain::onCountAnswer(int asked, int chosen) {
+    if (main) main->onCountAnswer(asked, chosen);
+}
+
 rt::DisplayObject& QuizMain::child(const std::string& path) const {
     rt::DisplayObject* cur = gameMc.get();
     size_t start = 0;

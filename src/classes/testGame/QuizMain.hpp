@@ -56,6 +56,8 @@ protected:
     // lets go of the screen and the driver. The driver releases the quiz at
     // the end of the tick: return at once after this.
     void onHandBack();
+    // A submitted answer counted for its number (right when chosen == asked).
+    void onCountAnswer(int asked, int chosen);
 
     // A child of the screen or of one of its children ("queMc/up_mc1"); a
     // missing one is a fault of the assets, named in the message.

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "classes/Main.hpp"
+#include "classes/tool/ProgressLog.hpp"
 #include "classes/tool/RecordField.hpp"
 #include "classes/testGame/Game.hpp"
 #include "classes/testGame/Game2.hpp"
@@ -272,6 +273,10 @@ void TestGameMain::onStartTime() {
     toGameTime = std::make_unique<tool::GameTimeMain>();
     toGameTime->onShowTime(t);
     toGameTime->onStartTime();
+}
+
+void TestGameMain::onCountAnswer(int asked, int chosen) {
+    if (mainMc) tool::ProgressLog::countInto(mainMc->_messageMc, asked, chosen);
 }
 
 void TestGameMain::onGetGold() {

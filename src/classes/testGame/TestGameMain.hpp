@@ -34,6 +34,8 @@ public:
     void onStartTime();
     void onGetGold();
     void onNextGame();
+    // One answer to a question whose answer is a number, into the record.
+    void onCountAnswer(int asked, int chosen);
 
     // Pause and resume: the in-game menu holds one pause, the background
     // another; the quiz and clock stop at the first hold and go on at the last

@@ -104,6 +104,21 @@ void ProgressLog::addSeconds(long long s) {
     if (s > 0) seconds_ = plus(seconds_, s);
 }
 
+void ProgressLog::countInto(rt::Json& record, int asked, int chosen) {
+    if (!inRange(asked) || !record.is_object()) return;
+    ProgressLog log = read(record);
+    if (chosen == asked) log.countRight(asked);
+    else log.countWrong(asked, chosen);
+    log.write(record);
+}
+
+void ProgressLog::addSecondsInto(rt::Json& record, long long s) {
+    if (s <= 0 || !record.is_object()) return;
+    ProgressLog log = read(record);
+    log.addSeconds(s);
+    log.write(record);
+}
+
 bool ProgressLog::empty() const {
     if (seconds_) return false;
     for (const NumberTally& t : tallies_)

@@ -40,6 +40,11 @@ public:
     bool empty() const; // nothing counted and no time
 
     static bool inRange(int n) { return n >= LOW && n <= HIGH; }
+    // One answer counted straight into a record: right when chosen is the
+    // asked number. A record with nothing to count is left as it is.
+    static void countInto(rt::Json& record, int asked, int chosen);
+    // Play seconds folded into a record; none leaves it as it is.
+    static void addSecondsInto(rt::Json& record, long long s);
 
 private:
     NumberTally tallies_[HIGH - LOW + 1];

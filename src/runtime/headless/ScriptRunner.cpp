@@ -434,6 +434,26 @@ bool ScriptRunner::cmdExpectRecord(const std::vector<std::string>& a, const std:
     return true;
 }
 
+bool ScriptRunner::cmdExpectNoRecord(const std::vector<std::string>& a) {
+    if (a.size() != 2) return fail("expect-no-record takes one JSON-POINTER");
+    if (!hooks_.record) return fail("expect-no-record: this run has no saved record");
+    Json::json_pointer ptr;
+    try {
+        ptr = Json::json_pointer(a[1]);
+    } catch (const std::exception&) {
+        return fail("expect-no-record: " + a[1] + " is not a JSON pointer");
+    }
+    const Json rec = hooks_.record();
+    bool there = false;
+    try {
+        there = rec.contains(ptr);
+    } catch (const std::exception&) {
+        there = false; // an index that is no number names nothing
+    }
+    if (there) return fail("the record has " + rec.at(ptr).dump() + " at " + a[1]);
+    return true;
+}
+
 // expect-sound and expect-no-sound: both look at what started since the
 // last sound check, and both count as one.
 bool ScriptRunner::cmdExpectSound(const std::vector<std::string>& a) {
@@ -543,6 +563,7 @@ bool ScriptRunner::runLine(const std::string& raw) {
     }
     if (c == "expect") return cmdExpect(a, line);
     if (c == "expect-record") return cmdExpectRecord(a, line);
+    if (c == "expect-no-record") return cmdExpectNoRecord(a);
     if (c == "expect-sound" || c == "expect-no-sound") return cmdExpectSound(a);
     if (c == "expect-link" || c == "expect-no-link" || c == "expect-orientation" || c == "expect-analytics") return cmdExpectPlatform(a);
     if (c == "links") {

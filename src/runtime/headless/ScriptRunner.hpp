@@ -62,6 +62,7 @@ private:
     bool cmdKey(const std::vector<std::string>& a);
     bool cmdExpect(const std::vector<std::string>& a, const std::string& rest);
     bool cmdExpectRecord(const std::vector<std::string>& a, const std::string& rest);
+    bool cmdExpectNoRecord(const std::vector<std::string>& a);
     bool cmdExpectSound(const std::vector<std::string>& a);
     bool cmdExpectPlatform(const std::vector<std::string>& a);
     bool needObj(const std::string& path, ObjPtr& o);
