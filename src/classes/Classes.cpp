@@ -22,6 +22,8 @@ void registerClasses(GameRegistry& games) {
     testGame::registerGame(games);
     // (test game above, aquarium below)
     waterGame::registerGame(games);
+    // (aquarium above, parents' view below)
+    parents::registerGame(games);
 }
 
 } // namespace classes

@@ -17,5 +17,9 @@ void registerGame(GameRegistry& games);
 namespace waterGame {
 void registerGame(GameRegistry& games);
 }
+// The parents' view, behind the grown-ups' gate.
+namespace parents {
+void registerGame(GameRegistry& games);
+}
 
 } // namespace classes

@@ -315,6 +315,9 @@ TEST_F(Screens, OverlayAndQuitDialogControlsAreBigAndApart) {
     for (int d = 0; d <= 9; ++d) keys.push_back("num_btn" + std::to_string(d));
     checkTappables(*gate, keys, "grown-ups' gate");
 
+    auto view = make("parentsView");
+    checkTappables(*view, {"back_btn"}, "parents' view");
+
     auto quit = make("getOutMc");
     quit->gotoAndStop(quit->totalFrames());
     checkTappables(*quit, {"yes_btn", "no_btn"}, "quit dialog");

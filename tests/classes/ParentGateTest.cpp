@@ -181,6 +181,7 @@ TEST_F(Gate, TheRemoteCanOpenWalkAndPassTheGate) {
     w.run("key enter");
     EXPECT_FALSE(gate());
     EXPECT_TRUE(links().empty());
+    w.run("expect parentsView exists == true\nexpect back_btn filters == glow 0x00FF00 1 16 16 8 8");
 }
 
 // The Back key over the gate asks to leave as everywhere; No gives the

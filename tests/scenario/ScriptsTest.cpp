@@ -54,6 +54,18 @@ TEST_P(Scenario, Passes) {
     if (fs::exists(dir / "store.json")) fs::copy_file(dir / "store.json", data / "test.json");
     fs::path shots = fs::path(NP_BIN_DIR) / "screenshots" / GetParam();
     fs::create_directories(shots);
+    // A scenario with its own deploy.json plays on the shipped assets with
+    // those settings in place of the shipped ones.
+    fs::path assets = fs::path(NP_BIN_DIR) / "assets";
+    if (fs::exists(dir / "deploy.json")) {
+        fs::path own = data.string() + "-assets";
+        fs::remove_all(own);
+        fs::create_directories(own);
+        for (auto& e : fs::directory_iterator(assets))
+            if (e.path().filename() != "deploy.json") fs::create_symlink(e.path(), own / e.path().filename());
+        fs::copy_file(dir / "deploy.json", own / "deploy.json");
+        assets = own;
+    }
     std::vector<fs::path> parts;
     for (auto& e : fs::directory_iterator(dir))
         if (e.path().extension() == ".script") parts.push_back(e.path());
@@ -64,12 +76,13 @@ TEST_P(Scenario, Passes) {
         // Screenshots land in the build tree: the scripts name bare files.
         std::string args = "--headless --script " + s.string() + " --data-dir " + data.string() +
                            " --today 2026-03-07 --seed 3" + size;
-        AppRun r = runApp("--assets " + (fs::path(NP_BIN_DIR) / "assets").string() + " " + args, shots);
+        AppRun r = runApp("--assets " + assets.string() + " " + args, shots);
         std::ofstream(shots / (s.stem().string() + ".log")) << r.output;
         EXPECT_EQ(r.code, 0) << s.filename() << "\n" << r.output;
         if (r.code != 0) break;
     }
     fs::remove_all(data);
+    if (assets != fs::path(NP_BIN_DIR) / "assets") fs::remove_all(assets);
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Scenario);

@@ -1,0 +1,276 @@
+#include "classes/parents/ParentsMain.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "classes/GameRegistry.hpp"
+#include "classes/Main.hpp"
+#include "runtime/Shape.hpp"
+#include "runtime/TextField.hpp"
+
+namespace classes::parents {
+
+using tool::ProgressLog;
+
+// The four ranges' colours in the plot, as the legend draws them.
+static const unsigned kSeries[4] = {0x2936AA, 0x00A17E, 0xBC5FFD, 0xF8051B};
+
+ParentsMain::ParentsMain(Main& shell, std::shared_ptr<rt::MovieClip> screen) : mainMc(shell), gameMc(std::move(screen)) {
+    auto back = gameMc->childByName("back_btn");
+    back->buttonMode = true;
+    back->on(rt::ev::CLICK, this, &ParentsMain::onBackClickEvent);
+    const ProgressLog log = ProgressLog::read(mainMc._messageMc);
+    onShowNumbers(log);
+    onShowPairs(log);
+    onShowPlot(quizPlot(mainMc._messageMc));
+    text("played_txt", "Time played: " + timeText(log.secondsPlayed()));
+}
+
+ParentsMain::~ParentsMain() = default;
+
+void ParentsMain::text(const std::string& path, const std::string& t) {
+    if (auto* f = dynamic_cast<rt::TextField*>(childPath(gameMc.get(), path))) f->setText(t);
+}
+
+int ParentsMain::tileFrame(const tool::NumberTally& t) {
+    const long long asked = t.right + t.wrong;
+    if (asked <= 0) return 1;
+    const double share = double(t.right) / double(asked);
+    return share >= MOSTLY_RIGHT ? 4 : share >= GETTING_THERE ? 3 : 2;
+}
+
+std::string ParentsMain::timeText(long long s) {
+    if (s <= 0) return "none yet";
+    if (s < 60) return "under a minute";
+    const long long min = s / 60, h = min / 60;
+    if (h == 0) return std::to_string(min) + " min";
+    return std::to_string(h) + " h " + (min % 60 < 10 ? "0" : "") + std::to_string(min % 60) + " min";
+}
+
+void ParentsMain::onShowNumbers(const ProgressLog& log) {
+    for (int n = ProgressLog::LOW; n <= ProgressLog::HIGH; ++n) {
+        auto tile = gameMc->childAs<rt::MovieClip>("num_mc" + std::to_string(n));
+        if (!tile) continue;
+        const auto& t = log.number(n);
+        const int frame = tileFrame(t);
+        tile->gotoAndStop(frame);
+        // White on the two dark tiles, brown on the light ones.
+        const unsigned ink = frame == 2 || frame == 4 ? 0xFFFFFF : 0x5A3A10;
+        for (const char* f : {"num_txt", "count_txt"})
+            if (auto tf = tile->childAs<rt::TextField>(f)) {
+                rt::TextDef d = tf->format();
+                d.color = ink;
+                tf->setFormat(d);
+            }
+        tile->childAs<rt::TextField>("num_txt")->setText(std::to_string(n));
+        tile->childAs<rt::TextField>("count_txt")
+            ->setText(frame == 1 ? "" : std::to_string(t.right) + " of " + std::to_string(t.right + t.wrong));
+    }
+}
+
+void ParentsMain::onShowPairs(const ProgressLog& log) {
+    const auto pairs = log.confusedPairs(PAIRS);
+    for (size_t i = 0; i < PAIRS; ++i) {
+        const std::string k = std::to_string(i + 1);
+        if (i < pairs.size()) {
+            const auto& p = pairs[i];
+            text("pair_txt" + k, std::to_string(p.chosen) + " for " + std::to_string(p.asked));
+            text("pairNum_txt" + k, p.times == 1 ? "once" : std::to_string(p.times) + " times");
+        } else {
+            text("pair_txt" + k, "");
+            text("pairNum_txt" + k, "");
+        }
+    }
+    if (!pairs.empty()) text("pairsEmpty_txt", "");
+    else if (log.empty()) text("pairsEmpty_txt", "Nothing counted yet.\nPlay a few games together,\nand this page fills in.");
+    else text("pairsEmpty_txt", "No mix-ups so far.");
+}
+
+namespace {
+
+struct Day {
+    int y, m, d;
+    bool operator<(const Day& o) const { return std::tie(y, m, d) < std::tie(o.y, o.m, o.d); }
+};
+
+// "2026-3-7" (or zero-padded) as a day; false for anything else.
+bool parseDay(const std::string& s, Day& out) {
+    int v[3] = {0, 0, 0}, k = 0;
+    size_t digits = 0;
+    for (char c : s) {
+        if (c == '-') {
+            if (digits == 0 || ++k > 2) return false;
+            digits = 0;
+        } else if (c >= '0' && c <= '9') {
+            if (++digits > 4) return false;
+            v[k] = v[k] * 10 + (c - '0');
+        } else {
+            return false;
+        }
+    }
+    if (k != 2 || digits == 0 || v[1] < 1 || v[1] > 12 || v[2] < 1 || v[2] > 31) return false;
+    out = {v[0], v[1], v[2]};
+    return true;
+}
+
+double roundTop(double best) {
+    for (double step = 10;; step *= 10)
+        for (double f : {1.0, 1.5, 2.0, 3.0, 4.0, 5.0, 6.0, 8.0})
+            if (f * step >= best) return f * step;
+}
+
+} // namespace
+
+ParentsMain::QuizPlot ParentsMain::quizPlot(const rt::Json& record, size_t days) {
+    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    // Best gold per range and day; entries that are not results are skipped.
+    std::map<Day, std::array<double, 4>> best;
+    if (record.is_object())
+        for (int r = 0; r < 4; ++r) {
+            auto it = record.find("testGame" + std::to_string(r + 1) + "Arr");
+            if (it == record.end() || !it->is_array()) continue;
+            for (const auto& e : *it) {
+                if (!e.is_object()) continue;
+                auto date = e.find("dateNum"), score = e.find("scoreNum");
+                Day d;
+                if (date == e.end() || !date->is_string() || !parseDay(date->get<std::string>(), d)) continue;
+                if (score == e.end() || !score->is_number()) continue;
+                const double g = score->get<double>();
+                if (!std::isfinite(g) || g < 0) continue;
+                auto [slot, fresh] = best.try_emplace(d);
+                if (fresh) slot->second.fill(-1);
+                slot->second[size_t(r)] = std::max(slot->second[size_t(r)], g);
+            }
+        }
+    QuizPlot p;
+    auto from = best.begin();
+    if (best.size() > days) std::advance(from, best.size() - days);
+    double most = 0;
+    for (auto it = from; it != best.end(); ++it) {
+        const size_t i = p.days.size();
+        p.days.push_back(std::to_string(it->first.d) + " " + months[it->first.m - 1]);
+        for (size_t r = 0; r < 4; ++r)
+            if (it->second[r] >= 0) {
+                p.series[r].push_back({i, it->second[r]});
+                most = std::max(most, it->second[r]);
+            }
+    }
+    if (!p.days.empty()) p.top = roundTop(std::max(most, 1.0));
+    return p;
+}
+
+void ParentsMain::onShowPlot(const QuizPlot& p) {
+    auto box = gameMc->childAs<rt::Container>("plot_mc");
+    if (!box) return;
+    if (p.days.empty()) {
+        text("plotEmpty_txt", "No quiz played yet. Results appear here after each finished quiz.");
+        for (const char* t : {"plotTop_txt", "plotZero_txt", "plotFirst_txt", "plotLast_txt"}) text(t, "");
+        return;
+    }
+    text("plotEmpty_txt", "");
+    auto x = [&](size_t day) {
+        return p.days.size() == 1 ? (PLOT_LEFT + PLOT_RIGHT) / 2
+                                  : PLOT_LEFT + double(day) * (PLOT_RIGHT - PLOT_LEFT) / double(p.days.size() - 1);
+    };
+    auto y = [&](double g) { return PLOT_BOTTOM - g / p.top * (PLOT_BOTTOM - PLOT_TOP); };
+    auto grid = std::make_shared<rt::Shape>();
+    grid->lineStyle(2, 0xE6DCC6);
+    for (double f : {0.5, 1.0}) {
+        grid->moveTo(PLOT_LEFT - 20, y(p.top * f));
+        grid->lineTo(PLOT_RIGHT + 20, y(p.top * f));
+    }
+    grid->lineStyle(3, 0xB8A888);
+    grid->moveTo(PLOT_LEFT - 20, PLOT_BOTTOM);
+    grid->lineTo(PLOT_RIGHT + 20, PLOT_BOTTOM);
+    for (size_t d = 0; d < p.days.size(); ++d) { // a tick for each day
+        grid->moveTo(x(d), PLOT_BOTTOM);
+        grid->lineTo(x(d), PLOT_BOTTOM + 6);
+    }
+    box->addChild(grid);
+    for (size_t r = 0; r < 4; ++r) {
+        if (p.series[r].empty()) continue;
+        auto s = std::make_shared<rt::Shape>();
+        s->lineStyle(4, kSeries[r]);
+        for (size_t i = 0; i < p.series[r].size(); ++i) {
+            const auto& [day, g] = p.series[r][i];
+            i == 0 ? s->moveTo(x(day), y(g)) : s->lineTo(x(day), y(g));
+        }
+        s->lineStyle(13, kSeries[r]); // a round dot on each result
+        for (const auto& [day, g] : p.series[r]) {
+            s->moveTo(x(day), y(g));
+            s->lineTo(x(day) + 0.01, y(g));
+        }
+        box->addChild(s);
+    }
+    char top[32];
+    std::snprintf(top, sizeof top, "%.0f", p.top);
+    text("plotTop_txt", top);
+    text("plotZero_txt", "0");
+    text("plotFirst_txt", p.days.front());
+    text("plotLast_txt", p.days.size() > 1 ? p.days.back() : "");
+    // The days between the first and the last, each under its tick.
+    auto first = dynamic_cast<rt::TextField*>(childPath(gameMc.get(), "plotFirst_txt"));
+    for (size_t d = 1; first && d + 1 < p.days.size(); ++d) {
+        rt::TextDef f = first->format();
+        f.width = 80;
+        f.align = rt::TextDef::Align::Center;
+        f.text = p.days[d];
+        auto label = std::make_shared<rt::TextField>(f);
+        label->name = "day_txt" + std::to_string(d + 1);
+        label->x = x(d) - f.width / 2;
+        label->y = first->y;
+        label->mouseEnabled = false;
+        box->addChild(label);
+    }
+}
+
+void ParentsMain::onBackClickEvent(rt::Event*) {
+    gameMc->childByName("back_btn")->off(rt::ev::CLICK, this, &ParentsMain::onBackClickEvent);
+    gameMc->dispatch("backLobby"); // the shell clicks and builds the home menu
+}
+
+void ParentsMain::onLeave() { gameMc->childByName("back_btn")->off(rt::ev::CLICK, this, &ParentsMain::onBackClickEvent); }
+
+// One control: the arrows keep the focus on it, Enter goes back.
+FocusMap ParentsMain::keyRows() {
+    auto back = controlAt([this] { return gameMc.get(); }, "back_btn");
+    FocusMap rows;
+    rows.push_back(actRow(back, rt::key::ENTER, [this](rt::DisplayObject&) { onBackClickEvent(); }).ending());
+    return rows;
+}
+
+rt::DisplayObject* ParentsMain::firstControl() { return gameMc->childByName("back_btn").get(); }
+
+std::vector<assets::Need> ParentsMain::assetNeeds() {
+    using assets::Need;
+    const std::string S = "parentsView";
+    std::vector<Need> n = {Need::asset(S).clip(), Need::child(S, "back_btn"), Need::child(S, "plot_mc").clip(),
+                           Need::sound("clickSound")};
+    for (const char* t : {"played_txt", "pairsEmpty_txt", "plotTop_txt", "plotZero_txt", "plotFirst_txt", "plotLast_txt",
+                          "plotEmpty_txt"})
+        n.push_back(Need::child(S, t).textField());
+    for (size_t i = 1; i <= PAIRS; ++i) {
+        n.push_back(Need::child(S, "pair_txt" + std::to_string(i)).textField());
+        n.push_back(Need::child(S, "pairNum_txt" + std::to_string(i)).textField());
+    }
+    for (int k = ProgressLog::LOW; k <= ProgressLog::HIGH; ++k) {
+        const std::string tile = "num_mc" + std::to_string(k);
+        n.push_back(Need::child(S, tile).clip().frames(4));
+        n.push_back(Need::child(S, tile + "/num_txt").textField());
+        n.push_back(Need::child(S, tile + "/count_txt").textField());
+    }
+    return n;
+}
+
+void registerGame(GameRegistry& games) {
+    GameScreen s;
+    s.firstFocus = "back_btn";
+    s.makeDriver = [](Main& shell, std::shared_ptr<rt::MovieClip> screen) {
+        return std::make_unique<ParentsMain>(shell, std::move(screen));
+    };
+    games.addGame("parentsView", std::move(s), ParentsMain::assetNeeds());
+}
+
+} // namespace classes::parents

@@ -1,0 +1,58 @@
+#pragma once
+// The parents' view (the "parentsView" screen), reached through the
+// grown-ups' gate: each number 1 to 20 coloured by how often it was
+// answered right, the pairs most often mixed up, the quiz gold over the
+// days and the time played, all read from the saved record when it opens.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/Contract.hpp"
+#include "classes/GameDriver.hpp"
+#include "classes/tool/ProgressLog.hpp"
+#include "runtime/MovieClip.hpp"
+
+namespace classes::parents {
+
+class ParentsMain : public GameDriver {
+public:
+    static constexpr size_t PAIRS = 5;    // pairs listed
+    static constexpr size_t PLOT_DAYS = 10; // the last days with a quiz result
+    static constexpr double MOSTLY_RIGHT = 0.8, GETTING_THERE = 0.5;
+    // The plot's box on the stage.
+    static constexpr double PLOT_LEFT = 130, PLOT_RIGHT = 950, PLOT_TOP = 560, PLOT_BOTTOM = 700;
+
+    ParentsMain(Main& shell, std::shared_ptr<rt::MovieClip> screen);
+    ~ParentsMain() override;
+
+    // The tile's frame: 1 not asked yet, 2 often wrong, 3 getting there, 4 mostly right.
+    static int tileFrame(const tool::NumberTally& t);
+    static std::string timeText(long long seconds);
+
+    // The quiz results of the record, by day: the best gold of each range
+    // (1-5, 6-10, 11-15, 16-20) on each of the last days that have one.
+    struct QuizPlot {
+        std::vector<std::string> days; // oldest first, as "7 Mar"
+        std::array<std::vector<std::pair<size_t, double>>, 4> series; // (day, gold)
+        double top = 0; // the scale's top: a round number at or above the best gold
+    };
+    static QuizPlot quizPlot(const rt::Json& record, size_t days = PLOT_DAYS);
+
+    void onBackClickEvent(rt::Event* e = nullptr);
+    FocusMap keyRows() override;
+    rt::DisplayObject* firstControl() override;
+    void onLeave() override;
+    static std::vector<assets::Need> assetNeeds();
+
+    Main& mainMc;
+    std::shared_ptr<rt::MovieClip> gameMc;
+
+private:
+    void onShowNumbers(const tool::ProgressLog& log);
+    void onShowPairs(const tool::ProgressLog& log);
+    void onShowPlot(const QuizPlot& plot);
+    void text(const std::string& path, const std::string& t);
+};
+
+} // namespace classes::parents

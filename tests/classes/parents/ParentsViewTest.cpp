@@ -1,0 +1,121 @@
+// The parents' view: how a number's tile is coloured, how the time played
+// reads, how the quiz results become the plot, and the view on the shipped
+// screen opened through the gate.
+#include <gtest/gtest.h>
+
+#include "../GameWorld.hpp"
+#include "classes/ParentGateMain.hpp"
+#include "classes/parents/ParentsMain.hpp"
+#include "classes/tool/ProgressLog.hpp"
+#include "runtime/Shape.hpp"
+
+using classes::parents::ParentsMain;
+
+namespace {
+
+TEST(ParentsTiles, ATileIsColouredByTheShareOfRightAnswers) {
+    struct Case {
+        long long right, wrong;
+        int frame;
+    };
+    const Case cases[] = {{0, 0, 1}, {0, 1, 2}, {4, 5, 2}, {1, 1, 3}, {7, 3, 3}, {8, 2, 4}, {5, 0, 4}, {79, 21, 3}};
+    for (const Case& c : cases) {
+        classes::tool::NumberTally t;
+        t.right = c.right;
+        t.wrong = c.wrong;
+        EXPECT_EQ(ParentsMain::tileFrame(t), c.frame) << c.right << " right, " << c.wrong << " wrong";
+    }
+}
+
+TEST(ParentsTime, TheTimePlayedReadsAtAGlance) {
+    const std::pair<long long, const char*> cases[] = {{0, "none yet"},      {-5, "none yet"},      {59, "under a minute"},
+                                                       {60, "1 min"},         {3599, "59 min"},      {3600, "1 h 00 min"},
+                                                       {5025, "1 h 23 min"}, {360000, "100 h 00 min"}};
+    for (auto& [s, text] : cases) EXPECT_EQ(ParentsMain::timeText(s), text) << s;
+}
+
+rt::Json result(const char* day, double gold) { return {{"dateNum", day}, {"timeNum", 100}, {"scoreNum", gold}}; }
+
+// Days in calendar order (not text order), the best run of each range on
+// each day, damaged entries skipped one by one, and a round top.
+TEST(ParentsPlot, TheQuizResultsBecomeTheBestGoldOfEachDay) {
+    rt::Json rec = {{"testGame1Arr", {result("2026-9-30", 40), result("2026-10-2", 30), result("2026-10-2", 75),
+                                      "none", {{"dateNum", 7}}, result("2026-13-1", 99), result("soon", 99),
+                                      {{"dateNum", "2026-10-3"}, {"scoreNum", "lots"}}}},
+                    {"testGame2Arr", {result("2026-10-02", 20)}},
+                    {"testGame3Arr", "not a list"},
+                    {"testGame4Arr", {result("2026-10-3", 131)}}};
+    auto p = ParentsMain::quizPlot(rec);
+    ASSERT_EQ(p.days, (std::vector<std::string>{"30 Sep", "2 Oct", "3 Oct"}));
+    using S = std::vector<std::pair<size_t, double>>;
+    EXPECT_EQ(p.series[0], (S{{0, 40}, {1, 75}}));
+    EXPECT_EQ(p.series[1], (S{{1, 20}}));
+    EXPECT_TRUE(p.series[2].empty());
+    EXPECT_EQ(p.series[3], (S{{2, 131}}));
+    EXPECT_EQ(p.top, 150);
+}
+
+TEST(ParentsPlot, OnlyTheLastDaysAreShownAndNothingIsAnEmptyPlot) {
+    rt::Json list = rt::Json::array();
+    for (int d = 1; d <= 14; ++d) list.push_back(result(("2026-3-" + std::to_string(d)).c_str(), d));
+    auto p = ParentsMain::quizPlot({{"testGame1Arr", list}}, 10);
+    ASSERT_EQ(p.days.size(), 10u);
+    EXPECT_EQ(p.days.front(), "5 Mar");
+    EXPECT_EQ(p.series[0].front(), (std::pair<size_t, double>{0, 5}));
+    EXPECT_EQ(p.top, 15);
+    for (const rt::Json& empty : {rt::Json::object(), rt::Json(), rt::Json{{"testGame1Arr", rt::Json::array()}}}) {
+        auto none = ParentsMain::quizPlot(empty);
+        EXPECT_TRUE(none.days.empty());
+        EXPECT_EQ(none.top, 0);
+    }
+}
+
+// Through the gate from the about panel on the shipped screens, onto a
+// record with counts: the tiles, the pairs and the plot's lines are there,
+// and back leaves for the home menu.
+TEST(ParentsView, OpensThroughTheGateAndShowsTheRecord) {
+    world::GameWorld w{{2026, 3, 7}, {}, NP_ASSET_DIR};
+    w.run("wait 4000");
+    classes::tool::ProgressLog log;
+    for (int i = 0; i < 3; ++i) log.countRight(3);
+    log.countWrong(9, 6);
+    log.countWrong(9, 6);
+    log.countRight(9);
+    log.countWrong(12, 0);
+    log.addSeconds(600);
+    log.write(w.main->_messageMc);
+    w.main->_messageMc["testGame2Arr"] = {result("2026-3-6", 50), result("2026-3-7", 80)};
+    w.run("tap about_btn\ntap aboutOus_mc/parents_btn");
+    ASSERT_TRUE(w.main->_gateMc);
+    EXPECT_FALSE(w.main->game("parentsView")) << "the view opened before the gate was passed";
+    const int n = w.main->_gateMc->targetNum;
+    w.run("tap gate_mc/num_btn" + std::to_string(n / 10) + "\ntap gate_mc/num_btn" + std::to_string(n % 10));
+    auto view = w.main->game("parentsView");
+    ASSERT_TRUE(view);
+    w.run(R"(
+expect num_mc3 currentFrame == 4
+expect num_mc3/count_txt text == "3 of 3"
+expect num_mc9 currentFrame == 2
+expect num_mc9/count_txt text == "1 of 3"
+expect num_mc12 currentFrame == 2
+expect num_mc1 currentFrame == 1
+expect pair_txt1 text == "6 for 9"
+expect pairNum_txt1 text == "2 times"
+expect pair_txt2 text == ""
+expect pairsEmpty_txt text == ""
+expect played_txt text == "Time played: 10 min"
+expect plotFirst_txt text == "6 Mar"
+expect plotLast_txt text == "7 Mar"
+expect plotEmpty_txt text == ""
+expect back_btn filters == glow 0x00FF00 1 16 16 8 8
+)");
+    auto plot = view->childAs<rt::Container>("plot_mc");
+    ASSERT_TRUE(plot);
+    size_t lines = 0;
+    for (auto& c : plot->children())
+        if (auto s = std::dynamic_pointer_cast<rt::Shape>(c)) lines += s->lines().size();
+    EXPECT_GT(lines, 3u);
+    w.run("key down\nkey enter\nwait 200\nexpect parentsView exists == false\nexpect classes.LobbyMain exists == true");
+}
+
+} // namespace
