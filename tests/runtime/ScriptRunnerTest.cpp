@@ -155,6 +155,46 @@ TEST_F(ScriptRunnerTest, TopmostVisibleMatchWins) {
     EXPECT_EQ(sr.find("twin"), b); // none visible: the topmost
 }
 
+// "a/b" finds b anywhere inside a; "a>b" only b directly inside a, so a
+// slot's own picture can be named apart from the one inside its pop-up.
+TEST_F(ScriptRunnerTest, APathNamesADirectChildWithAnAngle) {
+    auto named = [&](const std::string& n) {
+        auto c = std::make_shared<Container>();
+        c->name = n;
+        return c;
+    };
+    auto slot = named("slot"), own = named("mc"), pop = named("pop"), popMc = named("mc");
+    slot->addChild(own);
+    slot->addChild(pop);
+    pop->addChild(popMc);
+    // a > x > z > x > t: the nearer x is not directly inside a, the farther one is
+    auto a = named("a"), far = named("x"), z = named("z"), near = named("x"), t = named("t");
+    a->addChild(far);
+    far->addChild(z);
+    z->addChild(near);
+    near->addChild(t);
+    auto outer = named("outer");
+    outer->addChild(slot);
+    outer->addChild(a);
+    rt.stage().addChild(outer);
+    const struct {
+        const char* path;
+        ObjPtr want;
+    } cases[] = {
+        {"slot/mc", popMc},        // the topmost match
+        {"slot>mc", own},          // the slot's own
+        {"slot>pop>mc", popMc},
+        {"outer/slot>mc", own},    // gaps and direct children together
+        {"outer>mc", nullptr},
+        {"a>x/t", t},              // found through the farther x
+        {"a>z/t", nullptr},
+        {"x>z>x>t", t},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sr.find(c.path), c.want) << c.path;
+    EXPECT_FALSE(sr.runText("expect outer>mc exists == true\n"));
+    EXPECT_TRUE(sr.runText("expect outer>slot>mc exists == true\n")) << err.str();
+}
+
 TEST_F(ScriptRunnerTest, KeysLifecycleAndQuit) {
     struct K : Owner {
         std::vector<int> codes;

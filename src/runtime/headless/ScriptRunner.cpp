@@ -1,5 +1,6 @@
 #include "runtime/headless/ScriptRunner.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iomanip>
@@ -174,19 +175,54 @@ Json parseValue(const std::string& s) {
 ScriptRunner::ScriptRunner(Runtime& rt, ScriptHooks hooks, std::ostream& out, std::ostream& err)
     : rt_(rt), hooks_(std::move(hooks)), out_(out), err_(err) {}
 
+namespace {
+// One name of a path, and whether it must be the direct child of the name
+// before it ("a>b") rather than anywhere inside it ("a/b").
+struct Seg {
+    std::string name;
+    bool direct = false;
+};
+
+std::vector<Seg> pathSegs(const std::string& path) {
+    std::vector<Seg> segs;
+    for (const auto& part : split(path, '/')) {
+        bool direct = false;
+        for (const auto& n : split(part, '>')) {
+            segs.push_back({n, direct});
+            direct = true;
+        }
+    }
+    return segs;
+}
+
+// Segments 0..k found up the chain from o's parent, in order.
+bool chainMatches(const DisplayObject& o, const std::vector<Seg>& segs, int k) {
+    if (k < 0) return true;
+    if (std::none_of(segs.begin(), segs.end(), [](const Seg& g) { return g.direct; })) {
+        // Gaps only: the nearest match of each name is always as good as any.
+        for (const DisplayObject* p = o.parent(); p && k >= 0; p = p->parent())
+            if (segMatches(*p, segs[size_t(k)].name)) --k;
+        return k < 0;
+    }
+    const bool direct = segs[size_t(k) + 1].direct;
+    for (const DisplayObject* p = o.parent(); p; p = p->parent()) {
+        if (segMatches(*p, segs[size_t(k)].name) && chainMatches(*p, segs, k - 1)) return true;
+        if (direct) break;
+    }
+    return false;
+}
+} // namespace
+
 ObjPtr ScriptRunner::find(const std::string& path) const {
-    auto segs = split(path, '/');
+    const auto segs = pathSegs(path);
+    if (segs.empty()) return nullptr;
     std::vector<const DisplayObject*> all;
     collect(rt_.stage(), all);
     const DisplayObject* best = nullptr;
     const DisplayObject* bestVisible = nullptr;
     for (const DisplayObject* o : all) {
-        if (!segMatches(*o, segs.back())) continue;
-        // The remaining segments, last first, must be found up the chain in order.
-        int k = int(segs.size()) - 2;
-        for (const DisplayObject* p = o->parent(); p && k >= 0; p = p->parent())
-            if (segMatches(*p, segs[size_t(k)])) --k;
-        if (k >= 0) continue;
+        if (!segMatches(*o, segs.back().name)) continue;
+        if (!chainMatches(*o, segs, int(segs.size()) - 2)) continue;
         best = o; // later in painting order is higher on screen
         // Visible: shown, and at least partly inside the stage's area.
         if (o->visibleOnStage() && o->stageBounds().intersects({0, 0, Stage::WIDTH, Stage::HEIGHT})) bestVisible = o;
