@@ -2,19 +2,13 @@
 
 #include <cmath>
 
+#include "classes/waterGame/TankDrag.hpp"
 #include "runtime/Runtime.hpp"
 
 namespace classes::waterGame {
 
 namespace {
 rt::Runtime& runtime() { return rt::Runtime::current(); }
-
-// The screen's trash zone, found from the tank layer the item lives in.
-rt::MovieClip* trashOf(rt::DisplayObject* item) {
-    auto* tank = item->parent();
-    auto* screen = tank ? dynamic_cast<rt::Container*>(tank->parent()) : nullptr;
-    return screen ? dynamic_cast<rt::MovieClip*>(screen->childByName("dele_mc").get()) : nullptr;
-}
 
 void show(rt::DisplayObject* o, bool v) {
     if (o) o->visible = v;
@@ -83,18 +77,8 @@ void FishMain::onAddEvent(bool attach) {
         jumpBool = false;
     }
     onSwim(attach);
-    if (attach) {
-        on(rt::ev::MOUSE_DOWN, this, &FishMain::onCatchFishEvent);
-        on(rt::ev::MOUSE_UP, this, &FishMain::onPutFishEvent);
-        if (parent()) {
-            _tankMc = parent()->weak_from_this();
-            parent()->on(rt::ev::ROLL_OUT, this, &FishMain::onMouseOutEvent);
-        }
-    } else {
-        off(rt::ev::MOUSE_DOWN, this, &FishMain::onCatchFishEvent);
-        off(rt::ev::MOUSE_UP, this, &FishMain::onPutFishEvent);
-        if (auto tank = _tankMc.lock()) tank->off(rt::ev::ROLL_OUT, this, &FishMain::onMouseOutEvent);
-    }
+    drag::listen(*this, _tankMc, attach, &FishMain::onCatchFishEvent, &FishMain::onPutFishEvent,
+                 &FishMain::onMouseOutEvent);
 }
 
 void FishMain::onGetOutFish() {
@@ -107,10 +91,7 @@ void FishMain::onDeleThisEvent() {
     jumpBool = false;
     if (auto mc = childAs<rt::MovieClip>("mc")) mc->stop();
     onAddEvent(false);
-    if (runtime().stage().dragged() == this) runtime().stage().stopDrag();
-    for (auto& c : std::vector<rt::ObjPtr>(children()))
-        if (auto* m = dynamic_cast<rt::MovieClip*>(c.get())) m->stop();
-    removeChildren();
+    drag::letGo(*this);
 }
 
 void FishMain::onFishMoveEvent(rt::Event*) {
@@ -158,14 +139,12 @@ void FishMain::onCatchFishEvent(rt::Event*) {
 
 void FishMain::onPutFishEvent(rt::Event*) {
     // Only the fish whose press started the drag is let go here.
-    if (!catchBool || deleBool || runtime().stage().dragged() != this) return;
+    if (!drag::carried(*this, catchBool, deleBool)) return;
     runtime().stage().stopDrag();
     catchBool = false;
     onSwim(true);
     if (isDead()) dispatch("deadDrag");
-    auto* trash = trashOf(this);
-    auto hit = childByName("hit_mc");
-    if (trash && hit && hit->hitTestObject(*trash)) {
+    if (auto* trash = drag::trashUnder(*this)) {
         deleBool = catchBool = true;
         trash->gotoAndStop(2);
         onAddEvent(false);
@@ -174,7 +153,7 @@ void FishMain::onPutFishEvent(rt::Event*) {
 }
 
 void FishMain::onMouseOutEvent(rt::Event*) {
-    if (!catchBool || deleBool || runtime().stage().dragged() != this) return;
+    if (!drag::carried(*this, catchBool, deleBool)) return;
     runtime().stage().stopDrag();
     catchBool = false;
     if (isDead()) dispatch("deadDrag");

@@ -3,18 +3,13 @@
 #include <algorithm>
 
 #include "classes/StaticMassageMain.hpp"
+#include "classes/waterGame/TankDrag.hpp"
 #include "runtime/Runtime.hpp"
 
 namespace classes::waterGame {
 
 namespace {
 rt::Runtime& runtime() { return rt::Runtime::current(); }
-
-rt::MovieClip* trashOf(rt::DisplayObject* item) {
-    auto* tank = item->parent();
-    auto* screen = tank ? dynamic_cast<rt::Container*>(tank->parent()) : nullptr;
-    return screen ? dynamic_cast<rt::MovieClip*>(screen->childByName("dele_mc").get()) : nullptr;
-}
 } // namespace
 
 GoodsMain::GoodsMain(rt::ClipDefPtr def) : rt::MovieClip(std::move(def)) {}
@@ -31,12 +26,12 @@ void GoodsMain::onGetNum(int frame, int arrSet, int kinds, int goodsArrSet) {
 
 void GoodsMain::onAddGoods() {
     catchBool = deleBool = false;
-    on(rt::ev::MOUSE_DOWN, this, &GoodsMain::onCatchGoodsEvent);
-    on(rt::ev::MOUSE_UP, this, &GoodsMain::onPutGoodsEvent);
-    if (parent()) {
-        _tankMc = parent()->weak_from_this();
-        parent()->on(rt::ev::ROLL_OUT, this, &GoodsMain::onMouseOutEvent);
-    }
+    onListen(true);
+}
+
+void GoodsMain::onListen(bool attach) {
+    drag::listen(*this, _tankMc, attach, &GoodsMain::onCatchGoodsEvent, &GoodsMain::onPutGoodsEvent,
+                 &GoodsMain::onMouseOutEvent);
 }
 
 void GoodsMain::onBuyGoods() {
@@ -52,13 +47,8 @@ void GoodsMain::onFall(bool attach) {
 
 void GoodsMain::onAddEvent(bool attach) {
     onFall(attach);
-    if (attach) {
-        onAddGoods();
-    } else {
-        off(rt::ev::MOUSE_DOWN, this, &GoodsMain::onCatchGoodsEvent);
-        off(rt::ev::MOUSE_UP, this, &GoodsMain::onPutGoodsEvent);
-        if (auto tank = _tankMc.lock()) tank->off(rt::ev::ROLL_OUT, this, &GoodsMain::onMouseOutEvent);
-    }
+    if (attach) onAddGoods();
+    else onListen(false);
 }
 
 void GoodsMain::onGetOutFish() {
@@ -68,10 +58,7 @@ void GoodsMain::onGetOutFish() {
 
 void GoodsMain::onDeleThisEvent() {
     onAddEvent(false);
-    if (runtime().stage().dragged() == this) runtime().stage().stopDrag();
-    for (auto& c : std::vector<rt::ObjPtr>(children()))
-        if (auto* m = dynamic_cast<rt::MovieClip*>(c.get())) m->stop();
-    removeChildren();
+    drag::letGo(*this);
 }
 
 void GoodsMain::onGoodsMoveEvent(rt::Event*) {
@@ -141,15 +128,13 @@ void GoodsMain::onSettle() {
 }
 
 void GoodsMain::onPutGoodsEvent(rt::Event*) {
-    if (!catchBool || deleBool || runtime().stage().dragged() != this) return;
+    if (!drag::carried(*this, catchBool, deleBool)) return;
     runtime().stage().stopDrag();
     onKeepOnStage();
     catchBool = false;
     dispatch("saveSet");
     onSettle();
-    auto* trash = trashOf(this);
-    auto hit = childByName("hit_mc");
-    if (trash && hit && hit->hitTestObject(*trash)) {
+    if (auto* trash = drag::trashUnder(*this)) {
         onAddEvent(false);
         deleBool = catchBool = true;
         trash->gotoAndStop(2);
@@ -158,7 +143,7 @@ void GoodsMain::onPutGoodsEvent(rt::Event*) {
 }
 
 void GoodsMain::onMouseOutEvent(rt::Event*) {
-    if (!catchBool || deleBool || runtime().stage().dragged() != this) return;
+    if (!drag::carried(*this, catchBool, deleBool)) return;
     runtime().stage().stopDrag();
     onKeepOnStage();
     dispatch("saveSet");

@@ -42,6 +42,7 @@ public:
 private:
     std::weak_ptr<rt::DisplayObject> _tankMc;
     void onFall(bool attach);
+    void onListen(bool attach); // press, release and the pointer leaving the tank
     void onSettle(); // step 2 of letting go: fall again or stay
     void onKeepOnStage();
 };
