@@ -63,6 +63,10 @@ public:
 
     // Saved progress.
     void onSaveMessage(const std::string& store);
+    // Seconds of this run's play clock that no save has folded in yet.
+    long long unsavedSeconds() const {
+        return toGameTime.allTimes > _secondsFolded ? toGameTime.allTimes - _secondsFolded : 0;
+    }
     void onLoadMessage(const std::string& store);
     void onGetAllFishHungry(rt::Json& fishList, bool value = false);
     int onGroundGetFish();

@@ -25,7 +25,8 @@ ParentsMain::ParentsMain(Main& shell, std::shared_ptr<rt::MovieClip> screen) : m
     onShowNumbers(log);
     onShowPairs(log);
     onShowPlot(quizPlot(mainMc._messageMc));
-    text("played_txt", "Time played: " + timeText(log.secondsPlayed()));
+    // This run's seconds count too, saved or not yet.
+    text("played_txt", "Time played: " + timeText(log.secondsPlayed() + mainMc.unsavedSeconds()));
 }
 
 ParentsMain::~ParentsMain() = default;

@@ -85,6 +85,7 @@ TEST(ParentsView, OpensThroughTheGateAndShowsTheRecord) {
     log.addSeconds(600);
     log.write(w.main->_messageMc);
     w.main->_messageMc["testGame2Arr"] = {result("2026-3-6", 50), result("2026-3-7", 80)};
+    w.run("wait 120000"); // two minutes of this run, not saved yet, count as played
     w.run("tap about_btn\ntap aboutOus_mc/parents_btn");
     ASSERT_TRUE(w.main->_gateMc);
     EXPECT_FALSE(w.main->game("parentsView")) << "the view opened before the gate was passed";
@@ -103,7 +104,7 @@ expect pair_txt1 text == "6 for 9"
 expect pairNum_txt1 text == "2 times"
 expect pair_txt2 text == ""
 expect pairsEmpty_txt text == ""
-expect played_txt text == "Time played: 10 min"
+expect played_txt text == "Time played: 12 min"
 expect plotFirst_txt text == "6 Mar"
 expect plotLast_txt text == "7 Mar"
 expect plotEmpty_txt text == ""
