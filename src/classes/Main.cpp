@@ -143,6 +143,8 @@ void Main::onOpenGame(const std::string& screenAsset) {
         backToHomeState();
         return;
     }
+    // Each game's questions come from its own stream, whatever was drawn before.
+    runtime().startStream(screenAsset);
     if (g->takesPicks) {
         _messageMc["ballNumArr"] = _lobbyMc->ballNumArr;
         _messageMc["ballColorArr"] = _lobbyMc->ballColorArr;

@@ -37,6 +37,16 @@ double Runtime::random() {
     return double(rng_() >> 11) * (1.0 / 9007199254740992.0);
 }
 
+void Runtime::startStream(const std::string& name) {
+    // FNV-1a, then a splitmix64 finish: the same on every platform.
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : name) h = (h ^ c) * 0x100000001b3ull;
+    uint64_t z = seed_ ^ h ^ (++streamStarts_[name] * 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    rng_.seed(z ^ (z >> 31));
+}
+
 void Runtime::setAudio(std::shared_ptr<Audio> a) { audio_ = std::move(a); }
 
 void Runtime::registerTick(EventDispatcher* d, std::shared_ptr<EventDispatcher::Listener> l) {

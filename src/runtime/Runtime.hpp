@@ -4,9 +4,11 @@
 // lifecycle notifications and keys.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "runtime/Event.hpp"
@@ -81,7 +83,16 @@ public:
 
     // One seedable source of uniform numbers in [0, 1).
     double random();
-    void seed(uint64_t s) { rng_.seed(s); }
+    void seed(uint64_t s) {
+        seed_ = s;
+        rng_.seed(s);
+        streamStarts_.clear();
+    }
+    // Restarts the source as the stream of `name` (a game as it starts),
+    // seeded from the seed, the name and how often the name has started, so
+    // what a game draws does not hang on what was drawn before it, and a
+    // second start draws anew.
+    void startStream(const std::string& name);
 
     // Per-tick listeners (enterFrame), in the order they were attached.
     void registerTick(EventDispatcher* d, std::shared_ptr<EventDispatcher::Listener> l);
@@ -111,7 +122,9 @@ private:
     EventDispatcher app_;
     std::shared_ptr<Platform> platform_;
     std::shared_ptr<Audio> audio_;
-    std::mt19937_64 rng_{0x6e756d626572ull};
+    uint64_t seed_ = 0x6e756d626572ull;
+    std::mt19937_64 rng_{seed_};
+    std::map<std::string, uint64_t> streamStarts_;
     Us now_ = 0;
     uint64_t ticks_ = 0;
     bool exitRequested_ = false;

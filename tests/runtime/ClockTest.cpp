@@ -259,6 +259,34 @@ TEST_F(ClockTest, RandomIsUniformInUnitIntervalAndReplayable) {
     EXPECT_NEAR(mean, 0.5, 0.05);
 }
 
+// A named stream's draws hang on the seed, the name and how often it has
+// started, not on what was drawn before it.
+TEST_F(ClockTest, AStreamIgnoresEarlierDrawsAndEachStartDrawsAnew) {
+    auto draws = [&](int before, const std::vector<std::string>& starts) {
+        rt.seed(3);
+        for (int i = 0; i < before; ++i) rt.random();
+        std::vector<double> v;
+        for (const auto& name : starts) {
+            rt.startStream(name);
+            for (int i = 0; i < 4; ++i) v.push_back(rt.random());
+        }
+        return v;
+    };
+    const auto ball = draws(0, {"ballGame"});
+    EXPECT_EQ(draws(17, {"ballGame"}), ball);
+    // The first start of a game is the same after another game has run.
+    const auto two = draws(5, {"testGame", "ballGame"});
+    EXPECT_EQ(std::vector<double>(two.begin() + 4, two.end()), ball);
+    // A second start, another name or another seed draws something else.
+    const auto again = draws(0, {"ballGame", "ballGame"});
+    EXPECT_EQ(std::vector<double>(again.begin(), again.begin() + 4), ball);
+    EXPECT_NE(std::vector<double>(again.begin() + 4, again.end()), ball);
+    EXPECT_NE(std::vector<double>(two.begin(), two.begin() + 4), ball);
+    rt.seed(4);
+    rt.startStream("ballGame");
+    EXPECT_NE(rt.random(), ball[0]);
+}
+
 TEST_F(ClockTest, KeysCarryCodesAndACancellableDefault) {
     Hook h;
     std::vector<int> codes;
