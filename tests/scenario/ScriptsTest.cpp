@@ -193,6 +193,11 @@ TEST(StageFit, TheHomeMenuPlaysFittedAndItsScreenshotsShowTheBackdropInTheBands)
             EXPECT_EQ(at(1680 + d, y), at(1679 - d, y)) << y << " " << d;
             EXPECT_GT((at(239 - d, y) >> 16) + ((at(239 - d, y) >> 8) & 255) + (at(239 - d, y) & 255), 300u) << "dark band";
         }
+    // The sun near the left edge is shown once: where its mirror would be,
+    // the band has the sky of that row.
+    const int sunY = int(66 * 1.40625), sunX = 240 + int(66 * 1.40625), mirrorX = 240 - int(66 * 1.40625);
+    EXPECT_EQ(at(mirrorX, sunY), at(5, sunY));
+    EXPECT_NE(at(sunX, sunY), at(5, sunY));
     cairo_surface_destroy(s);
 
     // A wrong value is named, the stage stretches as before and the run goes on.
