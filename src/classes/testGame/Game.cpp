@@ -34,11 +34,6 @@ void takesTaps(rt::MovieClip& card, bool on) {
 rt::MovieClip& Game::up(int k) const { return clip("queMc/up_mc" + std::to_string(k)); }
 rt::MovieClip& Game::down(int k) const { return clip("queMc/down_mc" + std::to_string(k)); }
 
-int Game::pictureIndex() {
-    // random x 4 rounded half up: the two ends are half as likely
-    return int(std::floor(rt::Runtime::current().random() * 4 + 0.5));
-}
-
 void Game::onStartGame(std::shared_ptr<rt::MovieClip> screen) {
     gameMc = std::move(screen);
     numArr = main->numArr;
@@ -58,8 +53,8 @@ void Game::onStartGame(std::shared_ptr<rt::MovieClip> screen) {
         u.buttonMode = d.buttonMode = true;
         u.childAs<rt::MovieClip>("num_mc")->gotoAndStop(numArr[size_t(k - 1)]);
         d.childAs<rt::MovieClip>("num_mc")->gotoAndStop(numArr[size_t(k - 1)] + 20);
-        u.gotoAndStop(frameArr[size_t(pictureIndex())]);
-        d.gotoAndStop(frameArr[size_t(pictureIndex())]);
+        u.gotoAndStop(frameArr[pictureIndex(4)]);
+        d.gotoAndStop(frameArr[pictureIndex(4)]);
     }
     onAddLines();
     child("next_btn").visible = false;

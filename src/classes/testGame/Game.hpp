@@ -49,7 +49,6 @@ private:
     void onDrawLine(rt::MovieClip& u, rt::MovieClip& d);
     void onConnect(rt::MovieClip& u, rt::MovieClip& d);
     void onGlowCard(rt::DisplayObject& c) { onGlow(c, 0xFF9900, 8, 8, 8); }
-    static int pictureIndex(); // 0-4, the ends half as likely
 };
 
 } // namespace classes::testGame

@@ -1,22 +1,14 @@
 #include "classes/testGame/Game2.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 #include "classes/testGame/TestGameMain.hpp"
 #include "classes/tool/ArrRandomMain.hpp"
-#include "runtime/Runtime.hpp"
 
 namespace classes::testGame {
 
 using rt::ev::CLICK;
 
-namespace {
-
-// random x 11 rounded half up: the two ends of the list are half as likely
-size_t pictureIndex() { return size_t(std::floor(rt::Runtime::current().random() * 11 + 0.5)); }
-
-} // namespace
 
 rt::MovieClip& Game2::card(unsigned i) const { return clip("queMc/mc" + std::to_string(i)); }
 
@@ -49,7 +41,7 @@ void Game2::onSetQuestion() {
         c.buttonMode = true;
         c.childAs<rt::MovieClip>("num_mc")->gotoAndStop(n);
         c.field("getNum") = n;
-        c.gotoAndStop((*frameArr)[pictureIndex()]);
+        c.gotoAndStop((*frameArr)[pictureIndex(11)]);
         ansArr.push_back(n);
     }
     std::sort(ansArr.begin(), ansArr.end());

@@ -1,21 +1,14 @@
 #include "classes/testGame/Game3.hpp"
 
-#include <cmath>
 
 #include "classes/testGame/TestGameMain.hpp"
 #include "classes/tool/ArrRandomMain.hpp"
-#include "runtime/Runtime.hpp"
 
 namespace classes::testGame {
 
 using rt::ev::CLICK;
 using Target = tool::PlayToFrame::Target;
 
-namespace {
-
-size_t pictureIndex() { return size_t(std::floor(rt::Runtime::current().random() * 11 + 0.5)); }
-
-} // namespace
 
 rt::MovieClip& Game3::box(int i) const { return clip("queMc/mc" + std::to_string(i)); }
 rt::MovieClip& Game3::btn(int i) const { return clip("btn" + std::to_string(i)); }
@@ -55,7 +48,7 @@ void Game3::onSetQuestion() {
         onUnglow(b);
         b.buttonMode = true;
         num(i).gotoAndStop(numArr[size_t(s)]);
-        b.gotoAndStop((*frameArr)[pictureIndex()]);
+        b.gotoAndStop((*frameArr)[pictureIndex(11)]);
         num(i).visible = i == 2;
     }
     for (int i = 1; i <= 5; ++i) {

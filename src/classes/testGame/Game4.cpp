@@ -1,21 +1,14 @@
 #include "classes/testGame/Game4.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 #include "classes/testGame/TestGameMain.hpp"
 #include "classes/tool/ArrRandomMain.hpp"
-#include "runtime/Runtime.hpp"
 
 namespace classes::testGame {
 
 using rt::ev::CLICK;
 
-namespace {
-
-size_t pictureIndex() { return size_t(std::floor(rt::Runtime::current().random() * 11 + 0.5)); }
-
-} // namespace
 
 rt::MovieClip& Game4::box(bool second, int i) const {
     return clip(std::string(second ? "queMc/down_mc" : "queMc/up_mc") + std::to_string(i));
@@ -57,7 +50,7 @@ void Game4::onStartGame(std::shared_ptr<rt::MovieClip> screen) {
             rt::MovieClip& b = box(second, i);
             b.buttonMode = true;
             num(second, i).visible = false;
-            b.gotoAndStop((*frameArr)[pictureIndex()]);
+            b.gotoAndStop((*frameArr)[pictureIndex(11)]);
         }
         box(true, i).visible = false;
         btn(i).gotoAndStop(gameArr[size_t(i - 1)]);

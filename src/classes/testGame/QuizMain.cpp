@@ -1,5 +1,6 @@
 #include "classes/testGame/QuizMain.hpp"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "classes/testGame/TestGameMain.hpp"
@@ -124,6 +125,10 @@ rt::MovieClip& QuizMain::clip(const std::string& path) const {
 
 std::shared_ptr<rt::MovieClip> QuizMain::clipPtr(const std::string& path) const {
     return std::static_pointer_cast<rt::MovieClip>(clip(path).shared_from_this());
+}
+
+size_t QuizMain::pictureIndex(int last) {
+    return size_t(std::floor(rt::Runtime::current().random() * last + 0.5));
 }
 
 } // namespace classes::testGame

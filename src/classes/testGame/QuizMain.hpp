@@ -50,6 +50,9 @@ protected:
     void onShowNext(rt::MovieClip& nextBtn);
     // The next button's own click, from the screen's clicksound.
     void onClickSound();
+    // A picture of the look list, 0 to last: random x last rounded half up,
+    // so the two ends are half as likely.
+    static size_t pictureIndex(int last);
     static void onGlow(rt::DisplayObject& obj, unsigned colour, double blurX, double blurY, double strength);
     static void onUnglow(rt::DisplayObject& obj);
     // Hands the result to the driver (its onGetGold, then onNextGame) and
