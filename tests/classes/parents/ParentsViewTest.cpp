@@ -120,3 +120,27 @@ expect back_btn filters == glow 0x00FF00 1 16 16 8 8
 }
 
 } // namespace
+
+namespace {
+
+// A damaged record (the counts and the result lists of the wrong types)
+// opens as the empty view, never a crash, and leaves the record as it was.
+TEST(ParentsView, ADamagedRecordShowsTheEmptyView) {
+    world::GameWorld w{{2026, 3, 7}, {}, NP_ASSET_DIR};
+    w.run("wait 4000");
+    w.main->_messageMc["progressLog"] = {{"numbers", {{"9", "lots"}, {"x", {{"right", 3}}}}}, {"secondsPlayed", "long"}};
+    w.main->_messageMc["testGame1Arr"] = 7;
+    w.main->_messageMc["testGame2Arr"] = {nullptr, {{"dateNum", "2026-2-30x"}, {"scoreNum", 5}}};
+    const rt::Json before = w.main->_messageMc;
+    w.main->onOpenGame("parentsView");
+    ASSERT_TRUE(w.main->game("parentsView"));
+    w.run(R"(
+expect num_mc9 currentFrame == 1
+expect pair_txt1 text == ""
+expect pairsEmpty_txt text contains Nothing counted yet
+expect plotEmpty_txt text contains No quiz played yet
+)");
+    EXPECT_EQ(w.main->_messageMc, before);
+}
+
+} // namespace
