@@ -198,16 +198,19 @@ bool DeploySettings::loadText(const std::string& text, const std::string& file, 
     take("SHARE_ID", isShareId, s.shareId);
     take("STAGE_SCALE", isStageScale, s.stageScale);
     // A switch: "on" or "off", or a JSON true or false.
-    if (auto it = r.values.find("PARENTAL_GATE"); it != r.values.end()) {
+    auto flag = [&](const char* name, bool& into) {
+        auto it = r.values.find(name);
+        if (it == r.values.end()) return;
         const auto& v = it->second;
-        if (v.isBool) s.parentalGate = v.flag;
-        else if (v.isText && (v.text == "on" || v.text == "off")) s.parentalGate = v.text == "on";
+        if (v.isBool) into = v.flag;
+        else if (v.isText && (v.text == "on" || v.text == "off")) into = v.text == "on";
         else {
-            report(std::string("PARENTAL_GATE") + whereSetting(text, "PARENTAL_GATE") +
-                   " is not of the expected form; its default stays");
+            report(std::string(name) + whereSetting(text, name) + " is not of the expected form; its default stays");
             ok = false;
         }
-    }
+    };
+    flag("PARENTAL_GATE", s.parentalGate);
+    flag("SPEAK_ON_FOCUS", s.speakOnFocus);
     StaticMassageMain::SHARE_ID = s.shareId;
     return ok;
 }

@@ -12,6 +12,7 @@ struct DeploySettings {
     std::string shareId = "0000000000";              // SHARE_ID: decimal digits
     std::string stageScale = "stretch";              // STAGE_SCALE: stretch or fit (the window, not the game)
     bool parentalGate = false;                       // PARENTAL_GATE: the outward links open only through the gate
+    bool speakOnFocus = false;                       // SPEAK_ON_FOCUS: the remote's focus speaks the numeral it lands on
 
     static DeploySettings& get();
     // Reads the file; a missing file keeps the defaults, a bad value is

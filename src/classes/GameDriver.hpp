@@ -5,6 +5,8 @@
 // events the screen sends. Every hook does nothing unless the game's own
 // rules ask for it there.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "classes/FocusMap.hpp"
 #include "runtime/MovieClip.hpp"
@@ -43,6 +45,13 @@ public:
     // The focus after the quit dialog's No by Enter, and after the screen
     // sends "getNextGame": the first control of what is shown.
     virtual rt::DisplayObject* firstControl() { return nullptr; }
+    // The game's own words for the numeral 1-20 this control shows (a number
+    // button, a ball with its numeral showing), or none: what the focus says
+    // when the deployment turns SPEAK_ON_FOCUS on.
+    virtual std::vector<std::string> focusWords(const rt::DisplayObject&) { return {}; }
+    // The game is speaking (an instruction, a number, praise) or paused
+    // mid-sentence: the focus then says nothing.
+    virtual bool speaking() const { return false; }
 };
 
 } // namespace classes

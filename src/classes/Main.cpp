@@ -176,6 +176,7 @@ void Main::onBackLobby(rt::Event*) {
 
 // The game screen taken down for the home menu, with fresh music.
 void Main::dropGameScreen() {
+    onCutFocusWords();
     if (toGame) toGame->onLeave();
     if (!_gameMc) return; // the driver's last call went home already
     if (const GameScreen* g = _games->game(_gameName)) listenScreen(*_gameMc, g->events, false);
@@ -211,6 +212,7 @@ void Main::onMoreGameEvent(rt::Event*) {
 // ---------------------------------------------------------------- lifecycle
 
 void Main::deactivateHandler(rt::Event*) {
+    onCutFocusWords();
     toSound.onStopBgSound();
     if (_logoMc) toFrame.onStopMcEnter(*_logoMc);
     if (toGame) toGame->onBackground();
@@ -268,6 +270,8 @@ void Main::onGetKeyDown(int code) {
     }
     auto quit = quitDialogKeys();
     rows.insert(rows.end(), quit.begin(), quit.end());
+    onCutFocusWords();
+    const auto before = _miBtnMc.lock();
     clearFocus();
     bool ended = false;
     if (const FocusRow* row = findRow(rows, _miBtnMc.get(), code)) {
@@ -279,6 +283,17 @@ void Main::onGetKeyDown(int code) {
             if (rt::DisplayObject* next = r.to()) _miBtnMc = next->shared_from_this();
     }
     if (!ended && _miBtnMc) FiltersMain::toFocusGlow(*_miBtnMc);
+    onSpeakFocus(code, before.get());
+}
+
+void Main::onSpeakFocus(int code, const rt::DisplayObject* before) {
+    using namespace rt::key;
+    if (!DeploySettings::get().speakOnFocus || !toGame || _gateMc || _closeMc || _minuMc) return;
+    if (code != LEFT && code != RIGHT && code != UP && code != DOWN) return;
+    auto focus = _miBtnMc.lock();
+    if (!focus || focus.get() == before || toGame->speaking()) return;
+    auto words = toGame->focusWords(*focus);
+    if (!words.empty()) toFocusSound.onMakeTipsSound(words);
 }
 
 } // namespace classes

@@ -13,6 +13,7 @@
 #include "classes/GameRegistry.hpp"
 #include "classes/tool/AddEventMain.hpp"
 #include "classes/tool/GameTimeMain.hpp"
+#include "classes/tool/MoreSoundMain.hpp"
 #include "classes/tool/PlayToFrame.hpp"
 #include "classes/tool/SoundsHandler.hpp"
 #include "runtime/MovieClip.hpp"
@@ -99,6 +100,10 @@ public:
     // Focus navigation: the rows of the screen shown, then the quit
     // dialog's; at most one row per key.
     void onGetKeyDown(int code);
+    // SPEAK_ON_FOCUS: the numeral the focus landed on by an arrow, in the
+    // game's own words, unless the game is speaking; any key cuts it short.
+    void onSpeakFocus(int code, const rt::DisplayObject* before);
+    void onCutFocusWords() { toFocusSound.onCutTipsSound(); }
     void setFocus(rt::DisplayObject* control, bool clearOld = true);
     void clearFocus();
     FocusMap quitDialogKeys();
@@ -122,6 +127,7 @@ public:
     bool soundBool = true;
     LocalDate dateMc;
     tool::SoundsHandler toSound;
+    tool::MoreSoundMain toFocusSound; // the focus's spoken numbers
     tool::PlayToFrame toFrame;
     rt::Json _messageMc = rt::Json::object();
     std::shared_ptr<rt::MovieClip> _goldMc;

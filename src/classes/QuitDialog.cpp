@@ -23,6 +23,7 @@ namespace classes {
 
 void Main::keyHandler(rt::Event* e) {
     if (e->keyCode == rt::key::BACK || e->keyCode == rt::key::MENU) {
+        onCutFocusWords();
         e->preventDefault(); // the app is neither closed nor sent away
         onStartQuit_Event();
         toSound.onStopBgSound();

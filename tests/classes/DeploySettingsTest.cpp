@@ -100,6 +100,10 @@ TEST(DeploySettings, FormsAreCheckedWithoutEchoingAndLongValuesAreRefusedQuickly
         {"PARENTAL_GATE", "\"yes\"", false},
         {"PARENTAL_GATE", "1", false},
         {"PARENTAL_GATE", "[true]", false},
+        {"SPEAK_ON_FOCUS", "\"on\"", true},
+        {"SPEAK_ON_FOCUS", "true", true},
+        {"SPEAK_ON_FOCUS", "\"loud\"", false},
+        {"SPEAK_ON_FOCUS", "0", false},
     };
     const DeploySettings defaults;
     for (const auto& c : cases) {
@@ -119,17 +123,26 @@ TEST(DeploySettings, FormsAreCheckedWithoutEchoingAndLongValuesAreRefusedQuickly
         EXPECT_EQ(r.got.shareId, defaults.shareId);
         EXPECT_EQ(r.got.stageScale, defaults.stageScale);
         EXPECT_EQ(r.got.parentalGate, defaults.parentalGate);
+        EXPECT_EQ(r.got.speakOnFocus, defaults.speakOnFocus);
     }
 }
 
-// The gate switch is off unless a deployment turns it on, in either spelling.
-TEST(DeploySettings, TheParentalGateIsOffByDefaultAndTurnsOnEitherWay) {
-    EXPECT_FALSE(DeploySettings().parentalGate);
-    EXPECT_FALSE(load("{}").got.parentalGate);
-    EXPECT_TRUE(load("{\"PARENTAL_GATE\": \"on\"}").got.parentalGate);
-    EXPECT_TRUE(load("{\"PARENTAL_GATE\": true}").got.parentalGate);
-    EXPECT_FALSE(load("{\"PARENTAL_GATE\": \"off\"}").got.parentalGate);
-    EXPECT_FALSE(load("{\"PARENTAL_GATE\": \"ON\"}").got.parentalGate);
+// Each switch is off unless a deployment turns it on, in either spelling,
+// and one switch never turns on the other.
+TEST(DeploySettings, TheSwitchesAreOffByDefaultAndTurnOnEitherWay) {
+    const std::pair<std::string, bool DeploySettings::*> switches[] = {{"PARENTAL_GATE", &DeploySettings::parentalGate},
+                                                                      {"SPEAK_ON_FOCUS", &DeploySettings::speakOnFocus}};
+    for (const auto& [name, flag] : switches) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(DeploySettings().*flag);
+        EXPECT_FALSE(load("{}").got.*flag);
+        EXPECT_TRUE(load("{\"" + name + "\": \"on\"}").got.*flag);
+        EXPECT_TRUE(load("{\"" + name + "\": true}").got.*flag);
+        EXPECT_FALSE(load("{\"" + name + "\": \"off\"}").got.*flag);
+        EXPECT_FALSE(load("{\"" + name + "\": \"ON\"}").got.*flag);
+        for (const auto& [other, otherFlag] : switches)
+            if (other != name) EXPECT_FALSE(load("{\"" + name + "\": \"on\"}").got.*otherFlag);
+    }
 }
 
 TEST(DeploySettings, WholeFileShapes) {

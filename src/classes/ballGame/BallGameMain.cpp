@@ -180,6 +180,30 @@ void BallGameMain::onWinGame() {
 void BallGameMain::onGetGameFilters() { gameMc->dispatch("getNextGame"); }
 void BallGameMain::onNextBtn() { gameMc->dispatch("getNextBtn"); }
 
+// Number buttons show their numeral as their frame; a ball shows its own
+// only while its num_mc is visible on a numeral frame (groups are to count).
+int BallGameMain::numeralOn(const rt::DisplayObject& control, const rt::DisplayObject& screen) {
+    auto* mc = dynamic_cast<const rt::MovieClip*>(&control);
+    if (!mc || !mc->visible) return 0;
+    int n = 0;
+    const bool numberButton = mc->parent() == &screen && mc->name.size() == 4 && mc->name.rfind("btn", 0) == 0 &&
+                              mc->name[3] >= '1' && mc->name[3] <= '5';
+    if (numberButton) n = mc->currentFrame();
+    else if (auto num = mc->childAs<rt::MovieClip>("num_mc"); num && num->visible) n = num->currentFrame();
+    return n >= 1 && n <= 20 ? n : 0;
+}
+
+std::vector<std::string> BallGameMain::focusWords(const rt::DisplayObject& control) {
+    if (gameContent < 1 || gameContent > 5 || !gameMc) return {};
+    const int n = numeralOn(control, *gameMc);
+    return n ? BallStage::spokenNumber(n) : std::vector<std::string>{};
+}
+
+bool BallGameMain::speaking() const {
+    const BallStage* s = runningStage();
+    return s && s->speaking();
+}
+
 void BallGameMain::onCountAnswer(int asked, int chosen) {
     tool::ProgressLog::countInto(mainMc._messageMc, asked, chosen);
 }

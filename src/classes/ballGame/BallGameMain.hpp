@@ -50,6 +50,10 @@ public:
     FocusMap keyRows() override;
     // The first control of the frame shown.
     rt::DisplayObject* firstControl() override;
+    std::vector<std::string> focusWords(const rt::DisplayObject& control) override;
+    // The numeral 1-20 a control of the screen shows, or 0.
+    static int numeralOn(const rt::DisplayObject& control, const rt::DisplayObject& screen);
+    bool speaking() const override;
     // The same, but on frame 5 the row in play (Down from the top row).
     rt::DisplayObject* firstControlBelowTopRow();
 

@@ -82,6 +82,11 @@ std::vector<std::string> BallStage::spokenNumber(int v) {
     return {one(10), one(n - 10)};
 }
 
+bool BallStage::speaking() const {
+    const bool single = toSound._tgSoundChannel && toSound._tgSoundChannel->playing();
+    return single || toMoreSound.playing() || toMoreSound._tgSoundIn; // a list is in progress between its sounds too
+}
+
 std::string BallStage::praiseSound() const {
     const double r = rt::Runtime::current().random();
     return "right" + std::to_string(1 + int(std::floor(r * 3 + 0.5)));

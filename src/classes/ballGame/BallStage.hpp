@@ -59,6 +59,8 @@ public:
     void onWordSoundEvent(rt::Event* e = nullptr);
     // Input on: takes clicks on word_mc and on the stage's controls.
     void onAddEvent(bool on = true);
+    // One of the stage's sounds is playing, or a list of them is under way.
+    bool speaking() const;
 
     // What every stage relies on in its frame of the screen: the opening,
     // the characters, the next button, the question replay, the words.

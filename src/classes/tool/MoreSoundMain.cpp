@@ -30,6 +30,15 @@ void MoreSoundMain::onMakeTipsSound(std::vector<std::string>& list, std::functio
     nextOrFinish(); // an empty list is over at once
 }
 
+void MoreSoundMain::onCutTipsSound() {
+    onStopTipsSound();
+    unwatchCue(_tgSoundChannel);
+    _soundArr.clear();
+    _fun = nullptr;
+    _tgSound.clear();
+    _tgSoundIn = false;
+}
+
 void MoreSoundMain::nextOrFinish() {
     if (!_soundArr.empty()) {
         startNext();

@@ -14,6 +14,10 @@ public:
     ~MoreSoundMain() override;
 
     void onMakeTipsSound(std::vector<std::string>& list, std::function<void()> callback = nullptr);
+    // Stops the list where it is and forgets it: no resume, no call-back.
+    void onCutTipsSound();
+    // A sound of the list is playing now.
+    bool playing() const { return _tgSoundChannel && _tgSoundChannel->playing(); }
 
     std::vector<std::string> _soundArr; // names still to play
 

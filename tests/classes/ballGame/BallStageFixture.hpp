@@ -35,6 +35,8 @@ struct Host : classes::ballGame::StageHost {
     void onAddClickBallGame() override { ++ends; }
     void onGetGameFilters() override { ++filters; }
     void onNextBtn() override { ++nextBtns; }
+    std::vector<std::pair<int, int>> answers; // asked, chosen: each answer counted
+    void onCountAnswer(int asked, int chosen) override { answers.emplace_back(asked, chosen); }
 };
 
 struct World {
