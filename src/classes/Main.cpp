@@ -293,7 +293,18 @@ void Main::onSpeakFocus(int code, const rt::DisplayObject* before) {
     auto focus = _miBtnMc.lock();
     if (!focus || focus.get() == before || toGame->speaking()) return;
     auto words = toGame->focusWords(*focus);
-    if (!words.empty()) toFocusSound.onMakeTipsSound(words);
+    if (words.empty()) return;
+    toFocusSound.onMakeTipsSound(words, [this] { off(rt::ev::ENTER_FRAME, this, &Main::onFocusWordsTick); });
+    on(rt::ev::ENTER_FRAME, this, &Main::onFocusWordsTick);
+}
+
+void Main::onCutFocusWords() {
+    off(rt::ev::ENTER_FRAME, this, &Main::onFocusWordsTick);
+    toFocusSound.onCutTipsSound();
+}
+
+void Main::onFocusWordsTick(rt::Event*) {
+    if (!toFocusSound._tgSoundIn || !toGame || toGame->speaking()) onCutFocusWords();
 }
 
 } // namespace classes

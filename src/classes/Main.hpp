@@ -103,7 +103,9 @@ public:
     // SPEAK_ON_FOCUS: the numeral the focus landed on by an arrow, in the
     // game's own words, unless the game is speaking; any key cuts it short.
     void onSpeakFocus(int code, const rt::DisplayObject* before);
-    void onCutFocusWords() { toFocusSound.onCutTipsSound(); }
+    void onCutFocusWords();
+    // While a number is said: the game starting to speak stops it.
+    void onFocusWordsTick(rt::Event* e = nullptr);
     void setFocus(rt::DisplayObject* control, bool clearOld = true);
     void clearFocus();
     FocusMap quitDialogKeys();

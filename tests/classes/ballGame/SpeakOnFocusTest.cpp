@@ -77,6 +77,19 @@ TEST(SpeakOnFocus, TheNextMoveStopsTheNumberBeingSaid) {
     EXPECT_EQ(w.audio->playingCount(), before + 1) << "the first number still sounds";
 }
 
+// A question started by touch while a number is said stops the number.
+TEST(SpeakOnFocus, TheGameStartingToSpeakStopsTheNumber) {
+    SpeakSetting on(true);
+    world::BallWorld w;
+    w.startBall(11);
+    toInput(w);
+    w.newSounds();
+    w.run("key right\ntap ballGame/word_mc\nwait 4000");
+    const auto heard = w.newSounds();
+    EXPECT_EQ(numberWords(heard), std::vector<std::string>{"10sound"}) << "twelve cut after its ten";
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "queSound1-2"), heard.end());
+}
+
 // The child replays the question by touch, then comes down onto the numbers
 // while it plays: nothing is said over it, nor after it on the same landing.
 TEST(SpeakOnFocus, SilentWhileTheGameSpeaks) {
