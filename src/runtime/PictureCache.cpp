@@ -221,10 +221,12 @@ std::shared_ptr<const Raster> PictureCache::resampled(const PictureDef& def, con
             base.height(), base.width() * 4);
         cairo_set_source_surface(c.cr, src, base.ox, base.oy);
         cairo_pattern_set_filter(cairo_get_source(c.cr), CAIRO_FILTER_BILINEAR);
+        // The raster is blank: writing the samples is all there is to do.
+        cairo_set_operator(c.cr, CAIRO_OPERATOR_SOURCE);
         cairo_paint(c.cr);
         cairo_surface_destroy(src);
     }
-    r->seal();
+    r->sealResampled(base, bsx / sx, bsy / sy);
     return r;
 }
 

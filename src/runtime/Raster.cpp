@@ -1,6 +1,7 @@
 #include "runtime/Raster.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -80,6 +81,60 @@ void Raster::seal() {
         }
         flush();
         if (!(spans_.size() == first + 1 && spans_.back().opaque && spans_.back().len == w_)) opaque_ = false;
+    }
+    rows_[size_t(h_)] = uint32_t(spans_.size());
+}
+
+void Raster::sealResampled(const Raster& base, double kx, double ky) {
+    rows_.assign(size_t(h_) + 1, 0);
+    spans_.clear();
+    solidA_.assign(size_t(h_), 0);
+    solidB_.assign(size_t(h_), 0);
+    opaque_ = false;
+    constexpr int MIN_RUN = 8;
+    // Base column u (a sample reading taps floor(u) and floor(u) + 1) as an output column.
+    auto toX = [&](double u) { return (u + base.ox + 0.5) / kx - ox - 0.5; };
+    for (int y = 0; y < h_; ++y) {
+        rows_[size_t(y)] = uint32_t(spans_.size());
+        const double v = (y + oy + 0.5) * ky - base.oy - 0.5;
+        // The rows the two taps read, and one more either side for the
+        // rounding of sample positions. Per row: from the first drawn pixel
+        // to the last, and the longest opaque run of every row read.
+        const int r0 = int(std::floor(v)) - 1, r1 = r0 + 3;
+        int first = INT32_MAX, last = INT32_MIN, sa = 0, sb = 0;
+        bool solid = r0 >= 0 && r1 < base.h_;
+        for (int r = std::max(0, r0); r <= std::min(base.h_ - 1, r1); ++r) {
+            const Span *sp = base.rowBegin(r), *e = base.rowEnd(r);
+            if (sp == e) {
+                solid = false;
+                continue;
+            }
+            first = std::min(first, int(sp->x));
+            last = std::max(last, int((e - 1)->x + (e - 1)->len));
+            const int a = base.solidA_[size_t(r)], b = base.solidB_[size_t(r)];
+            if (r == std::max(0, r0)) sa = a, sb = b;
+            else sa = std::max(sa, a), sb = std::min(sb, b);
+        }
+        if (first >= last) continue;
+        // Touched by a sample whose taps reach [first, last): u in (first - 1, last).
+        const int c0 = std::max(0, int(std::floor(toX(first - 1.0))) - 1);
+        const int c1 = std::min(w_, int(std::ceil(toX(double(last)))) + 2);
+        if (c0 >= c1) continue;
+        // Opaque where both taps fall in the common run: u in [sa, sb - 1).
+        int o0 = 0, o1 = 0;
+        if (solid && sb - sa > 1) {
+            o0 = std::max(c0, int(std::ceil(toX(double(sa)))) + 1);
+            o1 = std::min(c1, int(std::floor(toX(double(sb - 1)))) - 1);
+        }
+        if (o1 - o0 < MIN_RUN) {
+            spans_.push_back({uint16_t(c0), uint16_t(c1 - c0), 0});
+            continue;
+        }
+        if (o0 > c0) spans_.push_back({uint16_t(c0), uint16_t(o0 - c0), 0});
+        spans_.push_back({uint16_t(o0), uint16_t(o1 - o0), 1});
+        if (c1 > o1) spans_.push_back({uint16_t(o1), uint16_t(c1 - o1), 0});
+        solidA_[size_t(y)] = uint16_t(o0);
+        solidB_[size_t(y)] = uint16_t(o1);
     }
     rows_[size_t(h_)] = uint32_t(spans_.size());
 }

@@ -56,6 +56,13 @@ public:
     // Call once the pixels are final: splits each row into runs so that a
     // blit skips transparent runs and copies opaque ones.
     void seal();
+    // Seals a raster resampled (bilinearly) from `base`, whose spans are
+    // known: raster pixel (x, y) was sampled at base pixel
+    // ((x + ox + 0.5) * kx - base.ox - 0.5, likewise y). The spans are
+    // derived from the base's with a margin, so the pixels need not be
+    // read: nothing drawn lies outside them, and only a run opaque in every
+    // base row and column a sample reads is copied.
+    void sealResampled(const Raster& base, double kx, double ky);
     bool sealed() const { return !rows_.empty() || h_ == 0; }
     bool fullyOpaque() const { return opaque_; }
     bool blank() const { return spans_.empty(); }

@@ -585,6 +585,51 @@ TEST_F(RenderTest, APulsingPictureIsResampledWhileItZoomsAndExactOnceItRests) {
     }
 }
 
+// A resampled raster's runs are derived from its base's, not read from its
+// pixels: nothing drawn may lie outside them and a run copied as opaque must
+// be opaque throughout, at any zoom, for shapes with holes, off-centre
+// origins, mirrored, and pictures whose edge is opaque to the raster's border.
+TEST_F(RenderTest, AResampledRastersRunsHoldEveryDrawnPixelAndCopyOnlyOpaqueOnes) {
+    struct Case {
+        const char* name;
+        PictureDefPtr def;
+        double base, to, mirror;
+        bool filled = true; // mostly opaque: mostly copied
+    } cases[] = {
+        {"ring, growing", dfx::svg("ring", 150, 150, "<circle cx='75' cy='75' r='55' fill='none' stroke='#2060d0' stroke-width='30'/>", 75, 75), 1, 1.37, 1},
+        {"ring, shrinking", dfx::svg("ring2", 150, 150, "<circle cx='75' cy='75' r='55' fill='none' stroke='#2060d0' stroke-width='30'/>", 75, 75), 1.2, 0.61, 1},
+        {"square to the border, off-centre origin", dfx::rect("sq", 120, 80, "#30a040"), 1, 1.93, 1},
+        {"soft blob, mirrored", dfx::svg("blob", 200, 100, "<defs><radialGradient id='g'><stop offset='0' stop-color='#f00'/><stop offset='1' stop-color='#f00' stop-opacity='0'/></radialGradient></defs><ellipse cx='100' cy='50' rx='98' ry='48' fill='url(#g)'/><rect x='20' y='40' width='160' height='20' fill='#400'/>", 30, 10), 1.1, 1.26, -1, false},
+        {"thin stripes", dfx::svg("stripes", 160, 160, "<path d='M0 0h160v6H0zM0 40h160v3H0zM0 90h160v40H0z' fill='#222'/><circle cx='80' cy='80' r='30' fill='#fc0' fill-opacity='0.5'/>"), 1, 1.013, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PictureCache cache;
+        const double bsx = c.base * c.mirror, bsy = c.base, sx = c.to * c.mirror, sy = c.to;
+        auto base = cache.picture(c.def, bsx, bsy);
+        ASSERT_TRUE(base);
+        auto r = cache.resampled(*c.def, *base, bsx, bsy, sx, sy);
+        ASSERT_TRUE(r);
+        long drawn = 0, copied = 0;
+        for (int y = 0; y < r->height(); ++y) {
+            int x = 0;
+            for (const Raster::Span* s = r->rowBegin(y); s != r->rowEnd(y); ++s) {
+                ASSERT_GE(s->x, x) << "runs in order, apart";
+                for (; x < s->x; ++x) ASSERT_EQ(r->at(x, y) >> 24, 0u) << x << "," << y << " drawn outside the runs";
+                for (; x < s->x + s->len; ++x) {
+                    if (s->opaque) ASSERT_EQ(r->at(x, y) >> 24, 255u) << x << "," << y << " copied but not opaque";
+                    drawn += (r->at(x, y) >> 24) != 0;
+                    copied += s->opaque;
+                }
+            }
+            for (; x < r->width(); ++x) ASSERT_EQ(r->at(x, y) >> 24, 0u) << x << "," << y << " drawn after the last run";
+        }
+        EXPECT_GT(drawn, 0);
+        // Filled shapes are mostly copied, not blended pixel by pixel.
+        if (c.filled) EXPECT_GT(copied, drawn / 2);
+    }
+}
+
 TEST_F(RenderTest, TextUsesAndikaWhichIsReallyInstalled) {
     TextDef f;
     f.font = "Andika";
