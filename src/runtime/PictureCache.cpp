@@ -383,6 +383,64 @@ void PictureCache::putComposite(const DisplayObject& o, uint64_t signature, std:
 
 // ---- eviction ----
 
+bool PictureCache::want(const PictureDef& def, double sx, double sy, size_t rank) {
+    auto it = pics_.find({&def, quantizeScale(sx), quantizeScale(sy)});
+    if (it == pics_.end()) return false;
+    if (it->second.wantSet != wantSet_ || rank < it->second.wantRank) it->second.wantRank = rank;
+    it->second.wantSet = wantSet_;
+    return true;
+}
+
+void PictureCache::wantDrawn(const PictureDefPtr& def, double sx, double sy, size_t rank) {
+    picture(def, sx, sy);
+    want(*def, sx, sy, rank);
+}
+
+size_t PictureCache::rasterBytes(const PictureDef& def, double sx, double sy) {
+    PixBox b = pixBox({-def.originX, -def.originY, def.width, def.height}, sx, sy, 0);
+    return size_t(b.w) * size_t(b.h) * 4;
+}
+
+bool PictureCache::makeRoom(size_t limit) {
+    // The last frame's images are kept: the next frame most likely shows them again.
+    if (bytes_ > limit) evict(limit, frame_ - 1, false);
+    return bytes_ <= limit;
+}
+
+void PictureCache::evict(size_t limit, uint64_t keepFrom, bool evenWanted) {
+    struct Victim {
+        bool wanted;
+        uint64_t order; // first goes first: when last used, or for the wanted the rank, negated
+        int kind; // 0 picture, 1 object, 2 composite
+        PicKey pk;
+        uint64_t ok;
+    };
+    std::vector<Victim> v;
+    for (auto& [k, e] : pics_)
+        if (e.lastUsed < keepFrom && (evenWanted || e.wantSet != wantSet_))
+            v.push_back({e.wantSet == wantSet_, e.wantSet == wantSet_ ? ~uint64_t(e.wantRank) : e.lastUsed, 0, k, 0});
+    for (auto& [k, e] : objs_)
+        if (e.lastUsed < keepFrom) v.push_back({false, e.lastUsed, 1, {}, k});
+    for (auto& [k, e] : comps_)
+        if (e.lastUsed < keepFrom) v.push_back({false, e.lastUsed, 2, {}, k});
+    std::sort(v.begin(), v.end(), [](const Victim& a, const Victim& b) {
+        return a.wanted != b.wanted ? b.wanted : a.order < b.order;
+    });
+    for (const auto& x : v) {
+        if (bytes_ <= limit) break;
+        if (x.kind == 0) {
+            auto it = pics_.find(x.pk);
+            setRaster(it->second.raster, nullptr);
+            pics_.erase(it);
+        } else {
+            auto& m = x.kind == 1 ? objs_ : comps_;
+            auto it = m.find(x.ok);
+            setRaster(it->second.raster, nullptr);
+            m.erase(it);
+        }
+    }
+}
+
 void PictureCache::endFrame() {
     for (auto* m : {&objs_, &comps_}) {
         for (auto it = m->begin(); it != m->end();) {
@@ -399,7 +457,7 @@ void PictureCache::endFrame() {
     if (picsMade_) {
         std::unordered_map<const PictureDef*, std::vector<std::pair<uint64_t, PicKey>>> idle;
         for (auto& [k, e] : pics_)
-            if (e.lastUsed < frame_) idle[k.def].push_back({e.lastUsed, k});
+            if (e.lastUsed < frame_ && e.wantSet != wantSet_) idle[k.def].push_back({e.lastUsed, k});
         // A scale asked for again after it was dropped belongs to a loop (a
         // pulse): those are kept too, so a loop is drawn from its source twice
         // at most, not on every turn.
@@ -418,37 +476,11 @@ void PictureCache::endFrame() {
         }
         picsMade_ = 0;
     }
-    if (bytes_ > budget_) {
-        struct Victim {
-            uint64_t lastUsed;
-            int kind; // 0 picture, 1 object, 2 composite
-            PicKey pk;
-            uint64_t ok;
-        };
-        std::vector<Victim> v;
-        for (auto& [k, e] : pics_)
-            if (e.lastUsed < frame_) v.push_back({e.lastUsed, 0, k, 0});
-        for (auto& [k, e] : objs_)
-            if (e.lastUsed < frame_) v.push_back({e.lastUsed, 1, {}, k});
-        for (auto& [k, e] : comps_)
-            if (e.lastUsed < frame_) v.push_back({e.lastUsed, 2, {}, k});
-        std::sort(v.begin(), v.end(), [](const Victim& a, const Victim& b) { return a.lastUsed < b.lastUsed; });
-        for (const auto& x : v) {
-            if (bytes_ <= budget_) break;
-            if (x.kind == 0) {
-                auto it = pics_.find(x.pk);
-                setRaster(it->second.raster, nullptr);
-                pics_.erase(it);
-            } else {
-                auto& m = x.kind == 1 ? objs_ : comps_;
-                auto it = m.find(x.ok);
-                setRaster(it->second.raster, nullptr);
-                m.erase(it);
-            }
-        }
-    }
-    // Parsed sources go when no raster of theirs has been wanted for a while.
-    constexpr uint64_t SVG_KEEP_FRAMES = 300;
+    if (bytes_ > budget_) evict(budget_, frame_, true);
+    // Parsed sources go when no raster of theirs has been wanted for a
+    // second or so (swept every 64 frames): drawn ahead, most are not
+    // wanted again, and parsed documents weigh on the window's memory.
+    constexpr uint64_t SVG_KEEP_FRAMES = 30;
     if (frame_ % 64 == 0) {
         for (auto it = svgs_.begin(); it != svgs_.end();) {
             if (it->second.lastUsed + SVG_KEEP_FRAMES < frame_) it = svgs_.erase(it);

@@ -42,6 +42,19 @@ public:
     bool hasPicture(const PictureDef& def, double sx, double sy) const {
         return pics_.count({&def, quantizeScale(sx), quantizeScale(sy)}) > 0;
     }
+    // Drawing ahead: newWants() starts a new set of what may be shown next
+    // (the old set is no longer kept for its sake); want() puts the picture
+    // at that scale in the set, true when it is drawn already.
+    // rank: the place in the set, 0 the most likely to be shown; over the
+    // budget the least likely go first.
+    void newWants() { ++wantSet_; }
+    bool want(const PictureDef& def, double sx, double sy, size_t rank);
+    void wantDrawn(const PictureDefPtr& def, double sx, double sy, size_t rank); // draws it, in the set
+    // Evicts what is neither in the set nor shown by the last frame, least
+    // recently used first, until bytes() is at most limit; false if it cannot.
+    bool makeRoom(size_t limit);
+    // About what the picture's raster at that scale takes.
+    static size_t rasterBytes(const PictureDef& def, double sx, double sy);
     std::shared_ptr<const Raster> text(const TextField& t, double sx, double sy);
     std::shared_ptr<const Raster> shape(const Shape& s, double sx, double sy);
 
@@ -84,6 +97,8 @@ private:
         std::shared_ptr<const Raster> raster;
         uint64_t lastUsed = 0;
         bool recurring = false; // drawn again after being dropped: a looping animation's scale
+        uint64_t wantSet = 0; // drawn ahead for that set of wants
+        size_t wantRank = 0;
     };
     struct ObjEntry {
         std::weak_ptr<const DisplayObject> owner;
@@ -108,6 +123,7 @@ private:
     uint64_t frame_ = 1;
     ::_PangoContext* textContext_ = nullptr; // one for every layout
     uint64_t rasterizations_ = 0;
+    uint64_t wantSet_ = 1;
     size_t picsMade_ = 0; // picture rasters made this frame
     static constexpr size_t SPARE_SCALES = 3; // kept per picture besides those in use
     // Scales a looping animation comes back to are kept besides those, up to this many a picture.
@@ -118,6 +134,10 @@ private:
     std::shared_ptr<Svg> loadSvg(const PictureDef& def);
     ObjEntry& objEntry(const DisplayObject& o);
     void setRaster(std::shared_ptr<const Raster>& slot, std::shared_ptr<const Raster> r);
+    // Evicts least recently used first, what is wanted ahead last (the
+    // least likely first), never what was used since frame `keepFrom`,
+    // until bytes() <= limit.
+    void evict(size_t limit, uint64_t keepFrom, bool evenWanted);
     void report(const std::string& msg);
 };
 

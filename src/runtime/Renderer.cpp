@@ -139,9 +139,10 @@ struct Renderer::Impl {
     std::vector<Prep> prep; // drawn from the front
     size_t prepNext = 0;
 
-    // (tx, ty): where the asset's origin sits on the stage.
-    void prepareWalk(const Library& lib, const std::string& name, double sx, double sy, double tx, double ty, int depth,
-                     std::set<std::tuple<const void*, int64_t, int64_t>>& seen) {
+    // (tx, ty): where the asset's origin sits on the stage; frame 0 walks
+    // every frame of the clip.
+    void prepareWalk(const Library& lib, const std::string& name, double sx, double sy, double tx, double ty, int frame,
+                     int depth, std::set<std::tuple<const void*, int64_t, int64_t>>& seen) {
         if (depth > 32) return;
         auto add = [&](const PictureDefPtr& pic, double x, double y) {
             if (seen.insert({pic.get(), quantizeScale(x), quantizeScale(y)}).second) prep.push_back({pic, x, y});
@@ -160,15 +161,36 @@ struct Renderer::Impl {
         }
         auto clip = lib.clip(name);
         if (!clip) return;
-        for (const auto& p : clip->placements)
-            if (!p.asset.empty() && p.scaleX != 0 && p.scaleY != 0 &&
-                seen.insert({&p, quantizeScale(sx), quantizeScale(sy)}).second)
-                prepareWalk(lib, p.asset, sx * p.scaleX, sy * p.scaleY, tx + sx * p.x, ty + sy * p.y, depth + 1, seen);
+        for (const auto& p : clip->placements) {
+            if (p.asset.empty() || p.scaleX == 0 || p.scaleY == 0 || (frame > 0 && !p.activeAt(frame))) continue;
+            int inner = 0;
+            if (frame > 0)
+                if (auto c = lib.clip(p.asset)) {
+                    // Placed on a frame it stops there; else it plays unless its first frame stops it.
+                    auto acts = c->actions.find(1);
+                    const bool stops = p.startFrame > 0 ||
+                                       (acts != c->actions.end() &&
+                                        std::any_of(acts->second.begin(), acts->second.end(),
+                                                    [](const FrameAction& a) { return a.kind == FrameAction::Kind::Stop; }));
+                    if (!p.playing.value_or(c->autoplay && !stops)) inner = p.startFrame > 0 ? p.startFrame : 1;
+                }
+            if (seen.insert({&p, quantizeScale(sx), quantizeScale(sy) ^ (int64_t(inner) << 40)}).second)
+                prepareWalk(lib, p.asset, sx * p.scaleX, sy * p.scaleY, tx + sx * p.x, ty + sy * p.y, inner, depth + 1,
+                            seen);
+        }
+    }
+
+    size_t budget = size_t(256) << 20;
+    bool budgetScaled = false;
+    void applyBudget() {
+        double area = double(w) * h / (Stage::WIDTH * Stage::HEIGHT);
+        cache->setBudget(budgetScaled && area > 1 ? size_t(double(budget) * area) : budget);
     }
 
     void resize(int nw, int nh) {
         w = std::max(1, nw);
         h = std::max(1, nh);
+        applyBudget();
         xf = stageTransform(mode, w, h);
         osx = xf.sx;
         osy = xf.sy;
@@ -578,21 +600,32 @@ const std::vector<PixelRect>& Renderer::damage() const { return d_->damage; }
 const RenderStats& Renderer::stats() const { return d_->stats; }
 std::shared_ptr<PixelProbe> Renderer::pixelProbe() { return d_->probe; }
 
-void Renderer::prepare(const Library& library, const std::string& asset, double scaleX, double scaleY) {
+void Renderer::prepare(const Library& library, const std::string& asset, double scaleX, double scaleY, int frame) {
     std::set<std::tuple<const void*, int64_t, int64_t>> seen;
-    d_->prepareWalk(library, asset, scaleX, scaleY, 0, 0, 0, seen);
+    d_->prepareWalk(library, asset, scaleX, scaleY, 0, 0, std::max(0, frame), 0, seen);
+}
+
+void Renderer::cancelPrepare() {
+    d_->prep.clear();
+    d_->prepNext = 0;
+    d_->cache->newWants();
 }
 
 bool Renderer::prepareUntil(std::chrono::steady_clock::time_point deadline) {
     Impl& d = *d_;
-    // Drawing ahead never pushes the cache past nine tenths of its budget:
-    // it would only evict what the screen on show uses.
-    if (d.cache->bytes() >= d.cache->budget() / 10 * 9) d.prepNext = d.prep.size();
-    while (d.prepNext < d.prep.size() && std::chrono::steady_clock::now() < deadline &&
-           d.cache->bytes() < d.cache->budget() / 10 * 9) {
-        const Impl::Prep& p = d.prep[d.prepNext++];
+    PictureCache& c = *d.cache;
+    // Drawing ahead leaves a little of the budget for what a frame draws
+    // that was not foreseen (texts, a new scale).
+    const size_t limit = c.budget() / 20 * 19;
+    while (d.prepNext < d.prep.size() && std::chrono::steady_clock::now() < deadline) {
+        const Impl::Prep& p = d.prep[d.prepNext];
         const double sx = p.sx * d.osx, sy = p.sy * d.osy;
-        if (!d.cache->hasPicture(*p.def, sx, sy)) d.cache->picture(p.def, sx, sy);
+        if (!c.want(*p.def, sx, sy, d.prepNext)) {
+            const size_t need = PictureCache::rasterBytes(*p.def, sx, sy);
+            if (need > limit || !c.makeRoom(limit - need)) break; // the rest waits until room is made
+            c.wantDrawn(p.def, sx, sy, d.prepNext);
+        }
+        ++d.prepNext;
     }
     if (d.prepNext == d.prep.size()) {
         d.prep.clear();
@@ -609,7 +642,12 @@ void Renderer::setBackground(uint32_t rgb) {
     d_->repaintAll = true;
 }
 
-void Renderer::setCacheBudget(size_t bytes) { d_->cache->setBudget(bytes); }
+void Renderer::setCacheBudget(size_t bytes, bool scaled) {
+    d_->budget = bytes;
+    d_->budgetScaled = scaled;
+    d_->applyBudget();
+}
+size_t Renderer::cacheBudget() const { return d_->cache->budget(); }
 void Renderer::repaintAll() { d_->repaintAll = true; }
 
 void Renderer::dropCaches() {

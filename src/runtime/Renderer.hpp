@@ -75,11 +75,20 @@ public:
     std::shared_ptr<PixelProbe> pixelProbe();
 
     // Pictures drawn ahead, in idle time: queues every picture the asset
-    // (a picture, or a clip with all its frames and nested clips) shows
-    // when placed on the stage at the given scale; prepareUntil() draws
+    // (a picture, or a clip with its nested clips) shows when placed on the
+    // stage at the given scale: on every frame, or (frame >= 1) on that
+    // frame, with nested clips that play by themselves on all their frames
+    // and the others on the frame they start at. prepareUntil() draws
     // queued ones into the cache, one at a time, until the deadline has
-    // passed. A later frame showing them finds them drawn.
-    void prepare(const Library& library, const std::string& asset, double scaleX = 1, double scaleY = 1);
+    // passed. A later frame showing them finds them drawn. Queue the most
+    // likely first: over the budget, what was queued is kept before what
+    // is not, and drawing ahead makes room only by evicting what is neither
+    // queued nor shown (the screen that was left) and stops when it cannot.
+    void prepare(const Library& library, const std::string& asset, double scaleX = 1, double scaleY = 1,
+                 int frame = 0);
+    // Forgets the queue (the child went elsewhere): what it held is no
+    // longer kept for its sake.
+    void cancelPrepare();
     bool prepareUntil(std::chrono::steady_clock::time_point deadline); // true while some are left
     size_t preparing() const;
 
@@ -90,7 +99,10 @@ public:
     void setLiveZoom(bool on);
 
     void setBackground(uint32_t rgb); // what shows where nothing is drawn
-    void setCacheBudget(size_t bytes);
+    // The cache's budget; scaled, it is the budget of a stage-sized output
+    // (1024 x 768) and grows with the output's area above that.
+    void setCacheBudget(size_t bytes, bool scaled = false);
+    size_t cacheBudget() const;
     void repaintAll();                 // the next frame repaints every pixel
     void dropCaches();                 // and draws every picture again
     // Bad picture sources are reported here, once each (default: stderr).

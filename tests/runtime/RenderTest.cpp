@@ -548,6 +548,73 @@ TEST_F(RenderTest, PicturesPreparedAheadAreFoundDrawnByTheFirstFrameThatShowsThe
         for (int x = 0; x < 1920; x += 7) ASSERT_EQ(r.pixel(x, y), fresh.pixel(x, y)) << x << "," << y;
 }
 
+// Drawing one frame ahead: the frame's own pictures, a nested clip that
+// plays on all its frames, one that stops (or is placed on a frame) only on
+// the frame it starts at; nothing of the screen's other frames.
+TEST_F(RenderTest, DrawingOneFrameAheadTakesWhatThatFrameShowsFirst) {
+    auto& lib = rt.library();
+    for (const char* n : {"a", "b", "c", "d", "e", "f", "g"})
+        lib.addPicture(dfx::svg(std::string(n) + ".pic", 40, 40, "<rect width='40' height='40' fill='#2060d0'/>"));
+    auto loop = fx::clip("loop", 2); // plays
+    fx::place(*loop, "", "a.pic", 1, 1);
+    fx::place(*loop, "", "b.pic", 2, 2);
+    lib.addClip(loop);
+    auto still = fx::clip("still", 2, false); // stops on its first frame
+    fx::place(*still, "", "c.pic", 1, 1);
+    fx::place(*still, "", "d.pic", 2, 2);
+    lib.addClip(still);
+    auto screen = fx::clip("screen", 2, false);
+    fx::place(*screen, "", "loop", 1, 1);
+    fx::place(*screen, "", "still", 1, 1);
+    fx::place(*screen, "", "still", 1, 1, 100).startFrame = 2; // placed on frame 2: stays there
+    fx::place(*screen, "", "e.pic", 1, 2, 200);
+    fx::place(*screen, "", "f.pic", 2, 2, 300); // the screen's frame 2 only
+    lib.addClip(screen);
+    r.prepare(lib, "screen", 1, 1, 1);
+    EXPECT_EQ(r.preparing(), 5u); // a, b, c, d (placed on its frame 2), e
+    r.cancelPrepare();
+    EXPECT_EQ(r.preparing(), 0u);
+    r.prepare(lib, "screen");
+    EXPECT_EQ(r.preparing(), 6u); // every frame: f too
+}
+
+// Drawing ahead makes room by evicting the screen that was left, never what
+// the last frame showed or what is queued; when that is not enough the rest
+// of the queue waits. Over the budget a frame evicts the least likely of
+// what was queued first.
+TEST_F(RenderTest, DrawingAheadEvictsTheScreenLeftNotWhatIsShownOrQueued) {
+    auto& lib = rt.library();
+    for (const char* n : {"left", "shown", "next1", "next2", "next3"})
+        lib.addPicture(dfx::rect(std::string(n) + ".pic", 512, 512, "#30a040")); // 1 MB each at 1024 x 768
+    const size_t MB = size_t(1) << 20, raster = 512 * 512 * 4;
+    r.setCacheBudget(3 * MB + MB / 2); // drawing ahead stops at 95 %: three rasters
+    auto left = dfx::pic(lib.picture("left.pic"));
+    st.addChild(left);
+    frame();
+    st.removeChild(left.get());
+    st.addChild(dfx::pic(lib.picture("shown.pic")));
+    frame();
+    EXPECT_EQ(r.stats().cacheBytes / raster, 2u); // the screen left is still there
+    r.prepare(lib, "next1.pic");
+    r.prepare(lib, "next2.pic");
+    r.prepare(lib, "next3.pic");
+    auto forever = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    EXPECT_TRUE(r.prepareUntil(forever)) << "no room for the third";
+    EXPECT_EQ(r.preparing(), 1u);
+    frame();
+    EXPECT_EQ(r.stats().rasterized, 0u);
+    EXPECT_EQ(r.stats().cacheBytes / raster, 3u); // shown, next1, next2: the screen left went
+    // The child goes on: next2 is shown beside what was shown; over the
+    // budget, the frame evicts nothing it shows, and next1 stays queued.
+    r.setCacheBudget(2 * MB + MB / 2);
+    st.addChild(dfx::pic(lib.picture("next2.pic"), 600));
+    frame();
+    EXPECT_EQ(r.stats().rasterized, 0u);
+    EXPECT_EQ(r.stats().cacheBytes / raster, 2u); // next1, the least shown, went
+    EXPECT_TRUE(r.prepareUntil(forever));
+    EXPECT_EQ(r.stats().cacheBytes / raster, 2u);
+}
+
 // While a picture's scale changes from frame to frame (a pulse) it is
 // resampled from its last raster, close to the real thing; once the scale
 // holds it is drawn afresh and its pixels are exactly those of a frame
