@@ -2,7 +2,8 @@
 // display, SDL's dummy audio device when there is no sound card):
 // start to the first presented logo frame, and the peak memory of two
 // minutes of scripted play (bench/scripts/two-minutes.script, real time),
-// beside the same script run headless.
+// in a window of the default size and of 1920 x 1080, beside the same
+// script run headless.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -88,7 +89,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
-void BM_TwoMinutesPeakMemory(benchmark::State& state, bool window) {
+void BM_TwoMinutesPeakMemory(benchmark::State& state, bool window, const char* size = nullptr) {
     if (const std::string& why = bench::Display::ensure(); window && !why.empty()) {
         state.SkipWithError(why.c_str());
         return;
@@ -100,6 +101,7 @@ void BM_TwoMinutesPeakMemory(benchmark::State& state, bool window) {
         fs::create_directories(data);
         std::vector<std::string> args = {"--script", script, "--data-dir", data.string(), "--seed", "3"};
         if (!window) args.insert(args.begin(), "--headless");
+        if (size) args.insert(args.end(), {"--size", size});
         Run r = runApp(args);
         if (r.status != 0) {
             state.SkipWithError("the script failed");
@@ -110,6 +112,7 @@ void BM_TwoMinutesPeakMemory(benchmark::State& state, bool window) {
     fs::remove_all(data);
 }
 BENCHMARK_CAPTURE(BM_TwoMinutesPeakMemory, window, true)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_TwoMinutesPeakMemory, window_1920x1080, true, "1920x1080")->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_TwoMinutesPeakMemory, headless, false)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

@@ -31,6 +31,7 @@ const std::vector<Step>& tour() {
         {"test_game", {"tap test_btn"}, 90, "testGame"},
         {"test_to_home", {"back"}, 45, "testGame"},
         {"aquarium", {"tap game_btn"}, 90, "waterGame"},
+        {"tank_switch", {"tap tool_mc/background_mc2"}, 45, "waterGame"},
         {"aquarium_to_home", {"back"}, 45, "waterGame"},
     };
     return t;
@@ -39,22 +40,25 @@ const std::vector<Step>& tour() {
 void BM_ScreenChange(benchmark::State& state) {
     const int width = int(state.range(0)), height = int(state.range(1));
     std::map<std::string, double> worst;
+    std::map<std::string, size_t> drawn;
     double worstAll = 0, cycleWorst = 0;
+    size_t cachePeak = 0;
     for (auto _ : state) {
         bench::DataDir data("screens");
         bench::ShellWorld w(width, height);
         rt::Runtime& rt = w.rt;
         rt::Renderer& r = w.renderer; // empty caches: every picture is drawn from its source
         auto& shell = w.shell;
-        r.setCacheBudget(app::WINDOW_CACHE_BUDGET);
-        app::prepareScreens(r, rt.library());
-        r.setLiveZoom(true); // as the window draws
+        r.setCacheBudget(app::WINDOW_CACHE_BUDGET, true);
+        app::DrawAhead ahead(r, rt.library()); // as the window draws ahead
+        r.setLiveZoom(true);                   // and zooms
         r.render(rt.stage()); // the first logo frame is start-up, measured elsewhere
         rt::ScriptRunner& sr = w.sr;
         double tourWorst = 0;
         for (const Step& s : tour()) {
             if (s.needs && !rt.library().has(s.needs)) continue;
             double stepWorst = 0;
+            size_t stepDrawn = 0; // drawn from their sources in the worst frame
             for (int k = 0; k < s.ticks; ++k) {
                 auto t0 = Clock::now();
                 if (k == 0)
@@ -65,16 +69,25 @@ void BM_ScreenChange(benchmark::State& state) {
                             return;
                         }
                     }
+                ahead.update(*shell);
                 rt.runTicks(1);
                 r.render(rt.stage());
                 auto t1 = Clock::now();
-                stepWorst = std::max(stepWorst, std::chrono::duration<double, std::milli>(t1 - t0).count());
+                const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+                if (ms > stepWorst) {
+                    stepWorst = ms;
+                    stepDrawn = r.stats().rasterized;
+                }
+                cachePeak = std::max(cachePeak, r.stats().cacheBytes);
                 // The window's idle time until the next tick, less its margin.
                 if (r.preparing())
                     r.prepareUntil(t0 + std::chrono::microseconds(rt::Runtime::tickTime(1) - rt::sdl::IDLE_WORK_MARGIN));
                 cycleWorst = std::max(cycleWorst, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
             }
-            worst[s.label] = std::max(worst[s.label], stepWorst);
+            if (stepWorst > worst[s.label]) {
+                worst[s.label] = stepWorst;
+                drawn[s.label] = stepDrawn;
+            }
             tourWorst = std::max(tourWorst, stepWorst);
         }
         worstAll = std::max(worstAll, tourWorst);
@@ -82,7 +95,9 @@ void BM_ScreenChange(benchmark::State& state) {
         rt.stage().removeChildren();
     }
     for (auto& [k, v] : worst) state.counters[k + "_ms"] = v;
+    for (auto& [k, v] : drawn) state.counters[k + "_drawn"] = double(v);
     state.counters["with_idle_work_ms"] = cycleWorst; // the frame and the drawing ahead after it
+    state.counters["cache_peak_MB"] = double(cachePeak) / (1 << 20);
 }
 BENCHMARK(BM_ScreenChange)->Args({1024, 768})->Args({1920, 1080})->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

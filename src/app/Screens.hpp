@@ -1,29 +1,110 @@
 #pragma once
-// The screens the shell builds (by their registered names), in the order a
-// child usually meets them. The window draws their pictures ahead, in the
-// idle time between frames (the logo's three seconds first), so that a
-// screen's first frame finds them drawn.
+// Drawing ahead in the window: the pictures of the screens the child can
+// reach from where they are, drawn in the idle time between frames (the
+// logo's three seconds, the pickers' spoken introductions), so that a
+// screen's first frame finds them drawn. Nearest first; what the child left
+// is evicted when the cache needs the room.
 #include <string>
 #include <vector>
 
+#include "classes/GameDriver.hpp"
+#include "classes/LobbyMain.hpp"
+#include "classes/Main.hpp"
 #include "runtime/Library.hpp"
 #include "runtime/Renderer.hpp"
 
 namespace app {
 
-// The window's picture cache: what screens show is drawn again rather than
-// kept (a screen's own pictures are never evicted while it shows them).
-constexpr size_t WINDOW_CACHE_BUDGET = size_t(32) << 20;
+// The window's picture cache at 1024 x 768, grown with the output's area
+// (a screen's rasters grow with it): the home menu and what it reaches fit,
+// and two minutes of play stay under 100 MB. A screen's own pictures are
+// never evicted while it shows them.
+constexpr size_t WINDOW_CACHE_BUDGET = size_t(28) << 20;
 
-inline const std::vector<std::string>& screenAssets() {
-    static const std::vector<std::string> names = {"classes.LobbyMain", "score",    "colorMc",  "shapeMc",
-                                                   "ballGame",          "testGame", "waterGame"};
-    return names;
+// Where the child is, as far as what comes next goes.
+enum class Place { Logo, Home, ColourPicker, ShapePicker, Game };
+
+inline Place placeOf(const classes::Main& shell) {
+    if (shell._gameMc) return Place::Game;
+    if (shell._lobbyMc) {
+        if (shell._lobbyMc->_shapeMc) return Place::ShapePicker;
+        if (shell._lobbyMc->_colorMc) return Place::ColourPicker;
+        return Place::Home;
+    }
+    return Place::Logo;
 }
 
-inline void prepareScreens(rt::Renderer& renderer, const rt::Library& library) {
-    for (const auto& n : screenAssets())
-        if (library.has(n)) renderer.prepare(library, n);
+// What may be on show next from where the child is, nearest first.
+inline std::vector<classes::ShownSoon> shownNext(const classes::Main& shell, const rt::Library& lib) {
+    std::vector<classes::ShownSoon> v;
+    auto screen = [&](const std::string& asset, int frame = 1) { v.push_back({asset, frame}); };
+    auto game = [&](const std::string& name) {
+        if (!lib.has(name)) return;
+        screen(name);
+        if (const classes::GameScreen* g = shell.games().game(name); g && g->shownFirst)
+            for (auto& s : g->shownFirst(shell)) v.push_back(std::move(s));
+    };
+    // The screens a tap leaves for come before the rest of the screen on
+    // show (its other frames, its dialogs): what the screen shows is kept
+    // anyway.
+    switch (placeOf(shell)) {
+    case Place::Logo:
+        screen("LogoAnimationMc", 0);
+        screen("classes.LobbyMain");
+        screen("score");
+        [[fallthrough]];
+    case Place::Home:
+        screen("colorMc");
+        game("testGame");
+        game("waterGame");
+        screen("classes.LobbyMain", 0);
+        screen("score", 0);
+        break;
+    case Place::ColourPicker:
+        screen("shapeMc");
+        screen("colorMc", 0);
+        screen("classes.LobbyMain");
+        break;
+    case Place::ShapePicker:
+        game("ballGame");
+        screen("shapeMc", 0);
+        screen("classes.LobbyMain");
+        break;
+    case Place::Game:
+        if (shell.toGame)
+            for (auto& s : shell.toGame->shownSoon()) v.push_back(std::move(s));
+        screen("classes.LobbyMain");
+        screen("score");
+        screen("minu");
+        break;
+    }
+    return v;
 }
+
+// Queues what may be shown next anew whenever that changes.
+class DrawAhead {
+public:
+    DrawAhead(rt::Renderer& renderer, const rt::Library& library) : r_(renderer), lib_(library) {}
+
+    // Once a frame, before the tick.
+    void update(const classes::Main& shell) {
+        std::vector<classes::ShownSoon> next = shownNext(shell, lib_);
+        if (next == queued_ && !first_) return;
+        first_ = false;
+        queued_ = std::move(next);
+        r_.cancelPrepare();
+        for (const auto& s : queued_) {
+            if (!lib_.has(s.asset)) continue;
+            r_.prepare(lib_, s.asset, s.scale, s.scale, s.frame);
+            if (s.mirrored) r_.prepare(lib_, s.asset, -s.scale, s.scale, s.frame);
+        }
+    }
+
+private:
+    rt::Renderer& r_;
+    const rt::Library& lib_;
+    std::vector<classes::ShownSoon> queued_;
+    bool first_ = true;
+};
 
 } // namespace app

@@ -35,7 +35,7 @@ const Clock::time_point started = Clock::now();
 
 const char* kUsage = R"(usage: numberpond [--version] [--help]
        numberpond [--fullscreen | --windowed] [--assets DIR] [--data-dir DIR] [--seed N]
-                  [--exit-after-first-frame] [--script FILE]
+                  [--size WxH] [--exit-after-first-frame] [--script FILE]
        numberpond --headless --script FILE [--data-dir DIR] [--seed N] [--today YYYY-MM-DD]
                   [--size WxH] [--assets DIR]
        numberpond --headless --monkey N [--data-dir DIR] [--seed N] [--today YYYY-MM-DD] [--assets DIR]
@@ -175,7 +175,7 @@ int run(const Options& o) {
         return runner.runFile(o.script) ? 0 : 1;
     }
 
-    renderer.setCacheBudget(app::WINDOW_CACHE_BUDGET);
+    renderer.setCacheBudget(app::WINDOW_CACHE_BUDGET, true);
 #ifdef __GLIBC__
     // Rasters come and go in the window: big blocks are mapped and handed
     // back when freed rather than kept in a heap that only grows, and the
@@ -183,10 +183,12 @@ int run(const Options& o) {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     mallopt(M_ARENA_MAX, 2);
 #endif
-    app::prepareScreens(renderer, rt.library());
     renderer.setLiveZoom(true);
+    app::DrawAhead ahead(renderer, rt.library());
     rt::sdl::WindowOptions wo;
     wo.fullscreen = o.fullscreen;
+    wo.w = o.w;
+    wo.h = o.h;
     if (o.exitAfterFirstFrame)
         wo.onFirstFrame = [&] { // for measuring start-up
             std::cout << "first frame " << std::chrono::duration<double, std::milli>(Clock::now() - started).count()
@@ -209,12 +211,14 @@ int run(const Options& o) {
             return 1;
         }
         for (std::string l; std::getline(in, l);) lines.push_back(l);
-        shots = std::make_unique<rt::Renderer>(o.w, o.h);
+        // Sized by each screenshot: until one is taken it holds no frame.
+        shots = std::make_unique<rt::Renderer>(1, 1);
         shots->setStageScale(renderer.stageScale());
         runner = std::make_unique<rt::ScriptRunner>(rt, classes::appScriptHooks(*shell, *audio, rt, *shots), std::cout,
                                                     std::cerr);
         runner->setOutputSize(o.w, o.h);
         wo.eachFrame = [&] {
+            ahead.update(*shell);
             while (!rt.exitRequested() && next < lines.size() && rt.now() >= resumeAt) {
                 const std::string& line = lines[next++];
                 std::istringstream words(line);
@@ -234,6 +238,7 @@ int run(const Options& o) {
             if (next == lines.size() && rt.now() >= resumeAt) rt.exit();
         };
     }
+    if (!wo.eachFrame) wo.eachFrame = [&] { ahead.update(*shell); };
     std::string err = rt::sdl::runWindow(rt, renderer, wo, [&] { shell->onCloseMcYesClickEvent(); });
     if (!err.empty()) {
         std::cerr << "numberpond: " << err << "\n";

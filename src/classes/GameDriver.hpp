@@ -16,6 +16,17 @@ namespace classes {
 
 class Main;
 
+// A frame of a clip (0: every frame) that may soon be on show at a scale;
+// mirrored: also flipped left to right (a fish swimming either way). A
+// window draws its pictures ahead, in idle time.
+struct ShownSoon {
+    std::string asset;
+    int frame = 0;
+    bool mirrored = false;
+    double scale = 1;
+    bool operator==(const ShownSoon&) const = default;
+};
+
 class GameDriver : public rt::Owner {
 public:
     ~GameDriver() override = default;
@@ -52,6 +63,9 @@ public:
     // The game is speaking (an instruction, a number, praise) or paused
     // mid-sentence: the focus then says nothing.
     virtual bool speaking() const { return false; }
+    // What the game may show next without a new screen (another tank),
+    // asked once a frame; only a window draws it ahead.
+    virtual std::vector<ShownSoon> shownSoon() const { return {}; }
 };
 
 } // namespace classes

@@ -39,6 +39,11 @@ struct GameScreen {
     std::vector<std::string> events = {"soundClick", "minuClick", "backLobby"};
     // The home menu's picks go into the record before the game starts.
     bool takesPicks = false;
+    // What the screen shows first besides its own first frame, as far as
+    // the shell knows it before the game starts (the aquarium's first tank
+    // from the record, the balls of the colours picked); a window draws it
+    // ahead. Asked once a frame: it must not change anything.
+    std::function<std::vector<ShownSoon>(const Main& shell)> shownFirst;
 };
 
 class GameRegistry {

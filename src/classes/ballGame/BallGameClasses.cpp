@@ -1,6 +1,9 @@
 #include "classes/ballGame/BallGameClasses.hpp"
 
+#include "classes/LobbyMain.hpp"
+#include "classes/Main.hpp"
 #include "classes/ballGame/BallGameMain.hpp"
+#include "classes/ballGame/BallStage.hpp"
 #include "classes/ballGame/Game.hpp"
 #include "classes/ballGame/Game2.hpp"
 #include "classes/ballGame/Game3.hpp"
@@ -16,6 +19,29 @@ void registerGame(GameRegistry& games) {
     s.takesPicks = true;
     s.makeDriver = [](Main& main, std::shared_ptr<rt::MovieClip> mc) {
         return std::make_unique<BallGameMain>(main, std::move(mc));
+    };
+    // Stage 1 opens with its medal over a veil, then shows balls or a group
+    // card in the looks picked (before the shapes are picked, every shape in
+    // the colours picked), the number buttons of the range and a group's
+    // numeral.
+    s.shownFirst = [](const Main& shell) {
+        std::vector<ShownSoon> v;
+        if (!shell._lobbyMc) return v;
+        v.push_back({"ballGame.opening1"});
+        v.push_back({"ballGame.title1"});
+        for (int n : shell._lobbyMc->ballNumArr)
+            if (n >= 1 && n <= 20) {
+                v.push_back({"ballNumBtn", n});
+                v.push_back({"ballNum", n + 20, false, 2.5});
+            }
+        std::vector<int> shapes = shell._lobbyMc->ballShapeArr;
+        if (shapes.empty()) shapes = {1, 7, 13, 19, 25, 31};
+        for (int look : BallStage::looksOf(shapes, shell._lobbyMc->ballColorArr))
+            if (look >= 1 && look <= 36) {
+                v.push_back({"ballItem", look, false, 0.92});
+                v.push_back({"ballGame.groupBall", look});
+            }
+        return v;
     };
     std::vector<assets::Need> needs;
     for (auto& part : {assets::neededBy("BallGameMain", BallGameMain::assetNeeds()), assets::neededBy("Game2", Game2::assetNeeds()),

@@ -51,10 +51,15 @@ std::vector<assets::Need> BallStage::sharedNeeds(int frame) {
     return n;
 }
 
-std::vector<int> BallStage::lookList(const std::vector<int>& kinds, const std::vector<int>& colours) {
+std::vector<int> BallStage::looksOf(const std::vector<int>& kinds, const std::vector<int>& colours) {
     std::vector<int> looks;
     for (int k : kinds)
         for (int c : colours) looks.push_back(k + c - 1);
+    return looks;
+}
+
+std::vector<int> BallStage::lookList(const std::vector<int>& kinds, const std::vector<int>& colours) {
+    std::vector<int> looks = looksOf(kinds, colours);
     tool::ArrRandomMain::onRandomNum(looks);
     return looks;
 }

@@ -70,6 +70,8 @@ public:
     static std::vector<std::string> spokenNumber(int v);
     // The look list: each shape with each colour, shuffled.
     static std::vector<int> lookList(const std::vector<int>& kinds, const std::vector<int>& colours);
+    // The same looks in order (no random number drawn).
+    static std::vector<int> looksOf(const std::vector<int>& kinds, const std::vector<int>& colours);
 
     std::vector<int> numArr, kindArr, colorArr, frameArr;
 

@@ -209,13 +209,14 @@ int WaterGameMain::groundNum() const {
     return g && g->is_number_integer() ? g->get<int>() : 1;
 }
 
-const rt::Json* WaterGameMain::groundArr(int n, bool fish) const {
+const rt::Json* WaterGameMain::groundArr(int n, bool fish) const { return groundArrIn(record(), n, fish); }
+
+const rt::Json* WaterGameMain::groundArrIn(const rt::Json& rec, int n, bool fish) {
     // Read on every tick: the keys are made once.
     static const std::string keys[2][4] = {
         {"myGround1GoodsArr", "myGround2GoodsArr", "myGround3GoodsArr", "myGround4GoodsArr"},
         {"myGround1FishArr", "myGround2FishArr", "myGround3FishArr", "myGround4FishArr"}};
-    if (n < 1 || n > 4) return nullptr;
-    const rt::Json& rec = record();
+    if (n < 1 || n > 4 || !rec.is_object()) return nullptr;
     auto it = rec.find(keys[fish][n - 1]);
     return it != rec.end() && it->is_array() ? &*it : nullptr;
 }
@@ -524,6 +525,34 @@ void WaterGameMain::onListenItem(rt::MovieClip& item, bool fish, bool attach) {
         fish ? item.off("deadDrag", this, &WaterGameMain::onChangeFishDeadX)
              : item.off("saveSet", this, &WaterGameMain::onChangeGoodsSetSave);
     }
+}
+
+std::vector<ShownSoon> WaterGameMain::tankPictures(const rt::Json& rec, int n) {
+    std::vector<ShownSoon> v;
+    auto add = [&](ShownSoon s) {
+        if (std::find(v.begin(), v.end(), s) == v.end()) v.push_back(std::move(s));
+    };
+    if (const rt::Json* f = groundArrIn(rec, n, true))
+        for (const auto& e : *f)
+            if (isFishEntry(e)) add({"classes.waterGame.FishMain", intField(e, "jumpNum"), true});
+    if (const rt::Json* g = groundArrIn(rec, n, false))
+        for (const auto& e : *g)
+            if (isGoodsEntry(e)) add({"classes.waterGame.GoodsMain", intField(e, "jumpNum")});
+    // The backdrop last: one big picture, quick to draw for its size.
+    v.push_back({"waterGame" + std::to_string(n)});
+    return v;
+}
+
+std::vector<ShownSoon> WaterGameMain::shownSoon() const {
+    std::vector<ShownSoon> v;
+    if (_left || !toolMc) return v;
+    for (int t = 1; t <= 4; ++t) {
+        auto* g = tool(kGrounds[t - 1]);
+        auto get = g ? g->childByName("get_mc") : nullptr;
+        if (get && get->visible && t != groundNum())
+            for (auto& s : tankPictures(record(), t)) v.push_back(std::move(s));
+    }
+    return v;
 }
 
 void WaterGameMain::onAddBackGroundAllThings(int n) {
@@ -1184,6 +1213,7 @@ void registerGame(GameRegistry& games) {
     s.makeDriver = [](Main& shell, std::shared_ptr<rt::MovieClip> screen) {
         return std::make_unique<WaterGameMain>(shell, std::move(screen));
     };
+    s.shownFirst = [](const Main& shell) { return WaterGameMain::tankPictures(shell._messageMc, 1); };
     games.addGame("waterGame", std::move(s), WaterGameMain::assetNeeds());
 }
 

@@ -55,6 +55,11 @@ public:
 
     // The tank on show.
     void onAddBackGroundAllThings(int n);
+    // What tank n shows: its backdrop, each fish the record puts in it
+    // (swimming either way) and each decoration.
+    static std::vector<ShownSoon> tankPictures(const rt::Json& record, int n);
+    // The tanks a tap on their thumbnail switches to.
+    std::vector<ShownSoon> shownSoon() const override;
     void onDeleBackGroundAllThings();
 
     // The shop and its windows.
@@ -95,6 +100,7 @@ public:
     int groundNum() const; // the tank on show
     // The record's tank array (null when absent or not a list).
     const rt::Json* groundArr(int n, bool fish) const;
+    static const rt::Json* groundArrIn(const rt::Json& record, int n, bool fish);
     // Entries the tank shows: a record with a picture number of its kind.
     static bool isFishEntry(const rt::Json& e);
     static bool isGoodsEntry(const rt::Json& e);
