@@ -138,6 +138,7 @@ struct Renderer::Impl {
     };
     std::vector<Prep> prep; // drawn from the front
     size_t prepNext = 0;
+    std::vector<Prep> waiting; // passed over for want of room, tried again after the rest
 
     // (tx, ty): where the asset's origin sits on the stage; frame 0 walks
     // every frame of the clip.
@@ -601,12 +602,19 @@ const RenderStats& Renderer::stats() const { return d_->stats; }
 std::shared_ptr<PixelProbe> Renderer::pixelProbe() { return d_->probe; }
 
 void Renderer::prepare(const Library& library, const std::string& asset, double scaleX, double scaleY, int frame) {
+    Impl& d = *d_;
     std::set<std::tuple<const void*, int64_t, int64_t>> seen;
-    d_->prepareWalk(library, asset, scaleX, scaleY, 0, 0, std::max(0, frame), 0, seen);
+    const size_t from = d.prep.size();
+    d.prepareWalk(library, asset, scaleX, scaleY, 0, 0, std::max(0, frame), 0, seen);
+    // What is drawn already is wanted from now on: a frame before the next
+    // idle time must not evict it as left behind.
+    for (size_t i = from; i < d.prep.size(); ++i)
+        d.cache->want(*d.prep[i].def, d.prep[i].sx * d.osx, d.prep[i].sy * d.osy, i);
 }
 
 void Renderer::cancelPrepare() {
     d_->prep.clear();
+    d_->waiting.clear();
     d_->prepNext = 0;
     d_->cache->newWants();
 }
@@ -617,24 +625,32 @@ bool Renderer::prepareUntil(std::chrono::steady_clock::time_point deadline) {
     // Drawing ahead leaves a little of the budget for what a frame draws
     // that was not foreseen (texts, a new scale).
     const size_t limit = c.budget() / 20 * 19;
+    bool full = false; // nothing more can be evicted for it in this call
     while (d.prepNext < d.prep.size() && std::chrono::steady_clock::now() < deadline) {
         const Impl::Prep& p = d.prep[d.prepNext];
         const double sx = p.sx * d.osx, sy = p.sy * d.osy;
         if (!c.want(*p.def, sx, sy, d.prepNext)) {
             const size_t need = PictureCache::rasterBytes(*p.def, sx, sy);
-            if (need > limit || !c.makeRoom(limit - need)) break; // the rest waits until room is made
-            c.wantDrawn(p.def, sx, sy, d.prepNext);
+            bool room = need <= limit && c.bytes() <= limit - need;
+            if (!room && !full && need <= limit) {
+                room = c.makeRoom(limit - need);
+                full = !room;
+            }
+            // One that does not fit waits for a later turn; smaller ones after it may fit.
+            if (room) c.wantDrawn(p.def, sx, sy, d.prepNext);
+            else d.waiting.push_back(p);
         }
         ++d.prepNext;
     }
     if (d.prepNext == d.prep.size()) {
-        d.prep.clear();
+        d.prep.swap(d.waiting);
+        d.waiting.clear();
         d.prepNext = 0;
     }
     return !d.prep.empty();
 }
 
-size_t Renderer::preparing() const { return d_->prep.size() - d_->prepNext; }
+size_t Renderer::preparing() const { return d_->prep.size() - d_->prepNext + d_->waiting.size(); }
 void Renderer::setLiveZoom(bool on) { d_->liveZoom = on; }
 
 void Renderer::setBackground(uint32_t rgb) {

@@ -83,7 +83,8 @@ public:
     // passed. A later frame showing them finds them drawn. Queue the most
     // likely first: over the budget, what was queued is kept before what
     // is not, and drawing ahead makes room only by evicting what is neither
-    // queued nor shown (the screen that was left) and stops when it cannot.
+    // queued nor shown (the screen that was left); a picture it finds no room
+    // for waits, and those after it are drawn.
     void prepare(const Library& library, const std::string& asset, double scaleX = 1, double scaleY = 1,
                  int frame = 0);
     // Forgets the queue (the child went elsewhere): what it held is no
