@@ -20,27 +20,27 @@ void registerGame(GameRegistry& games) {
     s.makeDriver = [](Main& main, std::shared_ptr<rt::MovieClip> mc) {
         return std::make_unique<BallGameMain>(main, std::move(mc));
     };
-    // Stage 1 opens with its medal over a veil, then shows balls or a group
-    // card in the looks picked (before the shapes are picked, every shape in
-    // the colours picked), the number buttons of the range and a group's
-    // numeral.
+    // Stage 1 opens with its medal over a veil, counting balls in the
+    // looks picked (before the shapes are picked, every shape in the colours
+    // picked) or, for the larger numbers, shows a group card in one of them
+    // with its numeral; the number buttons show the range.
     s.shownFirst = [](const Main& shell) {
         std::vector<ShownSoon> v;
         if (!shell._lobbyMc) return v;
-        v.push_back({"ballGame.opening1"});
-        v.push_back({"ballGame.title1"});
-        for (int n : shell._lobbyMc->ballNumArr)
+        const std::vector<int>& nums = shell._lobbyMc->ballNumArr;
+        const bool balls = Game::spreadOut(nums);
+        v.push_back({"ballGame.title1", balls ? 1 : 2});
+        for (int n : nums)
             if (n >= 1 && n <= 20) {
                 v.push_back({"ballNumBtn", n});
-                v.push_back({"ballNum", n + 20, false, 2.5});
+                if (!balls) v.push_back({"ballNum", n + 20, false, 2.5});
             }
         std::vector<int> shapes = shell._lobbyMc->ballShapeArr;
         if (shapes.empty()) shapes = {1, 7, 13, 19, 25, 31};
         for (int look : BallStage::looksOf(shapes, shell._lobbyMc->ballColorArr))
-            if (look >= 1 && look <= 36) {
-                v.push_back({"ballItem", look, false, 0.92});
-                v.push_back({"ballGame.groupBall", look});
-            }
+            if (look >= 1 && look <= 36)
+                v.push_back(balls ? ShownSoon{"ballItem", look, false, 0.92} : ShownSoon{"ballGame.groupBall", look});
+        v.push_back({"ballGame.opening1"}); // its veil last: one big picture, quick to draw for its size
         return v;
     };
     std::vector<assets::Need> needs;

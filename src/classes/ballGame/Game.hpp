@@ -14,6 +14,8 @@ class BallGameMain;
 
 class Game : public BallStage {
 public:
+    // Numbers up to 10 are counted as balls spread out, larger ones on a group card.
+    static bool spreadOut(const std::vector<int>& nums) { return !nums.empty() && nums[0] <= 10; }
     explicit Game(StageHost& main);
 
     void onStartGame(std::shared_ptr<rt::MovieClip> mc) override;
@@ -41,7 +43,7 @@ protected:
     void onInputOn() override { onFilter(); }
 
 private:
-    bool spreadOut() const { return !numArr.empty() && numArr[0] <= 10; }
+    bool spreadOut() const { return spreadOut(numArr); }
     rt::MovieClip* button(int p) const { return clip("btn" + std::to_string(p)); }
 };
 
