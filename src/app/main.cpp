@@ -156,7 +156,7 @@ int run(const Options& o) {
     rt.stage().addChild(shell);
 
     if (o.headless) {
-        rt::ScriptHooks hooks = classes::appScriptHooks(*shell, *audio, rt, renderer);
+        rt::ScriptHooks hooks = classes::appScriptHooks(shell, *audio, rt, renderer);
         rt::ScriptRunner runner(rt, hooks, std::cout, std::cerr);
         runner.setOutputSize(o.w, o.h);
         if (o.monkey) {
@@ -214,7 +214,7 @@ int run(const Options& o) {
         // Sized by each screenshot: until one is taken it holds no frame.
         shots = std::make_unique<rt::Renderer>(1, 1);
         shots->setStageScale(renderer.stageScale());
-        runner = std::make_unique<rt::ScriptRunner>(rt, classes::appScriptHooks(*shell, *audio, rt, *shots), std::cout,
+        runner = std::make_unique<rt::ScriptRunner>(rt, classes::appScriptHooks(shell, *audio, rt, *shots), std::cout,
                                                     std::cerr);
         runner->setOutputSize(o.w, o.h);
         wo.eachFrame = [&] {

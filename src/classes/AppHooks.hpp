@@ -19,6 +19,9 @@ std::unique_ptr<rt::Renderer> makeAppRenderer(rt::Runtime& rt, int w, int h);
 
 // The shell's record, the audio's log and the stage drawn as a PNG at the
 // size asked. Everything is held by reference: it must outlive the hooks.
-rt::ScriptHooks appScriptHooks(const Main& shell, const rt::Audio& audio, rt::Runtime& rt, rt::Renderer& renderer);
+// The shell is read through its owner's pointer, so a shell started again
+// (the monkey's relaunch) is the one whose record a script sees.
+rt::ScriptHooks appScriptHooks(const std::shared_ptr<Main>& shell, const rt::Audio& audio, rt::Runtime& rt,
+                               rt::Renderer& renderer);
 
 } // namespace classes

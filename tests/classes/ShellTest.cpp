@@ -423,4 +423,17 @@ TEST(Shell, ScreenshotsComeFromTheAppsOwnHook) {
     EXPECT_TRUE(varied);
 }
 
+// A shell started again in the same app (the monkey's relaunch after Yes)
+// is the one whose record the scripts read, not the one released.
+TEST(Shell, ScriptsReadTheRecordOfTheShellStartedAgain) {
+    GameWorld w;
+    w.toHome();
+    w.rt.stage().removeChild(w.main.get());
+    w.main.reset();
+    w.main = std::make_shared<classes::Main>(w.games, classes::LocalDate{2026, 3, 8});
+    w.rt.stage().addChild(w.main);
+    w.run("wait 1200\nexpect-record /dateArr == [\"2026-3-7\",\"2026-3-8\"]");
+}
+
 } // namespace
+

@@ -333,10 +333,10 @@ bool ScriptRunner::tapPoint(const DisplayObject& o, Point& p, std::string& why) 
     b = {l, t, r - l, btm - t};
     auto& st = rt_.stage();
     auto reaches = [&](double px, double py) {
-        DisplayObject* t = st.hitTarget(px, py);
-        if (t == &o || o.isAncestorOf(t)) return true;
+        DisplayObject* hit = st.hitTarget(px, py);
+        if (hit == &o || o.isAncestorOf(hit)) return true;
         // A container that takes its children's input stands for them.
-        if (t->isAncestorOf(&o) && !static_cast<Container*>(t)->mouseChildren) return st.drawnAt(o, px, py);
+        if (hit->isAncestorOf(&o) && !static_cast<Container*>(hit)->mouseChildren) return st.drawnAt(o, px, py);
         return false;
     };
     double cx = b.x + b.w / 2, cy = b.y + b.h / 2;
@@ -359,9 +359,9 @@ bool ScriptRunner::tapPoint(const DisplayObject& o, Point& p, std::string& why) 
             }
         }
     if (!found) {
-        DisplayObject* t = st.hitTarget(cx, cy);
+        DisplayObject* hit = st.hitTarget(cx, cy);
         why = describe(o) + " cannot be reached by a tap: at its centre (" + fmtNum(cx) + ", " + fmtNum(cy) +
-              ") the tap goes to " + describe(*t);
+              ") the tap goes to " + describe(*hit);
     }
     return found;
 }
