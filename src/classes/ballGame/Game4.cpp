@@ -122,7 +122,8 @@ void Game4::onMcClickEvent(rt::Event* e) {
     if (!m || !_keyBool || !clickMc) return;
     auto* num = numOf(m);
     if (!num || num->visible) return;
-    _main.onCountAnswer(m->field("getNum").get<int>(), clickMc->field("getNum").get<int>());
+    auto whole = [](const rt::Json& v) { return v.is_number_integer() ? v.get<int>() : 0; };
+    _main.onCountAnswer(whole(m->field("getNum")), whole(clickMc->field("getNum")));
     if (clickMc->field("getNum") == m->field("getNum")) {
         onAddEvent(false);
         clickBool = false;
