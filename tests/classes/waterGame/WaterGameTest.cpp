@@ -184,8 +184,11 @@ TEST(WaterTank, FeedingUsesOneUnitPerLivingFishAndTheFoodGoesAway) {
     EXPECT_EQ(a.rec()["myGet2Arr"][0], 2);
     EXPECT_EQ(a.slotText(1), "2");
     EXPECT_EQ(a.rec()["fishEatTimeArr"][0], 1);
-    for (auto& e : a.rec()["myGround1FishArr"])
-        if (e.is_object()) EXPECT_EQ(e["eatFoodsBool"], true);
+    for (auto& e : a.rec()["myGround1FishArr"]) {
+        if (e.is_object()) {
+            EXPECT_EQ(e["eatFoodsBool"], true);
+        }
+    }
     EXPECT_EQ(a.stored()["myGet2Arr"][0], 2);
     // The fish eat, their hunger signs go, and the food clip removes itself.
     a.run("wait 4000\nexpect food exists == false");
