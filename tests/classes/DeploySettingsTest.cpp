@@ -141,7 +141,9 @@ TEST(DeploySettings, TheSwitchesAreOffByDefaultAndTurnOnEitherWay) {
         EXPECT_FALSE(load("{\"" + name + "\": \"off\"}").got.*flag);
         EXPECT_FALSE(load("{\"" + name + "\": \"ON\"}").got.*flag);
         for (const auto& [other, otherFlag] : switches)
-            if (other != name) EXPECT_FALSE(load("{\"" + name + "\": \"on\"}").got.*otherFlag);
+            if (other != name) {
+                EXPECT_FALSE(load("{\"" + name + "\": \"on\"}").got.*otherFlag);
+            }
     }
 }
 

@@ -50,7 +50,9 @@ TEST_F(Stage3, EachQuestionAsksItsOwnWayAndAcceptsOnlyTheRightBall) {
     const Q qs[] = {{2, "queSound3-1", true}, {3, "queSound3-2", false}, {3, "queSound3-1", true}};
     for (int q = 0; q < 3; ++q) {
         ASSERT_TRUE(w.untilInput(*g));
-        if (q == 0) EXPECT_EQ(heard(), qs[q].sound);
+        if (q == 0) {
+            EXPECT_EQ(heard(), qs[q].sound);
+        }
         ASSERT_EQ(g->ansNum, qs[q].items);
         std::vector<int> shown;
         for (int i = 1; i <= g->ansNum; ++i) shown.push_back(num(i));

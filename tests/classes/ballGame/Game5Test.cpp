@@ -25,7 +25,9 @@ TEST(Stage5Direction, FirstPlacementsWhileTheDirectionIsOpen) {
     for (const Case& c : cases) {
         int direction = 7;
         EXPECT_EQ(Game5::openPlacement(c.rank, c.ball, direction), c.accepted) << c.rank << " on " << c.ball;
-        if (c.accepted) EXPECT_EQ(direction, c.direction) << c.rank << " on " << c.ball;
+        if (c.accepted) {
+            EXPECT_EQ(direction, c.direction) << c.rank << " on " << c.ball;
+        }
     }
 }
 
