@@ -5,11 +5,10 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
+
+#include "support/RunCommand.hpp"
 
 namespace fs = std::filesystem;
 
@@ -32,16 +31,9 @@ struct AppRun {
 };
 
 AppRun runApp(const std::string& args, const fs::path& cwd = fs::temp_directory_path()) {
-    std::string cmd = "cd '" + cwd.string() + "' && " + std::string(NP_BIN_DIR) + "/numberpond " + args + " 2>&1";
-    AppRun r{-1, ""};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    int st = pclose(p);
-    r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    auto r = support::runCommand("cd '" + cwd.string() + "' && " + std::string(NP_BIN_DIR) + "/numberpond " + args +
+                                 " 2>&1");
+    return {r.code, r.out};
 }
 
 class Scenario : public ::testing::TestWithParam<std::string> {};

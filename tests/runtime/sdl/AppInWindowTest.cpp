@@ -14,6 +14,7 @@
 #include <regex>
 #include <string>
 
+#include "support/RunCommand.hpp"
 #include "support/XServer.hpp"
 
 namespace {
@@ -54,14 +55,10 @@ protected:
         std::string cmd = "SDL_AUDIODRIVER=dummy timeout 60 " + std::string(NP_BIN_DIR) + "/numberpond --assets '" +
                           (fs::path(NP_BIN_DIR) / "assets").string() + "' --data-dir '" + (dir / "data").string() +
                           "' " + args + " 2>'" + (dir / "err.txt").string() + "'";
+        support::CommandRun c = support::runCommand(cmd);
         AppRun r;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return r;
-        std::array<char, 4096> buf;
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-        int st = pclose(p);
-        r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        r.code = c.code;
+        r.out = std::move(c.out);
         std::ifstream e(dir / "err.txt");
         r.err.assign(std::istreambuf_iterator<char>(e), {});
         return r;
