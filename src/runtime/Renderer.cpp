@@ -160,9 +160,9 @@ struct Renderer::Impl {
             }
             return;
         }
-        auto clip = lib.clip(name);
-        if (!clip) return;
-        for (const auto& p : clip->placements) {
+        auto def = lib.clip(name);
+        if (!def) return;
+        for (const auto& p : def->placements) {
             if (p.asset.empty() || p.scaleX == 0 || p.scaleY == 0 || (frame > 0 && !p.activeAt(frame))) continue;
             int inner = 0;
             if (frame > 0)
@@ -241,6 +241,7 @@ struct Renderer::Impl {
     bool liveZoom = false;
 
     std::shared_ptr<const Raster> picture(const Picture& p, const Xf& m) {
+        if (!liveZoom) return cache->picture(p.defPtr(), m.sx, m.sy);
         Zoom& z = zooms[p.serial()];
         const int64_t qx = quantizeScale(m.sx), qy = quantizeScale(m.sy);
         const bool moving = liveZoom && z.frame + 1 == frameNo && (qx != z.qx || qy != z.qy);
@@ -261,12 +262,13 @@ struct Renderer::Impl {
 
     void leaf(const DisplayObject& o, const Xf& m, unsigned a8, std::vector<Item>& out) {
         std::shared_ptr<const Raster> r;
-        if (auto* p = dynamic_cast<const Picture*>(&o)) r = picture(*p, m);
+        const auto* pic = dynamic_cast<const Picture*>(&o);
+        if (pic) r = picture(*pic, m);
         else if (auto* t = dynamic_cast<const TextField*>(&o)) r = cache->text(*t, m.sx, m.sy);
         else if (auto* s = dynamic_cast<const Shape*>(&o)) r = cache->shape(*s, m.sx, m.sy);
         if (!r || r->blank()) return;
         int x = snap(m.tx) + r->ox, y = snap(m.ty) + r->oy;
-        out.push_back({std::move(r), x, y, a8, o.serial(), clip, dynamic_cast<const Picture*>(&o), m});
+        out.push_back({std::move(r), x, y, a8, o.serial(), clip, pic, m});
     }
 
     // What a filtered object's pixels depend on: everything in its subtree
