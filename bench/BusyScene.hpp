@@ -125,13 +125,13 @@ struct BusyScene : rt::Owner {
         for (int i = 0; i < 60; ++i) {
             double size = uni(100, 300);
             int kind = i % 5;
-            double w = size, h = kind == 0 ? size * 0.6 : (kind == 3 ? size * 0.5 : size);
-            auto def = design(kind, "pic" + std::to_string(i), w, h, palette[size_t(i) % 8]);
+            double pw = size, ph = kind == 0 ? size * 0.6 : (kind == 3 ? size * 0.5 : size);
+            auto def = design(kind, "pic" + std::to_string(i), pw, ph, palette[size_t(i) % 8]);
             auto holder = std::make_shared<rt::Container>();
             holder->name = "item" + std::to_string(i);
             holder->addChild(std::make_shared<rt::Picture>(def));
-            holder->x = uni(w / 2, 1024 - w / 2);
-            holder->y = uni(h / 2, 768 - h / 2);
+            holder->x = uni(pw / 2, 1024 - pw / 2);
+            holder->y = uni(ph / 2, 768 - ph / 2);
             if (i % 5 == 2) holder->scaleX = -1; // 12 mirrored
             st.addChild(holder);
             if (i % 6 == 1) { // 10 moving

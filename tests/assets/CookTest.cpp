@@ -120,7 +120,9 @@ TEST(CookSvg, CookingACookedPictureGivesTheSameFile) {
         ASSERT_TRUE(twice.ok) << twice.why << " line " << twice.line;
         EXPECT_EQ(twice.cooked, once.cooked);
         EXPECT_EQ(twice.info.width, once.info.width);
-        if (name != "sample") EXPECT_EQ(once.cooked, text);
+        if (name != "sample") {
+            EXPECT_EQ(once.cooked, text);
+        }
     }
 }
 
@@ -161,6 +163,8 @@ TEST(CookSvg, RefusesEveryWayOfReachingOutsideTheFile) {
         SCOPED_TRACE(c.what);
         SvgResult r = cookSvg(pic(c.body));
         EXPECT_EQ(r.ok, c.ok) << r.why << "\n" << r.cooked;
-        if (!c.ok) EXPECT_FALSE(r.why.empty());
+        if (!c.ok) {
+            EXPECT_FALSE(r.why.empty());
+        }
     }
 }

@@ -675,25 +675,29 @@ TEST_F(RenderTest, AResampledRastersRunsHoldEveryDrawnPixelAndCopyOnlyOpaqueOnes
         const double bsx = c.base * c.mirror, bsy = c.base, sx = c.to * c.mirror, sy = c.to;
         auto base = cache.picture(c.def, bsx, bsy);
         ASSERT_TRUE(base);
-        auto r = cache.resampled(*c.def, *base, bsx, bsy, sx, sy);
-        ASSERT_TRUE(r);
+        auto got = cache.resampled(*c.def, *base, bsx, bsy, sx, sy);
+        ASSERT_TRUE(got);
         long drawn = 0, copied = 0;
-        for (int y = 0; y < r->height(); ++y) {
+        for (int y = 0; y < got->height(); ++y) {
             int x = 0;
-            for (const Raster::Span* s = r->rowBegin(y); s != r->rowEnd(y); ++s) {
+            for (const Raster::Span* s = got->rowBegin(y); s != got->rowEnd(y); ++s) {
                 ASSERT_GE(s->x, x) << "runs in order, apart";
-                for (; x < s->x; ++x) ASSERT_EQ(r->at(x, y) >> 24, 0u) << x << "," << y << " drawn outside the runs";
+                for (; x < s->x; ++x) ASSERT_EQ(got->at(x, y) >> 24, 0u) << x << "," << y << " drawn outside the runs";
                 for (; x < s->x + s->len; ++x) {
-                    if (s->opaque) ASSERT_EQ(r->at(x, y) >> 24, 255u) << x << "," << y << " copied but not opaque";
-                    drawn += (r->at(x, y) >> 24) != 0;
+                    if (s->opaque) {
+                        ASSERT_EQ(got->at(x, y) >> 24, 255u) << x << "," << y << " copied but not opaque";
+                    }
+                    drawn += (got->at(x, y) >> 24) != 0;
                     copied += s->opaque;
                 }
             }
-            for (; x < r->width(); ++x) ASSERT_EQ(r->at(x, y) >> 24, 0u) << x << "," << y << " drawn after the last run";
+            for (; x < got->width(); ++x) ASSERT_EQ(got->at(x, y) >> 24, 0u) << x << "," << y << " drawn after the last run";
         }
         EXPECT_GT(drawn, 0);
         // Filled shapes are mostly copied, not blended pixel by pixel.
-        if (c.filled) EXPECT_GT(copied, drawn / 2);
+        if (c.filled) {
+            EXPECT_GT(copied, drawn / 2);
+        }
     }
 }
 
