@@ -47,20 +47,6 @@ const FocusRow* findRow(const FocusMap& rows, const rt::DisplayObject* focus, in
     return nullptr;
 }
 
-rt::DisplayObject* childPath(rt::DisplayObject* root, const std::string& path) {
-    rt::DisplayObject* cur = root;
-    size_t start = 0;
-    while (cur) {
-        size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        auto* c = dynamic_cast<rt::Container*>(cur);
-        cur = c ? c->childByName(part).get() : nullptr;
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    return cur;
-}
-
 FocusRow::Control controlAt(std::function<rt::DisplayObject*()> root, std::string path) {
     return [root = std::move(root), path = std::move(path)]() -> rt::DisplayObject* {
         rt::DisplayObject* r = root();

@@ -38,8 +38,7 @@ FocusRow actRow(FocusRow::Control from, int key, std::function<void(rt::DisplayO
 // The first row for this focus and key whose condition holds, or null.
 const FocusRow* findRow(const FocusMap& rows, const rt::DisplayObject* focus, int key);
 
-// A control by a path of instance names below root ("aboutOus_mc/back_btn").
-rt::DisplayObject* childPath(rt::DisplayObject* root, const std::string& path);
+using rt::childPath;
 // The same, looked up each time it is called.
 FocusRow::Control controlAt(std::function<rt::DisplayObject*()> root, std::string path);
 

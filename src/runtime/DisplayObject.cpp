@@ -124,6 +124,20 @@ void Container::detach(DisplayObject& c, Stage* from) {
     if (from) from->forgetSubtree(c, *this);
 }
 
+DisplayObject* childPath(DisplayObject* root, const std::string& path) {
+    DisplayObject* cur = root;
+    size_t start = 0;
+    while (cur) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        auto* c = dynamic_cast<Container*>(cur);
+        cur = c ? c->childByName(part).get() : nullptr;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return cur;
+}
+
 ObjPtr Container::childByName(const std::string& n) const {
     for (auto& c : children_)
         if (c->name == n) return c;

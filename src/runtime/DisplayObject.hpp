@@ -182,4 +182,8 @@ template <class T> T* ancestorOfType(DisplayObject* obj) {
     return nullptr;
 }
 
+// A descendant by a path of instance names below root ("aboutOus_mc/back_btn"),
+// or null when a name on the way is missing.
+DisplayObject* childPath(DisplayObject* root, const std::string& path);
+
 } // namespace rt

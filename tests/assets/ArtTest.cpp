@@ -221,15 +221,7 @@ protected:
         return c;
     }
     static rt::DisplayObject* at(rt::DisplayObject& root, const std::string& path) {
-        rt::DisplayObject* o = &root;
-        size_t p = 0;
-        while (o && p <= path.size()) {
-            const size_t slash = std::min(path.find('/', p), path.size());
-            auto* box = dynamic_cast<rt::Container*>(o);
-            o = box ? box->childByName(path.substr(p, slash - p)).get() : nullptr;
-            p = slash + 1;
-        }
-        return o;
+        return rt::childPath(&root, path);
     }
     // Each control at least 80 x 80, inside the 24-unit margin, none on another.
     void checkTappables(rt::DisplayObject& screen, const std::vector<std::string>& paths, const std::string& what) {

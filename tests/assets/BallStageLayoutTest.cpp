@@ -20,15 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 rt::DisplayObject* at(rt::DisplayObject& root, const std::string& path) {
-    rt::DisplayObject* o = &root;
-    size_t p = 0;
-    while (o && p <= path.size()) {
-        const size_t slash = std::min(path.find('/', p), path.size());
-        auto* box = dynamic_cast<rt::Container*>(o);
-        o = box ? box->childByName(path.substr(p, slash - p)).get() : nullptr;
-        p = slash + 1;
-    }
-    return o;
+    return rt::childPath(&root, path);
 }
 
 // One state of a stage: the screen's frame, its queMc's frame, what a child

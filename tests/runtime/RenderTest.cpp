@@ -345,7 +345,7 @@ TEST_F(RenderTest, CompositingMatchesPaintingEachPictureInTurn) {
         "<rect width='W' height='H' fill='#c04030'/>",
         "<circle cx='CX' cy='CY' r='R' fill='#3070c0' fill-opacity='0.6'/>",
         "<ellipse cx='CX' cy='CY' rx='RX' ry='R' fill='#40a040' stroke='#204020' stroke-width='6'/>",
-        "<rect x='4' y='4' width='W8' height='H8' rx='20' fill='#e0c020' fill-opacity='0.85'/>",
+        "<rect x='4' y='4' width='WIN' height='HIN' rx='20' fill='#e0c020' fill-opacity='0.85'/>",
     };
     for (int i = 0; i < 40; ++i) {
         int w = uni(60, 300), hh = uni(60, 300);
@@ -353,8 +353,8 @@ TEST_F(RenderTest, CompositingMatchesPaintingEachPictureInTurn) {
         auto put = [&](const std::string& k, int v) {
             for (size_t p; (p = body.find(k)) != std::string::npos;) body.replace(p, k.size(), std::to_string(v));
         };
-        put("W8", w - 8);
-        put("H8", hh - 8);
+        put("WIN", w - 8);
+        put("HIN", hh - 8);
         put("RX", w / 2 - 4);
         put("CX", w / 2);
         put("CY", hh / 2);

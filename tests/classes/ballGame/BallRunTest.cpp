@@ -14,15 +14,7 @@ namespace {
 using namespace classes::ballGame;
 
 rt::DisplayObject* childAt(rt::DisplayObject* root, const std::string& path) {
-    rt::DisplayObject* o = root;
-    size_t p = 0;
-    while (o && p <= path.size()) {
-        const size_t slash = std::min(path.find('/', p), path.size());
-        auto* box = dynamic_cast<rt::Container*>(o);
-        o = box ? box->childByName(path.substr(p, slash - p)).get() : nullptr;
-        p = slash + 1;
-    }
-    return o;
+    return rt::childPath(root, path);
 }
 
 // Plays as a child who knows every answer (perfect) or who answers every

@@ -57,15 +57,7 @@ struct World {
     }
 
     rt::DisplayObject* at(const std::string& path) const {
-        rt::DisplayObject* o = screen.get();
-        size_t p = 0;
-        while (o && p <= path.size()) {
-            const size_t slash = std::min(path.find('/', p), path.size());
-            auto* box = dynamic_cast<rt::Container*>(o);
-            o = box ? box->childByName(path.substr(p, slash - p)).get() : nullptr;
-            p = slash + 1;
-        }
-        return o;
+        return rt::childPath(screen.get(), path);
     }
     rt::MovieClip* clip(const std::string& path) const { return dynamic_cast<rt::MovieClip*>(at(path)); }
 
