@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace assets {
@@ -180,7 +181,15 @@ public:
             } else if (s_.compare(i, 2, "<?") == 0) {
                 size_t e = s_.find("?>", i + 2);
                 if (e == std::string::npos) return fail(i, "a processing instruction is not closed");
-                if (s_.compare(i, 5, "<?xml") == 0 && !sawRoot_) emit(s_.substr(i, e + 2 - i));
+                // Only the XML declaration: any other instruction (a stylesheet
+                // link above all) could make the renderer fetch another file.
+                size_t t = i + 2;
+                while (t < e && !std::strchr(" \t\r\n", s_[t])) ++t;
+                if (s_.compare(i + 2, t - i - 2, "xml") != 0 || t - i - 2 != 3)
+                    return fail(i, "a processing instruction other than the XML declaration");
+                if (sawRoot_ || sawDeclaration_) return fail(i, "an XML declaration that does not open the file");
+                sawDeclaration_ = true;
+                emit(s_.substr(i, e + 2 - i));
                 i = e + 2;
             } else if (s_.compare(i, 2, "<!") == 0) {
                 size_t e = s_.find('>', i);
@@ -234,6 +243,7 @@ private:
     std::vector<std::string> stack_;
     size_t skipDepth_ = 0; // >0: inside an element we drop, opened at this depth
     bool sawRoot_ = false;
+    bool sawDeclaration_ = false;
     bool again_ = false; // the check of a cooked result
     bool inStyle_ = false;
     size_t styleAt_ = 0;

@@ -1,5 +1,6 @@
 #include "classes/DeploySettings.hpp"
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -143,6 +144,15 @@ std::string where(const std::string& text, size_t at) {
     return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
 
+// Only these names are ever put in a message: anything else read where a
+// name goes (a key pasted there) is not.
+bool isKnownSetting(const std::string& name) {
+    for (const char* k : {"ANALYTICS_KEY", "MORE_GAMES_URL", "REVIEW_LINK_HOST", "SHARE_ID", "STAGE_SCALE",
+                          "PARENTAL_GATE", "SPEAK_ON_FOCUS"})
+        if (name == k) return true;
+    return false;
+}
+
 // Where a setting's name stands in the file, for the message.
 std::string whereSetting(const std::string& text, const std::string& name) {
     size_t at = text.find("\"" + name + "\"");
@@ -158,7 +168,14 @@ DeploySettings& DeploySettings::get() {
 
 bool DeploySettings::load(const std::string& file, std::string* error) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return true; // the defaults stand
+    if (!in) {
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec) && !ec) return true; // the defaults stand
+        // There but unreadable: what it asks is unknown, so the gate is on.
+        get().parentalGate = true;
+        if (error) *error += (error->empty() ? "" : "\n") + file + ": cannot be read; every setting keeps its default and the grown-ups' gate is on";
+        return false;
+    }
     std::ostringstream buf;
     buf << in.rdbuf();
     return loadText(buf.str(), file, error);
@@ -171,14 +188,18 @@ bool DeploySettings::loadText(const std::string& text, const std::string& file, 
     };
     Reader r;
     nlohmann::json::sax_parse(text, &r);
+    // A file that cannot be read as settings may have been meant to turn the
+    // gate on: it fails closed, with the links behind the gate.
     if (r.failed) {
         std::string at = where(text, r.errorAt == 0 ? 0 : r.errorAt - 1);
-        report("not JSON at " + at + (r.name.empty() ? "" : ", in or after the setting " + r.name) +
-               "; every setting keeps its default");
+        report("not JSON at " + at + (isKnownSetting(r.name) ? ", in or after the setting " + r.name : "") +
+               "; every setting keeps its default and the grown-ups' gate is on");
+        s.parentalGate = true;
         return false;
     }
     if (!r.topIsObject) {
-        report("is not an object of settings; every setting keeps its default");
+        report("is not an object of settings; every setting keeps its default and the grown-ups' gate is on");
+        s.parentalGate = true;
         return false;
     }
     bool ok = true;
@@ -197,20 +218,23 @@ bool DeploySettings::loadText(const std::string& text, const std::string& file, 
     take("REVIEW_LINK_HOST", isHost, s.reviewLinkHost);
     take("SHARE_ID", isShareId, s.shareId);
     take("STAGE_SCALE", isStageScale, s.stageScale);
-    // A switch: "on" or "off", or a JSON true or false.
-    auto flag = [&](const char* name, bool& into) {
+    // A switch: "on" or "off", or a JSON true or false. One present but not
+    // understood takes `unclear`: the gate then stays on, never open.
+    auto flag = [&](const char* name, bool& into, bool unclear) {
         auto it = r.values.find(name);
         if (it == r.values.end()) return;
         const auto& v = it->second;
         if (v.isBool) into = v.flag;
         else if (v.isText && (v.text == "on" || v.text == "off")) into = v.text == "on";
         else {
-            report(std::string(name) + whereSetting(text, name) + " is not of the expected form; its default stays");
+            into = unclear;
+            report(std::string(name) + whereSetting(text, name) + " is not of the expected form; " +
+                   (unclear ? "the grown-ups' gate is on" : "its default stays"));
             ok = false;
         }
     };
-    flag("PARENTAL_GATE", s.parentalGate);
-    flag("SPEAK_ON_FOCUS", s.speakOnFocus);
+    flag("PARENTAL_GATE", s.parentalGate, true);
+    flag("SPEAK_ON_FOCUS", s.speakOnFocus, s.speakOnFocus);
     StaticMassageMain::SHARE_ID = s.shareId;
     return ok;
 }

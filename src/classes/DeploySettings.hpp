@@ -17,6 +17,8 @@ struct DeploySettings {
     static DeploySettings& get();
     // Reads the file; a missing file keeps the defaults, a bad value is
     // reported (naming the file and setting, never a key's value) and skipped.
+    // The gate fails closed: a PARENTAL_GATE value not understood, or a file
+    // that is there but cannot be read as settings, turns it on.
     static bool load(const std::string& file, std::string* error = nullptr);
     // The same for the file's text; `file` names it in messages.
     static bool loadText(const std::string& text, const std::string& file, std::string* error = nullptr);

@@ -168,3 +168,35 @@ TEST(CookSvg, RefusesEveryWayOfReachingOutsideTheFile) {
         }
     }
 }
+
+// A processing instruction can link a stylesheet the renderer would load from
+// beside the cooked picture; only the XML declaration, once and first, passes.
+TEST(CookSvg, RefusesEveryProcessingInstructionButTheDeclaration) {
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><circle r='5'/></svg>\n";
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool ok;
+    } const cases[] = {
+        {"declaration", decl + svg, true},
+        {"bare declaration", "<?xml?>" + svg, true},
+        {"stylesheet link", "<?xml-stylesheet type=\"text/css\" href=\"x.css\"?>\n" + svg, false},
+        {"stylesheet after the declaration", decl + "<?xml-stylesheet href=\"x.css\"?>\n" + svg, false},
+        {"stylesheet inside the drawing",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><?xml-stylesheet href=\"x.css\"?></svg>", false},
+        {"other instruction", "<?php echo 1; ?>" + svg, false},
+        {"upper-case declaration", "<?XML version=\"1.0\"?>" + svg, false},
+        {"second declaration", decl + decl + svg, false},
+        {"declaration after the drawing", svg + decl, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SvgResult r = cookSvg(c.text);
+        EXPECT_EQ(r.ok, c.ok) << r.why << "\n" << r.cooked;
+        if (!c.ok) {
+            EXPECT_NE(r.why.find("XML declaration"), std::string::npos) << r.why;
+            EXPECT_EQ(r.cooked.find("stylesheet"), std::string::npos);
+        }
+    }
+}

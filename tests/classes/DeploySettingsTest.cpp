@@ -6,6 +6,7 @@
 #include "GameWorld.hpp"
 #include "classes/DeploySettings.hpp"
 #include "classes/StaticMassageMain.hpp"
+#include "support/RunCommand.hpp"
 
 namespace {
 
@@ -122,9 +123,82 @@ TEST(DeploySettings, FormsAreCheckedWithoutEchoingAndLongValuesAreRefusedQuickly
         EXPECT_EQ(r.got.reviewLinkHost, defaults.reviewLinkHost);
         EXPECT_EQ(r.got.shareId, defaults.shareId);
         EXPECT_EQ(r.got.stageScale, defaults.stageScale);
-        EXPECT_EQ(r.got.parentalGate, defaults.parentalGate);
+        // A gate setting not understood closes the gate; nothing else turns on.
+        EXPECT_EQ(r.got.parentalGate, std::string(c.setting) == "PARENTAL_GATE") << r.error;
         EXPECT_EQ(r.got.speakOnFocus, defaults.speakOnFocus);
     }
+}
+
+// The gate fails closed: a gate setting the game does not understand, or a
+// file that is there but does not read as settings, keeps the outward links
+// behind the gate; the message says so and echoes nothing read.
+TEST(DeploySettings, TheGateFailsClosed) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool gate;
+    } const cases[] = {
+        {"gate \"ON\"", "{\"PARENTAL_GATE\": \"ON\"}", true},
+        {"gate \"yes\"", "{\"PARENTAL_GATE\": \"yes\"}", true},
+        {"gate 1", "{\"PARENTAL_GATE\": 1}", true},
+        {"gate 0", "{\"PARENTAL_GATE\": 0}", true},
+        {"gate null", "{\"PARENTAL_GATE\": null}", true},
+        {"gate off, then not understood", "{\"PARENTAL_GATE\": \"off\", \"PARENTAL_GATE\": \"of\"}", true},
+        {"gate off, file broken later", "{\"PARENTAL_GATE\": \"off\",\n \"SHARE_ID\": \"1\" x}", true},
+        {"gate off, other value bad", "{\"PARENTAL_GATE\": \"off\", \"SHARE_ID\": \"x\"}", false},
+        {"unterminated", "{\"SHARE_ID\": \"1\"", true},
+        {"trailing comma", "{\"SHARE_ID\": \"1\",}", true},
+        {"empty file", "", true},
+        {"a list", "[\"PARENTAL_GATE\", \"off\"]", true},
+        {"a text", "\"off\"", true},
+        {"speak not understood", "{\"SPEAK_ON_FOCUS\": \"ON\"}", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Loaded r = load(c.text);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.got.parentalGate, c.gate) << r.error;
+        EXPECT_FALSE(r.got.speakOnFocus);
+        if (c.gate) {
+            EXPECT_NE(r.error.find("gate"), std::string::npos) << r.error;
+        }
+    }
+    // A settings file that is there but cannot be read at all.
+    auto dir = world::tempDir("settings");
+    std::filesystem::create_directory(dir / "deploy.json");
+    const DeploySettings saved = DeploySettings::get();
+    DeploySettings::get() = DeploySettings();
+    std::string error;
+    EXPECT_FALSE(DeploySettings::load((dir / "deploy.json").string(), &error));
+    EXPECT_TRUE(DeploySettings::get().parentalGate) << error;
+    // None at all: the defaults, the gate off.
+    DeploySettings::get() = DeploySettings();
+    error.clear();
+    EXPECT_TRUE(DeploySettings::load((dir / "none.json").string(), &error));
+    EXPECT_FALSE(DeploySettings::get().parentalGate) << error;
+    DeploySettings::get() = saved;
+    classes::StaticMassageMain::SHARE_ID = saved.shareId;
+    std::filesystem::remove_all(dir);
+}
+
+// A parse error names the setting it stands in or after only when that is
+// one of the game's settings: a key pasted where a name goes is not printed.
+TEST(DeploySettings, AParseErrorNamesOnlyKnownSettings) {
+    const std::string cases[] = {
+        "{\"" + kKey + "\": \"on\" x}",
+        "{\"" + kKey + "\" \"on\"}",
+        "{\"SHARE_ID\": \"1\", \"" + kKey + "\"",
+        "{\"" + kKey + "\": {\"a\": [1,}}",
+    };
+    for (const auto& text : cases) {
+        SCOPED_TRACE(text);
+        Loaded r = load(text);
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.error.find("line 1"), std::string::npos) << r.error;
+        for (size_t i = 0; i + 4 <= kKey.size(); ++i)
+            ASSERT_EQ(r.error.find(kKey.substr(i, 4)), std::string::npos) << r.error;
+    }
+    EXPECT_NE(load("{\"SHARE_ID\": \"1\" x}").error.find("SHARE_ID"), std::string::npos);
 }
 
 // Each switch is off unless a deployment turns it on, in either spelling,
@@ -139,7 +213,7 @@ TEST(DeploySettings, TheSwitchesAreOffByDefaultAndTurnOnEitherWay) {
         EXPECT_TRUE(load("{\"" + name + "\": \"on\"}").got.*flag);
         EXPECT_TRUE(load("{\"" + name + "\": true}").got.*flag);
         EXPECT_FALSE(load("{\"" + name + "\": \"off\"}").got.*flag);
-        EXPECT_FALSE(load("{\"" + name + "\": \"ON\"}").got.*flag);
+        EXPECT_FALSE(load("{\"" + name + "\": false}").got.*flag);
         for (const auto& [other, otherFlag] : switches)
             if (other != name) {
                 EXPECT_FALSE(load("{\"" + name + "\": \"on\"}").got.*otherFlag);
@@ -157,6 +231,30 @@ TEST(DeploySettings, WholeFileShapes) {
     EXPECT_EQ(deep.got.shareId, "42");
     // The last of a repeated setting counts, as for any JSON object.
     EXPECT_EQ(load("{\"SHARE_ID\": \"1\", \"SHARE_ID\": \"2\"}").got.shareId, "2");
+}
+
+// The build's check of the shipped file: what the game would refuse, or a
+// file that is missing, stops the build; the shipped file itself passes.
+TEST(DeploySettings, TheBuildRefusesAShippedFileTheGameWouldRefuse) {
+    auto dir = world::tempDir("settings-check");
+    auto check = [&](const std::string* text) {
+        auto f = dir / "deploy.json";
+        std::filesystem::remove(f);
+        if (text) std::ofstream(f, std::ios::binary) << *text;
+        return support::runCommand(std::string(NP_BIN_DIR) + "/np_settingscheck '" + f.string() + "' 2>&1");
+    };
+    const std::string good = "{\"SHARE_ID\": \"42\", \"PARENTAL_GATE\": \"on\"}";
+    EXPECT_EQ(check(&good).code, 0) << check(&good).out;
+    for (const std::string bad : {"{\"SHARE_ID\": \"42\",}", "", "[]", "{\"PARENTAL_GATE\": \"yes\"}", "{\"SHARE_ID\": 42}"}) {
+        SCOPED_TRACE(bad);
+        auto r = check(&bad);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.out.find("deploy.json"), std::string::npos) << r.out;
+    }
+    EXPECT_EQ(check(nullptr).code, 1);
+    auto shipped = support::runCommand(std::string(NP_BIN_DIR) + "/np_settingscheck '" + NP_ASSET_DIR + "/deploy.json' 2>&1");
+    EXPECT_EQ(shipped.code, 0) << shipped.out;
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

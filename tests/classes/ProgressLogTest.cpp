@@ -172,10 +172,19 @@ TEST(ProgressLog, ConfusedPairsMostOftenFirstTiesByAskedThenChosen) {
 }
 
 TEST(ProgressLog, WriteReplacesOnlyItsFieldAndReadsBack) {
-    for (const char* before : {static_cast<const char*>(nullptr), R"("damaged")",
-                               R"({"numbers":{"2":{"right":"x"}},"extra":1})"}) {
-        SCOPED_TRACE(before ? before : "absent");
-        Json rec = before ? withField(before) : oldRecord();
+    const std::string counted = R"("numbers":{"2":{"right":1,"wrong":0,"chosen":{}},"9":{"right":0,"wrong":2,"chosen":{"6":1}},)"
+                                R"("20":{"right":1,"wrong":0,"chosen":{}}})";
+    struct Case {
+        const char* before; // nullptr: absent
+        std::string after;
+    } const cases[] = {
+        {nullptr, "{" + counted + R"(,"secondsPlayed":75})"},
+        {R"("damaged")", "{" + counted + R"(,"secondsPlayed":75})"},
+        {R"({"numbers":{"2":{"right":"x"}},"extra":1})", "{" + counted + R"(,"extra":1,"secondsPlayed":75})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before ? c.before : "absent");
+        Json rec = c.before ? withField(c.before) : oldRecord();
         ProgressLog log = ProgressLog::read(rec);
         log.countRight(2);
         log.countWrong(9, 6);
@@ -187,17 +196,33 @@ TEST(ProgressLog, WriteReplacesOnlyItsFieldAndReadsBack) {
         Json others = rec;
         others.erase(ProgressLog::FIELD);
         EXPECT_EQ(others, oldRecord());
-        EXPECT_EQ(rec[ProgressLog::FIELD],
-                  Json::parse(R"({"numbers":{"2":{"right":1,"wrong":0,"chosen":{}},"9":{"right":0,"wrong":2,"chosen":{"6":1}},)"
-                              R"("20":{"right":1,"wrong":0,"chosen":{}}},"secondsPlayed":75})"));
+        EXPECT_EQ(rec[ProgressLog::FIELD], Json::parse(c.after));
 
         // Through the text the store writes, and again: the same field.
         const Json reread = Json::parse(rec.dump());
         const ProgressLog back = ProgressLog::read(reread);
-        Json again = oldRecord();
+        Json again = withField(reread[ProgressLog::FIELD].dump());
         back.write(again);
         EXPECT_EQ(again, reread);
     }
+}
+
+// A later build's members, at every level of the field, outlive every save of
+// this one in their places; what this build writes is written as before.
+TEST(ProgressLog, KeepsALaterBuildsMembersAtEveryLevel) {
+    Json rec = withField(R"({"numbers":{"9":{"right":1,"wrong":0,"chosen":{"6":1,"minus1":4},"slowMs":900},)"
+                         R"("5":{"streak":2},"30":{"right":7},"lettersToo":true},)"
+                         R"("version":3,"secondsPlayed":10,"byDay":{"2026-12-01":40}})");
+    for (auto answer : {std::pair{9, 6}, std::pair{9, 9}, std::pair{3, 4}}) ProgressLog::countInto(rec, answer.first, answer.second);
+    ProgressLog::addSecondsInto(rec, 5);
+    EXPECT_EQ(rec[ProgressLog::FIELD],
+              Json::parse(R"({"numbers":{"3":{"right":0,"wrong":1,"chosen":{"4":1}},"5":{"streak":2},)"
+                          R"("9":{"right":2,"wrong":1,"chosen":{"6":2,"minus1":4},"slowMs":900},)"
+                          R"("30":{"right":7},"lettersToo":true},)"
+                          R"("version":3,"secondsPlayed":15,"byDay":{"2026-12-01":40}})"));
+    Json others = rec;
+    others.erase(ProgressLog::FIELD);
+    EXPECT_EQ(others, oldRecord());
 }
 
 TEST(ProgressLog, WriteLeavesARecordThatIsNotAnObjectAlone) {

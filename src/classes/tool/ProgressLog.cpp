@@ -54,17 +54,54 @@ ProgressLog ProgressLog::read(const rt::Json& record) {
     return log;
 }
 
+namespace {
+
+// The members of `from` that this build does not write, in their order: a
+// later build's additions survive every save of this one.
+void keepOthers(rt::Json& into, const rt::Json* from, bool (*ours)(const std::string&)) {
+    if (!from || !from->is_object()) return;
+    for (auto it = from->begin(); it != from->end(); ++it)
+        if (!ours(it.key()) && !into.contains(it.key())) into[it.key()] = it.value();
+}
+
+const rt::Json* member(const rt::Json* obj, const std::string& key) {
+    if (!obj || !obj->is_object()) return nullptr;
+    auto it = obj->find(key);
+    return it == obj->end() ? nullptr : &*it;
+}
+
+bool isNumberKey(const std::string& k) { return numberKey(k) != 0; }
+bool isTallyMember(const std::string& k) { return k == "right" || k == "wrong" || k == "chosen"; }
+
+} // namespace
+
 void ProgressLog::write(rt::Json& record) const {
     if (!record.is_object()) return;
+    const rt::Json* oldField = member(&record, FIELD);
+    const rt::Json* oldNumbers = member(oldField, "numbers");
     rt::Json numbers = rt::Json::object();
     for (int n = LOW; n <= HIGH; ++n) {
         const NumberTally& t = tallies_[n - LOW];
-        if (!t.right && !t.wrong && t.chosen.empty()) continue;
+        const std::string key = std::to_string(n);
+        const rt::Json* oldEntry = member(oldNumbers, key);
+        if (!t.right && !t.wrong && t.chosen.empty()) {
+            rt::Json others = rt::Json::object();
+            keepOthers(others, oldEntry, isTallyMember);
+            if (!others.empty()) numbers[key] = std::move(others);
+            continue;
+        }
         rt::Json chosen = rt::Json::object();
         for (const auto& [m, times] : t.chosen) chosen[std::to_string(m)] = times;
-        numbers[std::to_string(n)] = {{"right", t.right}, {"wrong", t.wrong}, {"chosen", std::move(chosen)}};
+        keepOthers(chosen, member(oldEntry, "chosen"), isNumberKey);
+        rt::Json entry = {{"right", t.right}, {"wrong", t.wrong}, {"chosen", std::move(chosen)}};
+        keepOthers(entry, oldEntry, isTallyMember);
+        numbers[key] = std::move(entry);
     }
-    record[FIELD] = {{"numbers", std::move(numbers)}, {"secondsPlayed", seconds_}};
+    keepOthers(numbers, oldNumbers, isNumberKey);
+    rt::Json field = oldField && oldField->is_object() ? *oldField : rt::Json::object();
+    field["numbers"] = std::move(numbers);
+    field["secondsPlayed"] = seconds_;
+    record[FIELD] = std::move(field);
 }
 
 void ProgressLog::countRight(int asked) {

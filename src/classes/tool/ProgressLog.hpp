@@ -22,7 +22,7 @@ public:
     static constexpr int LOW = 1, HIGH = 20;
 
     static ProgressLog read(const rt::Json& record); // never throws
-    void write(rt::Json& record) const;              // writes the whole field
+    void write(rt::Json& record) const;              // writes the field, keeping members it does not know
 
     void countRight(int asked);            // numbers outside 1..20 are ignored
     void countWrong(int asked, int chosen); // chosen 0: the wrong answer was not a number
