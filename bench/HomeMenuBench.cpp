@@ -60,7 +60,7 @@ void BM_HomeMenuKeyPress(benchmark::State& state) {
         renderer->render(rt.stage());
         benchmark::DoNotOptimize(renderer->pixel(10, 10));
     }
-    if (!shell->_lobbyMc) state.SkipWithError("the home menu is not shown");
+    if (!shell->home()) state.SkipWithError("the home menu is not shown");
     shell.reset();
     rt::LocalStore::setDataDir({});
     std::filesystem::remove_all(dir);

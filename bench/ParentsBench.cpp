@@ -30,7 +30,7 @@ void BM_ParentsViewOpen(benchmark::State& state) {
     bench::DataDir data("parents-open");
     bench::ShellWorld w(int(state.range(0)), int(state.range(1)));
     if (!w.play(state, "wait 4000")) return;
-    busyRecord(w.shell->_messageMc);
+    busyRecord(w.shell->record());
     w.renderer.render(w.rt.stage());
     for (auto _ : state) {
         w.shell->onOpenGame("parentsView");
@@ -43,7 +43,7 @@ void BM_ParentsViewOpen(benchmark::State& state) {
         w.renderer.render(w.rt.stage());
         state.ResumeTiming();
     }
-    if (!w.shell->_lobbyMc) state.SkipWithError("the home menu did not come back");
+    if (!w.shell->home()) state.SkipWithError("the home menu did not come back");
 }
 BENCHMARK(BM_ParentsViewOpen)->ArgNames({"w", "h"})->Args({1024, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
@@ -51,7 +51,7 @@ void BM_ParentsViewTickAndDraw(benchmark::State& state) {
     bench::DataDir data("parents-view");
     bench::ShellWorld w(int(state.range(0)), int(state.range(1)));
     if (!w.play(state, "wait 4000")) return;
-    busyRecord(w.shell->_messageMc);
+    busyRecord(w.shell->record());
     w.shell->onOpenGame("parentsView");
     if (!w.shell->game("parentsView")) return state.SkipWithError("the view did not open");
     w.measure(state);
@@ -64,7 +64,7 @@ void BM_GateKeyPress(benchmark::State& state) {
     bench::DataDir data("parents-gate");
     bench::ShellWorld w(int(state.range(0)), int(state.range(1)));
     if (!w.play(state, "wait 4000\ntap about_btn\ntap aboutOus_mc/parents_btn")) return;
-    if (!w.shell->_gateMc) return state.SkipWithError("the gate did not open");
+    if (!w.shell->gate()) return state.SkipWithError("the gate did not open");
     bool right = true;
     w.measure(state, [&] {
         w.rt.keyDown(right ? rt::key::RIGHT : rt::key::LEFT);

@@ -25,10 +25,10 @@ constexpr size_t WINDOW_CACHE_BUDGET = size_t(28) << 20;
 enum class Place { Logo, Home, ColourPicker, ShapePicker, Game };
 
 inline Place placeOf(const classes::Main& shell) {
-    if (shell._gameMc) return Place::Game;
-    if (shell._lobbyMc) {
-        if (shell._lobbyMc->_shapeMc) return Place::ShapePicker;
-        if (shell._lobbyMc->_colorMc) return Place::ColourPicker;
+    if (shell.gameScreen()) return Place::Game;
+    if (shell.home()) {
+        if (shell.home()->_shapeMc) return Place::ShapePicker;
+        if (shell.home()->_colorMc) return Place::ColourPicker;
         return Place::Home;
     }
     return Place::Logo;
@@ -71,8 +71,8 @@ inline std::vector<classes::ShownSoon> shownNext(const classes::Main& shell, con
         screen("classes.LobbyMain");
         break;
     case Place::Game:
-        if (shell.toGame)
-            for (auto& s : shell.toGame->shownSoon()) v.push_back(std::move(s));
+        if (shell.driver())
+            for (auto& s : shell.driver()->shownSoon()) v.push_back(std::move(s));
         screen("classes.LobbyMain");
         screen("score");
         screen("minu");

@@ -15,7 +15,7 @@ std::unique_ptr<rt::Renderer> makeAppRenderer(rt::Runtime& rt, int w, int h) {
 rt::ScriptHooks appScriptHooks(const std::shared_ptr<Main>& shell, const rt::Audio& audio, rt::Runtime& rt,
                                rt::Renderer& renderer) {
     rt::ScriptHooks hooks;
-    hooks.record = [&shell] { return shell ? shell->_messageMc : rt::Json::object(); };
+    hooks.record = [&shell] { return shell ? shell->record() : rt::Json::object(); };
     hooks.soundLog = [&audio] { return audio.log(); };
     hooks.screenshot = [&rt, &renderer](const std::string& file, int w, int h) {
         if (renderer.width() != w || renderer.height() != h) renderer.setOutputSize(w, h);

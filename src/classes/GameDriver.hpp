@@ -14,7 +14,7 @@
 
 namespace classes {
 
-class Main;
+class Shell;
 
 // A frame of a clip (0: every frame) that may soon be on show at a scale;
 // mirrored: also flipped left to right (a fish swimming either way). A

@@ -8,7 +8,7 @@
 //       games.addClass<FishMain>("classes.waterGame.FishMain");
 //       GameScreen s;
 //       s.music = "BgSound_W";
-//       s.makeDriver = [](Main& shell, std::shared_ptr<rt::MovieClip> screen) {
+//       s.makeDriver = [](Shell& shell, std::shared_ptr<rt::MovieClip> screen) {
 //           return std::make_unique<WaterGameMain>(shell, std::move(screen));
 //       };
 //       games.addGame("waterGame", std::move(s), WaterGameMain::assetNeeds());
@@ -22,12 +22,13 @@
 
 #include "assets/Contract.hpp"
 #include "classes/GameDriver.hpp"
+#include "classes/Shell.hpp"
 #include "runtime/Library.hpp"
 
 namespace classes {
 
 struct GameScreen {
-    using DriverFactory = std::function<std::unique_ptr<GameDriver>(Main& shell, std::shared_ptr<rt::MovieClip> screen)>;
+    using DriverFactory = std::function<std::unique_ptr<GameDriver>(Shell& shell, std::shared_ptr<rt::MovieClip> screen)>;
 
     DriverFactory makeDriver;
     // Started from its beginning as the game starts.
@@ -43,7 +44,7 @@ struct GameScreen {
     // the shell knows it before the game starts (the aquarium's first tank
     // from the record, the balls of the colours picked); a window draws it
     // ahead. Asked once a frame: it must not change anything.
-    std::function<std::vector<ShownSoon>(const Main& shell)> shownFirst;
+    std::function<std::vector<ShownSoon>(const Shell& shell)> shownFirst;
 };
 
 class GameRegistry {

@@ -31,7 +31,7 @@ void LobbyMain::onAddedEvent(rt::Event*) {
     auto* shell = dynamic_cast<Main*>(parent());
     clip("start_btn1")->stop();
     clip("sound_mc")->stop();
-    if (shell && !shell->soundBool) clip("sound_mc")->gotoAndStop(2);
+    if (shell && !shell->soundBool()) clip("sound_mc")->gotoAndStop(2);
     for (int n = 1; n <= 4; ++n) {
         auto* b = clip("start_btn" + std::to_string(n));
         b->buttonMode = true;

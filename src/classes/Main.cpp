@@ -32,9 +32,9 @@ LocalDate LocalDate::today() {
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 
-static rt::Runtime& runtime() { return rt::Runtime::current(); }
 
-Main::Main(std::shared_ptr<const GameRegistry> games, LocalDate date) : _games(std::move(games)) {
+Main::Main(std::shared_ptr<const GameRegistry> games, LocalDate date)
+    : _rt(rt::Runtime::current()), _games(std::move(games)) {
     if (!_games) throw std::invalid_argument("Main needs the app's game registry");
     name = "Main";
     AddAnalyticsMain::onStartAddAnalytics(DeploySettings::get().analyticsKey);
@@ -82,7 +82,7 @@ void Main::listenScreen(rt::MovieClip& screen, const std::vector<std::string>& e
 
 void Main::startMusic(const std::string& music) {
     toSound.onPlayBgSound(music);
-    if (!soundBool) toSound.onStopBgSound();
+    if (!_soundBool) toSound.onStopBgSound();
 }
 
 void Main::onPlayGame() {
@@ -199,9 +199,9 @@ void Main::dropGameScreen() {
 
 void Main::onSoundEvent(rt::Event*) {
     toSound.onMakeTipsSound("clickSound");
-    if (soundBool) toSound.onStopBgSound();
+    if (_soundBool) toSound.onStopBgSound();
     else toSound.onContinueBgSound();
-    soundBool = !soundBool;
+    _soundBool = !_soundBool;
 }
 
 void Main::onMoreGameEvent(rt::Event*) {
@@ -219,7 +219,7 @@ void Main::deactivateHandler(rt::Event*) {
 }
 
 void Main::activateHandler(rt::Event*) {
-    if (soundBool && !_logoMc) toSound.onContinueBgSound();
+    if (_soundBool && !_logoMc) toSound.onContinueBgSound();
     if (_logoMc) {
         toFrame.onFrame(*_logoMc, Target::toFrame(_logoMc->totalFrames()), [this] { onPlayGame(); });
         _logoMc->gotoAndStop(_logoMc->totalFrames());

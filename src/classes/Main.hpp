@@ -11,6 +11,7 @@
 #include "classes/FocusMap.hpp"
 #include "classes/GameDriver.hpp"
 #include "classes/GameRegistry.hpp"
+#include "classes/Shell.hpp"
 #include "classes/tool/AddEventMain.hpp"
 #include "classes/tool/GameTimeMain.hpp"
 #include "classes/tool/MoreSoundMain.hpp"
@@ -29,14 +30,44 @@ struct LocalDate {
     static LocalDate today();
 };
 
-class Main : public rt::Container {
+class Main : public rt::Container, public Shell {
 public:
     // The games come from the app's registry; dateMc is the local date at
     // start-up (the app passes --today here).
     explicit Main(std::shared_ptr<const GameRegistry> games, LocalDate date = LocalDate::today());
     ~Main() override;
 
-    const GameRegistry& games() const { return *_games; }
+    // What the games may ask (Shell).
+    rt::Runtime& runtime() const override { return _rt; }
+    const GameRegistry& games() const override { return *_games; }
+    rt::Json& record() override { return _messageMc; }
+    const rt::Json& record() const override { return _messageMc; }
+    void onGetAllFishHungry(rt::Json& fishList, bool value = false) override;
+    std::string dayText() const override;
+    long long playSeconds() const override { return toGameTime.allTimes; }
+    bool soundBool() const override { return _soundBool; }
+    void onStopMusic() override { toSound.onStopBgSound(); }
+    rt::DisplayObject* focus() const override { return _miBtnMc.get(); }
+    bool covered() const override { return _closeMc || _minuMc; }
+    std::optional<HomePicks> homePicks() const override;
+
+    // What is shown, for the app and the tests (null when absent).
+    const std::shared_ptr<rt::MovieClip>& logo() const { return _logoMc; }
+    const std::shared_ptr<LobbyMain>& home() const { return _lobbyMc; }
+    // The game screen shown, its asset name and its driver.
+    const std::shared_ptr<rt::MovieClip>& gameScreen() const { return _gameMc; }
+    const std::string& gameName() const { return _gameName; }
+    // The game screen of that name when it is the one shown, else null.
+    std::shared_ptr<rt::MovieClip> game(const std::string& screenAsset) const {
+        return _gameName == screenAsset ? _gameMc : nullptr;
+    }
+    GameDriver* driver() const { return toGame.get(); }
+    const std::shared_ptr<rt::MovieClip>& overlay() const { return _minuMc; }
+    const std::shared_ptr<rt::MovieClip>& quitDialog() const { return _closeMc; }
+    const std::shared_ptr<ParentGateMain>& gate() const { return _gateMc; }
+    const std::shared_ptr<rt::MovieClip>& goldCounter() const { return _goldMc; }
+    const tool::SoundsHandler& music() const { return toSound; }
+    const LocalDate& date() const { return dateMc; }
 
     // Part of the shell's flow, public for the screens and tests.
     void onPlayGame();
@@ -63,23 +94,20 @@ public:
     void onGetNextBtn(rt::Event* e = nullptr);
 
     // Saved progress.
-    void onSaveMessage(const std::string& store);
-    // Seconds of this run's play clock that no save has folded in yet.
-    long long unsavedSeconds() const {
+    void onSaveMessage(const std::string& store) override;
+    long long unsavedSeconds() const override {
         return toGameTime.allTimes > _secondsFolded ? toGameTime.allTimes - _secondsFolded : 0;
     }
-    void onLoadMessage(const std::string& store);
-    void onGetAllFishHungry(rt::Json& fishList, bool value = false);
+    void onLoadMessage(const std::string& store) override;
     int onGroundGetFish();
     void onInit();
     void onGetMassageFun();
-    std::string dayText() const;
     static rt::Json defaultRecord();
     // What the shell relies on in the asset library.
     static std::vector<assets::Need> assetNeeds();
 
     // Gold counter.
-    void onGoldMcEvent(long long amount, bool popup = false, const std::string& text = "");
+    void onGoldMcEvent(long long amount, bool popup = false, const std::string& text = "") override;
 
     // Quit dialog and overlay.
     void keyHandler(rt::Event* e);
@@ -106,7 +134,7 @@ public:
     void onCutFocusWords();
     // While a number is said: the game starting to speak stops it.
     void onFocusWordsTick(rt::Event* e = nullptr);
-    void setFocus(rt::DisplayObject* control, bool clearOld = true);
+    void setFocus(rt::DisplayObject* control, bool clearOld = true) override;
     void clearFocus();
     FocusMap quitDialogKeys();
 
@@ -114,6 +142,9 @@ public:
     void activateHandler(rt::Event* e = nullptr);
     void deactivateHandler(rt::Event* e = nullptr);
 
+private:
+    rt::Runtime& _rt;
+    std::shared_ptr<const GameRegistry> _games;
     // Fields of the shell (null when absent).
     std::shared_ptr<rt::MovieClip> _logoMc;
     std::shared_ptr<LobbyMain> _lobbyMc;
@@ -121,12 +152,8 @@ public:
     std::shared_ptr<rt::MovieClip> _gameMc;
     std::string _gameName;
     std::unique_ptr<GameDriver> toGame;
-    // The game screen of that name when it is the one shown, else null.
-    std::shared_ptr<rt::MovieClip> game(const std::string& screenAsset) const {
-        return _gameName == screenAsset ? _gameMc : nullptr;
-    }
     rt::StageRef<> _miBtnMc; // reads as none once its control has left the stage
-    bool soundBool = true;
+    bool _soundBool = true;
     LocalDate dateMc;
     tool::SoundsHandler toSound;
     tool::MoreSoundMain toFocusSound; // the focus's spoken numbers
@@ -139,9 +166,6 @@ public:
     std::shared_ptr<ParentGateMain> _gateMc; // the grown-ups' gate, while open
     tool::AddEventMain _toEvent;
     std::unique_ptr<ControlOrientation> _control;
-
-private:
-    std::shared_ptr<const GameRegistry> _games;
     FocusMap _screenKeys; // the rows the screen shown offers
     FocusMap _gateKeys;   // the gate's, ahead of the screen's while it is open
     rt::StageRef<> _gateFrom; // the focus before the gate opened

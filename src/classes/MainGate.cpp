@@ -41,7 +41,7 @@ void Main::onCloseGate() {
     if (!_gateMc) return;
     _gateMc->onAddEvent(false);
     removeChild(_gateMc.get());
-    rt::Runtime::current().releaseAtTickEnd(std::move(_gateMc));
+    runtime().releaseAtTickEnd(std::move(_gateMc));
     _gateMc.reset();
     _gateKeys.clear();
     clearFocus();

@@ -1,5 +1,6 @@
 // The saved record (store "test", slot myObj) and the gold counter.
 #include "classes/Main.hpp"
+#include "classes/LobbyMain.hpp"
 #include "classes/ParentGateMain.hpp"
 #include "classes/tool/AddClipMain.hpp"
 #include "classes/tool/ArrRandomMain.hpp"
@@ -93,6 +94,11 @@ int Main::onGroundGetFish() {
     }
     tool::ArrRandomMain::onRandomNum(tanks);
     return tanks.empty() ? 0 : tanks.front();
+}
+
+std::optional<HomePicks> Main::homePicks() const {
+    if (!_lobbyMc) return std::nullopt;
+    return HomePicks{_lobbyMc->ballNumArr, _lobbyMc->ballColorArr, _lobbyMc->ballShapeArr};
 }
 
 void Main::onInit() {

@@ -15,7 +15,6 @@ namespace classes {
 using tool::AddClipMain;
 using Target = tool::PlayToFrame::Target;
 
-static rt::Runtime& runtime() { return rt::Runtime::current(); }
 
 } // namespace classes
 
@@ -59,7 +58,7 @@ void Main::onCloseMcNoClickEvent(rt::Event*) {
     toFrame.onStopMcEnter(*_closeMc);
     removeChild(_closeMc.get());
     release(_closeMc);
-    if (!_logoMc && soundBool) toSound.onContinueBgSound();
+    if (!_logoMc && _soundBool) toSound.onContinueBgSound();
     onStartGame();
 }
 
@@ -72,7 +71,7 @@ void Main::onStopGame() {
 
 void Main::onStartGame() {
     if (_logoMc) toFrame.onFrame(*_logoMc, Target::toFrame(_logoMc->totalFrames()), [this] { onPlayGame(); });
-    else if (soundBool) toSound.onContinueBgSound();
+    else if (_soundBool) toSound.onContinueBgSound();
     if (_lobbyMc) _lobbyMc->startGame();
     if (toGame) toGame->onQuitDialogClosed();
 }

@@ -116,7 +116,7 @@ struct GameWorld {
                 g.takesPicks = true;
             }
             if (std::string(screen) == "waterGame") g.music = "BgSound_W";
-            g.makeDriver = [kind = std::string(screen)](classes::Main&, std::shared_ptr<rt::MovieClip> s) {
+            g.makeDriver = [kind = std::string(screen)](classes::Shell&, std::shared_ptr<rt::MovieClip> s) {
                 return std::make_unique<FixtureDriver>(kind, std::move(s));
             };
             games->addGame(screen, std::move(g), {});

@@ -11,11 +11,11 @@ const char* kGlow = "glow 0x00FF00 1 16 16 8 8";
 
 struct Lobby : ::testing::Test {
     GameWorld w;
-    classes::LobbyMain& L() { return *w.main->_lobbyMc; }
+    classes::LobbyMain& L() { return *w.main->home(); }
     void SetUp() override { w.toHome(); }
     // Waits through the click and a picker's spoken introduction.
     void waitIntro() { w.run("wait 4000"); }
-    std::string focus() { return w.main->_miBtnMc ? w.main->_miBtnMc->name : "none"; }
+    std::string focus() { return w.main->focus() ? w.main->focus()->name : "none"; }
 };
 
 TEST_F(Lobby, StartShowsTheRangeFramesAndHidesThePanels) {
@@ -121,12 +121,12 @@ TEST_F(Lobby, EnterOnARangeOpensThePickerWithArrowsDeadUntilTheIntroductionEnds)
     EXPECT_EQ(L().ballNumArr, (std::vector<int>{11, 12, 13, 14, 15}));
     EXPECT_EQ(focus(), "btn1");
     w.run(std::string("expect colorMc/btn1 filters == ") + kGlow + "\nkey right\nkey down");
-    EXPECT_EQ(w.main->_miBtnMc.get(), L()._colorMc->childByName("btn1").get());
+    EXPECT_EQ(w.main->focus(), L()._colorMc->childByName("btn1").get());
     waitIntro();
     w.run("key right");
-    EXPECT_EQ(w.main->_miBtnMc.get(), L()._colorMc->childByName("btn2").get());
+    EXPECT_EQ(w.main->focus(), L()._colorMc->childByName("btn2").get());
     w.run("key right"); // nothing right of btn2
-    EXPECT_EQ(w.main->_miBtnMc.get(), L()._colorMc->childByName("btn2").get());
+    EXPECT_EQ(w.main->focus(), L()._colorMc->childByName("btn2").get());
     w.run("key enter\nexpect colorMc/btn2 currentFrame == 38");
 }
 
@@ -134,14 +134,14 @@ TEST_F(Lobby, EnterOnConfirmWithNoColourKeepsTheFocusThere) {
     w.run("key enter");
     waitIntro();
     w.run("key down\nkey enter\nexpect shapeMc exists == false");
-    EXPECT_EQ(w.main->_miBtnMc.get(), L()._colorMc->childByName("click_btn").get());
+    EXPECT_EQ(w.main->focus(), L()._colorMc->childByName("click_btn").get());
     w.run("key up\nkey enter\nkey down\nkey enter\nexpect shapeMc exists == true");
-    EXPECT_EQ(w.main->_miBtnMc.get(), L()._shapeMc->childByName("btn1").get());
+    EXPECT_EQ(w.main->focus(), L()._shapeMc->childByName("btn1").get());
 }
 
 TEST_F(Lobby, AboutPanelByEnterTwice) {
     w.run("key down\nkey enter\nexpect aboutOus_mc y == 0");
-    EXPECT_EQ(w.main->_miBtnMc.get(), L().childAs<rt::Container>("aboutOus_mc")->childByName("back_btn").get());
+    EXPECT_EQ(w.main->focus(), L().childAs<rt::Container>("aboutOus_mc")->childByName("back_btn").get());
     w.run("key enter\nexpect aboutOus_mc y == -768");
     EXPECT_EQ(focus(), "about_btn");
 }

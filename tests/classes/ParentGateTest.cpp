@@ -30,8 +30,8 @@ struct Gate : ::testing::Test {
     GameWorld w{{2026, 3, 7}, {}, NP_ASSET_DIR};
     void SetUp() override { w.run("wait 4000\nexpect classes.LobbyMain exists == true"); }
 
-    ParentGateMain* gate() { return w.main->_gateMc.get(); }
-    std::string focus() { return w.main->_miBtnMc ? w.main->_miBtnMc->name : "none"; }
+    ParentGateMain* gate() { return w.main->gate().get(); }
+    std::string focus() { return w.main->focus() ? w.main->focus()->name : "none"; }
     const std::vector<std::string>& links() { return w.rt.platform().links; }
     void tapDigit(int d) { ASSERT_TRUE(w.run("tap gate_mc/num_btn" + std::to_string(d))); }
     // The two digits of the number asked, each other than the right one.

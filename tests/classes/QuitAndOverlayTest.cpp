@@ -22,7 +22,7 @@ size_t musicStarts(GameWorld& w) {
 TEST(QuitDialog, BackDuringTheLogoFreezesItAndNoLetsItPlayOnWithoutMusic) {
     GameWorld w;
     w.run("wait 300\nkey back");
-    int frozen = w.main->_logoMc->currentFrame();
+    int frozen = w.main->logo()->currentFrame();
     w.run(R"(
 expect getOutMc exists == true
 ticks 1
@@ -35,7 +35,7 @@ expect yes_btn filters == none
 key enter
 expect getOutMc exists == false
 )");
-    EXPECT_EQ(w.main->_logoMc->currentFrame(), frozen);
+    EXPECT_EQ(w.main->logo()->currentFrame(), frozen);
     EXPECT_EQ(musicStarts(w), 0u);
     w.run("wait 400\nexpect classes.LobbyMain exists == false\nwait 500\nexpect classes.LobbyMain exists == true");
     EXPECT_EQ(musicStarts(w), 1u);
@@ -45,18 +45,18 @@ TEST(QuitDialog, BackgroundAndForegroundDuringTheLogoEndTheLogoAndTakeTheDialog)
     GameWorld w;
     w.run("wait 300\nkey back\nticks 1\nbackground\nforeground\nticks 1");
     w.run("expect getOutMc exists == false\nexpect LogoAnimationMc exists == false\nexpect classes.LobbyMain exists == true");
-    EXPECT_FALSE(w.main->_closeMc);
+    EXPECT_FALSE(w.main->quitDialog());
 }
 
 TEST(QuitDialog, OverTheHomeMenuPausesTheMusicAndBackgroundForegroundPlaysItUnderTheDialog) {
     GameWorld w;
     w.toHome();
     w.run("key menu\nticks 1\nexpect getOutMc exists == true");
-    EXPECT_FALSE(w.main->toSound._bgSoundBool);
+    EXPECT_FALSE(w.main->music()._bgSoundBool);
     w.run("background\nforeground\nexpect getOutMc exists == true");
-    EXPECT_TRUE(w.main->toSound._bgSoundBool);
+    EXPECT_TRUE(w.main->music()._bgSoundBool);
     w.run("tap no_btn\nexpect getOutMc exists == false");
-    EXPECT_TRUE(w.main->toSound._bgSoundBool);
+    EXPECT_TRUE(w.main->music()._bgSoundBool);
 }
 
 TEST(QuitDialog, BackCancelsThePlatformDefaultAndASecondBackLeavesOneDialog) {
@@ -87,9 +87,9 @@ TEST(QuitDialog, NoByTouchLeavesNoFocusOnTheGoneDialog) {
     GameWorld w;
     w.toHome();
     w.run("key back\nticks 1\nkey right\ntap no_btn\nticks 2");
-    EXPECT_FALSE(w.main->_miBtnMc);
+    EXPECT_FALSE(w.main->focus());
     w.run("tapat 512 384\nmove 10 10\nkey right\nkey enter\nticks 1\nexpect colorMc exists == false");
-    EXPECT_FALSE(w.main->_miBtnMc);
+    EXPECT_FALSE(w.main->focus());
 }
 
 TEST(Overlay, BackOverTheBallGameResumesItOnceAndOverTheAquariumNothing) {
@@ -114,7 +114,7 @@ TEST(Overlay, AboutPanelSlidesOutAndBackAndOnlyItsControlsRespond) {
     w.run("tap test_btn");
     w.main->game("testGame")->dispatch("minuClick");
     w.run("wait 1000\ntap minu/about_btn\nwait 1100\nexpect minu/aboutOus_mc y == 0");
-    auto lobby = w.main->_minuMc->childByName("lobby_btn");
+    auto lobby = w.main->overlay()->childByName("lobby_btn");
     EXPECT_FALSE(lobby->hasListener(rt::ev::CLICK));
     w.run("tap aboutOus_mc/back_btn\nwait 500");
     EXPECT_FALSE(lobby->hasListener(rt::ev::CLICK)); // not before the slide ends
@@ -139,7 +139,7 @@ TEST(Overlay, HomeButtonLeavesEachGameAndQuitEndsTheApp) {
     w.run("wait 100\ntap test_btn");
     w.main->game("testGame")->dispatch("minuClick");
     w.run("wait 1000\nkey back\nticks 1\nexpect getOutMc exists == true");
-    EXPECT_GT(w.main->indexOf(w.main->_closeMc.get()), w.main->indexOf(w.main->_minuMc.get())); // the dialog lies over the overlay
+    EXPECT_GT(w.main->indexOf(w.main->quitDialog().get()), w.main->indexOf(w.main->overlay().get())); // the dialog lies over the overlay
     w.run("tap no_btn\ntap minu/quit_btn");
     EXPECT_TRUE(w.rt.exitRequested());
 }

@@ -46,13 +46,13 @@ expect time_txt text == 0:00:59
 TEST(Shell, ForegroundDuringTheLogoCutsItShort) {
     GameWorld w;
     w.run("wait 200\nbackground\nwait 2000\nexpect LogoAnimationMc exists == true\nexpect classes.LobbyMain exists == false");
-    auto logo = w.main->_logoMc;
+    auto logo = w.main->logo();
     ASSERT_TRUE(logo);
     int frozen = logo->currentFrame();
     EXPECT_LT(frozen, logo->totalFrames());
     w.run("foreground");
     EXPECT_EQ(logo->currentFrame(), logo->totalFrames()); // jumps to its last frame at once
-    EXPECT_TRUE(w.main->_logoMc);
+    EXPECT_TRUE(w.main->logo());
     w.run("ticks 1\nexpect LogoAnimationMc exists == false\nexpect classes.LobbyMain exists == true");
 }
 
@@ -69,9 +69,9 @@ TEST(Shell, FirstRunRecordIsExactlyTheDefaultsSavedAtOnce) {
         "bossArr": [], "fishEatTimeArr": [0,0,0,0], "ballNumArr": [], "ballColorArr": [], "ballShapeArr": [],
         "ballGameTimes": [0,0,0,0], "testGame1Arr": [], "testGame2Arr": [], "testGame3Arr": [], "testGame4Arr": []
     })");
-    EXPECT_EQ(w.main->_messageMc, expect);
+    EXPECT_EQ(w.main->record(), expect);
     std::vector<std::string> keys;
-    for (auto it = w.main->_messageMc.begin(); it != w.main->_messageMc.end(); ++it) keys.push_back(it.key());
+    for (auto it = w.main->record().begin(); it != w.main->record().end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys.size(), 26u);
     EXPECT_EQ(keys.front(), "dateArr");
     auto stored = rt::LocalStore::open("test");
@@ -119,7 +119,7 @@ TEST(Shell, ReturningRunBookkeeping) {
         GameWorld w({2026, 3, 6}, dir);
         w.rt.seed(uint64_t(run));
         w.toHome();
-        auto& r = w.main->_messageMc;
+        auto& r = w.main->record();
         EXPECT_EQ(r["dateArr"], rt::Json::array({"2026-3-6", "2026-3-6"})); // the same day twice
         EXPECT_EQ(r["bossOutTime"], 0);
         EXPECT_EQ(r["fishEatTimeArr"], rt::Json::array({0, 0, 0, 0}));
@@ -152,7 +152,7 @@ TEST(Shell, BossTankKeptWhenSetAndZeroWithoutLivingFish) {
     {
         GameWorld w({2026, 3, 7}, dir);
         w.toHome();
-        EXPECT_EQ(w.main->_messageMc["getBoss"], 3);
+        EXPECT_EQ(w.main->record()["getBoss"], 3);
     }
     rec["getBoss"] = 0;
     rt::LocalStore::setDataDir(dir);
@@ -162,7 +162,7 @@ TEST(Shell, BossTankKeptWhenSetAndZeroWithoutLivingFish) {
     {
         GameWorld w({2026, 3, 7}, dir);
         w.toHome();
-        EXPECT_EQ(w.main->_messageMc["getBoss"], 0);
+        EXPECT_EQ(w.main->record()["getBoss"], 0);
     }
     std::filesystem::remove_all(dir);
 }
@@ -184,8 +184,8 @@ TEST(Shell, RecordWithoutDateArrIsAFirstRunAndAnOldRecordGetsMissingFields) {
         {
             GameWorld w({2026, 3, 7}, dir);
             w.toHome();
-            EXPECT_EQ(w.main->_messageMc["goldNum"], 100);
-            EXPECT_EQ(w.main->_messageMc["dateArr"], rt::Json::array({"2026-3-7"}));
+            EXPECT_EQ(w.main->record()["goldNum"], 100);
+            EXPECT_EQ(w.main->record()["dateArr"], rt::Json::array({"2026-3-7"}));
         }
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find("dateArr"), std::string::npos) << err;
@@ -208,9 +208,9 @@ TEST(Shell, RecordWithoutDateArrIsAFirstRunAndAnOldRecordGetsMissingFields) {
     {
         GameWorld w({2026, 3, 7}, dir);
         w.toHome();
-        EXPECT_EQ(w.main->_messageMc["goldNum"], 42);
-        EXPECT_EQ(w.main->_messageMc["myGet2Arr"], rt::Json::array({10}));
-        EXPECT_EQ(w.main->_messageMc["ballGameTimes"], rt::Json::array({0, 0, 0, 0}));
+        EXPECT_EQ(w.main->record()["goldNum"], 42);
+        EXPECT_EQ(w.main->record()["myGet2Arr"], rt::Json::array({10}));
+        EXPECT_EQ(w.main->record()["ballGameTimes"], rt::Json::array({0, 0, 0, 0}));
     }
     std::filesystem::remove_all(dir);
 }
@@ -219,9 +219,9 @@ TEST(Shell, MusicSwitchStopsAndResumesFromThePosition) {
     GameWorld w;
     w.toHome();
     w.run("wait 3000\ntap sound_mc\nexpect sound_mc currentFrame == 2\nexpect-sound clickSound");
-    EXPECT_FALSE(w.main->soundBool);
-    EXPECT_FALSE(w.main->toSound._bgSoundBool);
-    long long pos = w.main->toSound._bgSoundPosition;
+    EXPECT_FALSE(w.main->soundBool());
+    EXPECT_FALSE(w.main->music()._bgSoundBool);
+    long long pos = w.main->music()._bgSoundPosition;
     EXPECT_GE(pos, 2900);
     w.run("wait 5000\ntap sound_mc\nexpect sound_mc currentFrame == 1\nexpect-sound BgSound_LOBBY");
     EXPECT_EQ(startsOf(w, "BgSound_LOBBY").back().fromMs, double(pos));
@@ -235,7 +235,7 @@ TEST(Shell, ReturningFromEveryGameRestartsTheHomeMusicFromItsBeginning) {
         auto starts = startsOf(w, "BgSound_LOBBY");
         EXPECT_EQ(starts.back().fromMs, 0) << game;
         EXPECT_EQ(starts.back().at, w.rt.now() - 100'000) << game;
-        EXPECT_TRUE(w.main->_lobbyMc);
+        EXPECT_TRUE(w.main->home());
     }
     EXPECT_EQ(startsOf(w, "BgSound_W").size(), 1u);
 }
@@ -246,8 +246,8 @@ TEST(Shell, SoundOffThenAquariumStartsAndStopsItsMusicOnSwitchingOnFromTheStart)
     w.run("tap sound_mc\ntap game_btn\nwait 1000");
     auto starts = startsOf(w, "BgSound_W");
     ASSERT_EQ(starts.size(), 1u);
-    EXPECT_FALSE(w.main->toSound._bgSoundBool);
-    EXPECT_EQ(w.main->toSound._bgSoundPosition, 0);
+    EXPECT_FALSE(w.main->music()._bgSoundBool);
+    EXPECT_EQ(w.main->music()._bgSoundPosition, 0);
     w.main->onSoundEvent(); // the aquarium's own switch sends "soundClick"
     EXPECT_EQ(startsOf(w, "BgSound_W").back().fromMs, 0);
 }
@@ -258,7 +258,7 @@ TEST(Shell, PickersBackButtonDoesNotTouchTheMusic) {
     size_t before = startsOf(w, "BgSound_LOBBY").size();
     w.run("tap start_btn2\nwait 8000\ntap getBack_btn\nwait 100\nexpect colorMc exists == false\nexpect start_btn1 filters == glow 0x00FF00 1 16 16 8 8");
     EXPECT_EQ(startsOf(w, "BgSound_LOBBY").size(), before);
-    EXPECT_TRUE(w.main->toSound._bgSoundBool);
+    EXPECT_TRUE(w.main->music()._bgSoundBool);
 }
 
 // A stored goldNum of the wrong type or out of range reads as 0 wherever the
@@ -303,7 +303,7 @@ TEST(Shell, HostileGoldReadsAsZeroAndNeverEndsTheGame) {
             w.run("tap start_btn1\nwait 4000\ntap colorMc/getBack_btn\nwait 100\nexpect colorMc exists == false\n" + counter);
             w.run("tap test_btn\nwait 100\nexpect testGame exists == true\n" + counter +
                   "tap getBack_btn\nwait 100\nexpect classes.LobbyMain exists == true\n" + counter);
-            EXPECT_EQ(w.main->_messageMc["goldNum"], c.gold);
+            EXPECT_EQ(w.main->record()["goldNum"], c.gold);
         }
         std::filesystem::remove_all(dir);
     }
@@ -313,7 +313,7 @@ TEST(Shell, GoldCounterStaysOnTopAndPopUpsRunAndGo) {
     GameWorld w;
     w.toHome();
     w.run("tap test_btn");
-    EXPECT_EQ(w.main->childAt(w.main->numChildren() - 1), w.main->_goldMc);
+    EXPECT_EQ(w.main->childAt(w.main->numChildren() - 1), w.main->goldCounter());
     w.main->onGoldMcEvent(112, true, "+ 12");
     w.run("expect addNum x == 585\nexpect addNum y == 20\nexpect addNum currentFrame == 2\nexpect num_txt text == \"+ 12\"\nexpect gold_mcH currentFrame == 2\nexpect gold_mcT currentFrame == 2\nexpect gold_mcO currentFrame == 3");
     w.main->onGoldMcEvent(20000);
@@ -341,7 +341,7 @@ expect-record /ballNumArr == [11,12,13,14,15]
 expect-record /ballColorArr == [2,5]
 expect-record /ballShapeArr == [1,31]
 )");
-    EXPECT_EQ(w.main->childAt(w.main->numChildren() - 1), w.main->_goldMc);
+    EXPECT_EQ(w.main->childAt(w.main->numChildren() - 1), w.main->goldCounter());
 }
 
 } // namespace
@@ -379,8 +379,8 @@ namespace {
 TEST(Shell, AFailedSaveKeepsWhatWasEarnedOnScreenAndInMemory) {
     GameWorld w;
     w.toHome();
-    w.main->_messageMc["goldNum"] = 150;
-    w.main->_messageMc["testGame1Arr"] = rt::Json::array({{{"gold", 50}}});
+    w.main->record()["goldNum"] = 150;
+    w.main->record()["testGame1Arr"] = rt::Json::array({{{"gold", 50}}});
     rt::LocalStore::setFaultHook([](rt::LocalStore::WriteStep s) { return s == rt::LocalStore::WriteStep::Write ? ENOSPC : 0; });
     testing::internal::CaptureStderr();
     w.main->onSaveMessage("test");
@@ -388,16 +388,16 @@ TEST(Shell, AFailedSaveKeepsWhatWasEarnedOnScreenAndInMemory) {
     std::string said = testing::internal::GetCapturedStderr();
     rt::LocalStore::setFaultHook({});
     EXPECT_NE(said.find("test"), std::string::npos) << said; // the store names what failed
-    EXPECT_EQ(w.main->_messageMc["goldNum"], 150);
-    EXPECT_EQ(w.main->_messageMc["testGame1Arr"].size(), 1u);
+    EXPECT_EQ(w.main->record()["goldNum"], 150);
+    EXPECT_EQ(w.main->record()["testGame1Arr"].size(), 1u);
     w.run("expect gold_mcH currentFrame == 2\nexpect gold_mcT currentFrame == 6\nexpect gold_mcO currentFrame == 1");
     EXPECT_EQ((*rt::LocalStore::open("test").get("myObj"))["goldNum"], 100); // the old file, whole
 
     // The next save that works writes it all; later loads read the store again.
     w.main->onSaveMessage("test");
-    w.main->_messageMc["goldNum"] = 1;
+    w.main->record()["goldNum"] = 1;
     w.main->onLoadMessage("test");
-    EXPECT_EQ(w.main->_messageMc["goldNum"], 150);
+    EXPECT_EQ(w.main->record()["goldNum"], 150);
 }
 
 } // namespace

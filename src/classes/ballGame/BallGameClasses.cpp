@@ -1,7 +1,5 @@
 #include "classes/ballGame/BallGameClasses.hpp"
 
-#include "classes/LobbyMain.hpp"
-#include "classes/Main.hpp"
 #include "classes/ballGame/BallGameMain.hpp"
 #include "classes/ballGame/BallStage.hpp"
 #include "classes/ballGame/Game.hpp"
@@ -17,17 +15,18 @@ void registerGame(GameRegistry& games) {
     s.firstFocus = "btn1";
     s.events = {"soundClick", "minuClick", "backLobby", "getNextGame", "getNextBtn"};
     s.takesPicks = true;
-    s.makeDriver = [](Main& main, std::shared_ptr<rt::MovieClip> mc) {
+    s.makeDriver = [](Shell& main, std::shared_ptr<rt::MovieClip> mc) {
         return std::make_unique<BallGameMain>(main, std::move(mc));
     };
     // Stage 1 opens with its medal over a veil, counting balls in the
     // looks picked (before the shapes are picked, every shape in the colours
     // picked) or, for the larger numbers, shows a group card in one of them
     // with its numeral; the number buttons show the range.
-    s.shownFirst = [](const Main& shell) {
+    s.shownFirst = [](const Shell& shell) {
         std::vector<ShownSoon> v;
-        if (!shell._lobbyMc) return v;
-        const std::vector<int>& nums = shell._lobbyMc->ballNumArr;
+        const std::optional<HomePicks> picks = shell.homePicks();
+        if (!picks) return v;
+        const std::vector<int>& nums = picks->numbers;
         const bool balls = Game::spreadOut(nums);
         v.push_back({"ballGame.title1", balls ? 1 : 2});
         for (int n : nums)
@@ -35,9 +34,9 @@ void registerGame(GameRegistry& games) {
                 v.push_back({"ballNumBtn", n});
                 if (!balls) v.push_back({"ballNum", n + 20, false, 2.5});
             }
-        std::vector<int> shapes = shell._lobbyMc->ballShapeArr;
+        std::vector<int> shapes = picks->shapes;
         if (shapes.empty()) shapes = {1, 7, 13, 19, 25, 31};
-        for (int look : BallStage::looksOf(shapes, shell._lobbyMc->ballColorArr))
+        for (int look : BallStage::looksOf(shapes, picks->colours))
             if (look >= 1 && look <= 36)
                 v.push_back(balls ? ShownSoon{"ballItem", look, false, 0.92} : ShownSoon{"ballGame.groupBall", look});
         v.push_back({"ballGame.opening1"}); // its veil last: one big picture, quick to draw for its size

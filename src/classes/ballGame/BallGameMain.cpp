@@ -1,7 +1,7 @@
 #include "classes/ballGame/BallGameMain.hpp"
 
 #include "assets/Palette.hpp"
-#include "classes/Main.hpp"
+#include "classes/GameRegistry.hpp"
 #include "classes/tool/ProgressLog.hpp"
 #include "classes/tool/RecordField.hpp"
 #include "runtime/Runtime.hpp"
@@ -22,14 +22,14 @@ static std::vector<int> pickList(const rt::Json& rec, const char* key, int hi) {
     return v;
 }
 
-BallGameMain::BallGameMain(Main& main, std::shared_ptr<rt::MovieClip> mc)
+BallGameMain::BallGameMain(Shell& main, std::shared_ptr<rt::MovieClip> mc)
     : mainMc(main), gameMc(std::move(mc)), _stages(main.games().findPart<BallStages>()) {
     // Numbers 1 to 20; colours 1 to 6; a shape as its first look (1, 7, ... 31).
-    numArr = pickList(mainMc._messageMc, "ballNumArr", 20);
-    colorArr = pickList(mainMc._messageMc, "ballColorArr", int(assets::kBallColours.size()));
-    kindArr = pickList(mainMc._messageMc, "ballShapeArr", assets::kLookCount - 5);
+    numArr = pickList(mainMc.record(), "ballNumArr", 20);
+    colorArr = pickList(mainMc.record(), "ballColorArr", int(assets::kBallColours.size()));
+    kindArr = pickList(mainMc.record(), "ballShapeArr", assets::kLookCount - 5);
     onStartStage(1);
-    if (!mainMc.soundBool)
+    if (!mainMc.soundBool())
         if (auto s = gameMc->childAs<rt::MovieClip>("sound_mc")) s->gotoAndStop(2);
     onAddEvent(true);
 }
@@ -78,7 +78,7 @@ void BallGameMain::onAddEvent(bool attach) {
 
 // The game stays paused while the app is away or a dialog or the overlay
 // is open, whichever of them ends first.
-bool BallGameMain::pauseReasonLeft() const { return _background || mainMc._closeMc || mainMc._minuMc; }
+bool BallGameMain::pauseReasonLeft() const { return _background || mainMc.covered(); }
 
 void BallGameMain::stopGame() {
     if (auto* s = runningStage()) s->onStopGame();
@@ -116,7 +116,7 @@ void BallGameMain::onSave() {
 
 // Written through the shell's record at the moment of use, capped at 9999.
 void BallGameMain::onAddGold(long long amount, bool popup, const std::string& label) {
-    auto& rec = mainMc._messageMc;
+    auto& rec = mainMc.record();
     long long gold = tool::RecordField::gold(rec);
     gold = gold + amount > 9999 ? 9999 : gold + amount;
     rec["goldNum"] = gold;
@@ -154,7 +154,7 @@ void BallGameMain::onWinGame() {
         const int first = numArr[0];
         k = first == 6 ? 1 : first == 11 ? 2 : first == 16 ? 3 : 0;
     }
-    auto& rec = mainMc._messageMc;
+    auto& rec = mainMc.record();
     if (!rec["ballGameTimes"].is_array()) rec["ballGameTimes"] = rt::Json::array();
     auto& times = rec["ballGameTimes"];
     while (times.size() < 4) times.push_back(0);
@@ -205,7 +205,7 @@ bool BallGameMain::speaking() const {
 }
 
 void BallGameMain::onCountAnswer(int asked, int chosen) {
-    tool::ProgressLog::countInto(mainMc._messageMc, asked, chosen);
+    tool::ProgressLog::countInto(mainMc.record(), asked, chosen);
 }
 
 // ---------------------------------------------------------------- buttons
@@ -346,7 +346,7 @@ FocusMap BallGameMain::keyRows() {
                [this](rt::DisplayObject& focus) {
                    auto keep = focus.shared_from_this();
                    if (auto* s = runningStage()) s->onNextClickEvent();
-                   if (keep->visible && keep->parent() && mainMc._miBtnMc.lock() == keep) mainMc.setFocus(keep.get(), false);
+                   if (keep->visible && keep->parent() && mainMc.focus() == keep.get()) mainMc.setFocus(keep.get(), false);
                })
             .ending(),
     };

@@ -15,9 +15,7 @@
 #include "runtime/MovieClip.hpp"
 #include "runtime/TextField.hpp"
 
-namespace classes {
-class Main;
-}
+#include "classes/Shell.hpp"
 
 namespace classes::ballGame {
 
@@ -25,7 +23,7 @@ struct BallStages;
 
 class BallGameMain : public GameDriver, public StageHost {
 public:
-    BallGameMain(Main& main, std::shared_ptr<rt::MovieClip> mc);
+    BallGameMain(Shell& main, std::shared_ptr<rt::MovieClip> mc);
     ~BallGameMain() override;
 
     void stopGame();
@@ -101,7 +99,7 @@ public:
 
     static std::vector<assets::Need> assetNeeds();
 
-    Main& mainMc;
+    Shell& mainMc;
     std::shared_ptr<rt::MovieClip> gameMc;
     // Copies: the shell's record is replaced at every save.
     std::vector<int> numArr, colorArr, kindArr;

@@ -6,7 +6,6 @@
 #include <tuple>
 
 #include "classes/GameRegistry.hpp"
-#include "classes/Main.hpp"
 #include "runtime/Shape.hpp"
 #include "runtime/TextField.hpp"
 
@@ -17,14 +16,14 @@ using tool::ProgressLog;
 // The four ranges' colours in the plot, as the legend draws them.
 static const unsigned kSeries[4] = {0x2936AA, 0x00A17E, 0xBC5FFD, 0xF8051B};
 
-ParentsMain::ParentsMain(Main& shell, std::shared_ptr<rt::MovieClip> screen) : mainMc(shell), gameMc(std::move(screen)) {
+ParentsMain::ParentsMain(Shell& shell, std::shared_ptr<rt::MovieClip> screen) : mainMc(shell), gameMc(std::move(screen)) {
     auto back = gameMc->childByName("back_btn");
     back->buttonMode = true;
     back->on(rt::ev::CLICK, this, &ParentsMain::onBackClickEvent);
-    const ProgressLog log = ProgressLog::read(mainMc._messageMc);
+    const ProgressLog log = ProgressLog::read(mainMc.record());
     onShowNumbers(log);
     onShowPairs(log);
-    onShowPlot(quizPlot(mainMc._messageMc));
+    onShowPlot(quizPlot(mainMc.record()));
     // This run's seconds count too, saved or not yet.
     text("played_txt", "Time played: " + timeText(log.secondsPlayed() + mainMc.unsavedSeconds()));
 }
@@ -268,7 +267,7 @@ std::vector<assets::Need> ParentsMain::assetNeeds() {
 void registerGame(GameRegistry& games) {
     GameScreen s;
     s.firstFocus = "back_btn";
-    s.makeDriver = [](Main& shell, std::shared_ptr<rt::MovieClip> screen) {
+    s.makeDriver = [](Shell& shell, std::shared_ptr<rt::MovieClip> screen) {
         return std::make_unique<ParentsMain>(shell, std::move(screen));
     };
     games.addGame("parentsView", std::move(s), ParentsMain::assetNeeds());

@@ -10,6 +10,7 @@
 
 #include "assets/Contract.hpp"
 #include "classes/GameDriver.hpp"
+#include "classes/Shell.hpp"
 #include "classes/tool/ProgressLog.hpp"
 #include "runtime/MovieClip.hpp"
 
@@ -23,7 +24,7 @@ public:
     // The plot's box on the stage.
     static constexpr double PLOT_LEFT = 130, PLOT_RIGHT = 950, PLOT_TOP = 560, PLOT_BOTTOM = 700;
 
-    ParentsMain(Main& shell, std::shared_ptr<rt::MovieClip> screen);
+    ParentsMain(Shell& shell, std::shared_ptr<rt::MovieClip> screen);
     ~ParentsMain() override;
 
     // The tile's frame: 1 not asked yet, 2 often wrong, 3 getting there, 4 mostly right.
@@ -45,7 +46,7 @@ public:
     void onLeave() override;
     static std::vector<assets::Need> assetNeeds();
 
-    Main& mainMc;
+    Shell& mainMc;
     std::shared_ptr<rt::MovieClip> gameMc;
 
 private:

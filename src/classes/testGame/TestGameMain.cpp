@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "classes/Main.hpp"
 #include "classes/tool/ProgressLog.hpp"
 #include "classes/tool/RecordField.hpp"
 #include "classes/testGame/Game.hpp"
@@ -39,12 +38,12 @@ const int kQuestions[4] = {5, 3, 3, 2};
 
 } // namespace
 
-TestGameMain::TestGameMain(Main& shell, std::shared_ptr<rt::MovieClip> screen, QuizFactory quizzes)
+TestGameMain::TestGameMain(Shell& shell, std::shared_ptr<rt::MovieClip> screen, QuizFactory quizzes)
     : mainMc(&shell), gameMc(std::move(screen)), _quizzes(std::move(quizzes)) {
     getGoldSecond = StaticMassageMain::TEST_GAME_GETGOLDSECOND;
     loseSecond = StaticMassageMain::TEST_GAME_LOSESECOND;
     gameMc->gotoAndStop(1);
-    if (!mainMc->soundBool) clip("sound_mc")->gotoAndStop(2);
+    if (!mainMc->soundBool()) clip("sound_mc")->gotoAndStop(2);
     frameArr.clear();
     for (int f = 1; f <= 12; ++f) frameArr.push_back(f);
     tool::ArrRandomMain::onRandomNum(frameArr);
@@ -131,7 +130,7 @@ void TestGameMain::onMassageClickEvent(rt::Event* e) {
     if (n < 1 || n > 4) return;
     toSound.onMakeTipsSound("clickSound2");
     // Read through the shell's record at the moment of use.
-    const rt::Json& rec = mainMc->_messageMc;
+    const rt::Json& rec = mainMc->record();
     const std::string key = "testGame" + std::to_string(n) + "Arr";
     auto it = rec.is_object() ? rec.find(key) : rec.end();
     messageArr = (rec.is_object() && it != rec.end() && it->is_array()) ? *it : rt::Json::array();
@@ -276,7 +275,7 @@ void TestGameMain::onStartTime() {
 }
 
 void TestGameMain::onCountAnswer(int asked, int chosen) {
-    if (mainMc) tool::ProgressLog::countInto(mainMc->_messageMc, asked, chosen);
+    if (mainMc) tool::ProgressLog::countInto(mainMc->record(), asked, chosen);
 }
 
 void TestGameMain::onGetGold() {
@@ -338,7 +337,7 @@ void TestGameMain::onShowResults() {
     text("allGold_txt", std::to_string(S + T));
 
     // Written through the shell's record at the moment of use.
-    rt::Json& rec = mainMc->_messageMc;
+    rt::Json& rec = mainMc->record();
     long long gold = tool::RecordField::gold(rec);
     long long now = gold + S + T > 9999 ? 9999 : gold + S + T;
     rec["goldNum"] = now;
@@ -359,7 +358,7 @@ namespace classes::testGame {
 
 void registerGame(GameRegistry& games) {
     GameScreen s;
-    s.makeDriver = [](Main& shell, std::shared_ptr<rt::MovieClip> screen) {
+    s.makeDriver = [](Shell& shell, std::shared_ptr<rt::MovieClip> screen) {
         return std::make_unique<TestGameMain>(shell, std::move(screen));
     };
     auto needs = TestGameMain::assetNeeds();

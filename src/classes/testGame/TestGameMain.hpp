@@ -15,9 +15,7 @@
 #include "classes/tool/SoundsHandler.hpp"
 #include "runtime/MovieClip.hpp"
 
-namespace classes {
-class Main;
-}
+#include "classes/Shell.hpp"
 
 namespace classes::testGame {
 
@@ -27,7 +25,7 @@ public:
     using QuizFactory = std::function<std::unique_ptr<InterfaceMain>(int test, TestGameMain& driver)>;
     static QuizFactory defaultQuizzes();
 
-    TestGameMain(Main& shell, std::shared_ptr<rt::MovieClip> screen, QuizFactory quizzes = defaultQuizzes());
+    TestGameMain(Shell& shell, std::shared_ptr<rt::MovieClip> screen, QuizFactory quizzes = defaultQuizzes());
     ~TestGameMain() override;
 
     // Called by the quizzes.
@@ -63,7 +61,7 @@ public:
 
     static std::vector<assets::Need> assetNeeds();
 
-    Main* mainMc;
+    Shell* mainMc;
     std::shared_ptr<rt::MovieClip> gameMc;
     unsigned gameContent = 0; // 0 intro, 1-4 test running, 5 results
     std::unique_ptr<InterfaceMain> toGame, toGame2, toGame3, toGame4;

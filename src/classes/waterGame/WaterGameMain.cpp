@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "classes/Main.hpp"
+#include "classes/Shell.hpp"
 #include "classes/StaticMassageMain.hpp"
 #include "classes/food.hpp"
 #include "classes/tool/AddClipMain.hpp"
@@ -84,7 +84,7 @@ template <class T> std::shared_ptr<T> asShared(rt::DisplayObject* o) {
 
 // ---------------------------------------------------------------- construction
 
-WaterGameMain::WaterGameMain(Main& main, std::shared_ptr<rt::MovieClip> screen)
+WaterGameMain::WaterGameMain(Shell& main, std::shared_ptr<rt::MovieClip> screen)
     : gameMc(std::move(screen)), fishMaxNum(SM::FISHMAX_NUM), goodsMaxNum(SM::GOODSMAX_NUM),
       fishKindsNum(SM::FISHKINDS_NUM), mainMc(main), kinds1Arr(SM::KINDS_BTN1_FRAME_ARRAY),
       kinds2Arr(SM::KINDS_BTN2_FRAME_ARRAY), kinds3Arr(SM::KINDS_BTN3_FRAME_ARRAY),
@@ -109,8 +109,8 @@ WaterGameMain::~WaterGameMain() {
 }
 
 rt::Json& WaterGameMain::record() const {
-    if (!mainMc._messageMc.is_object()) mainMc._messageMc = rt::Json::object();
-    return mainMc._messageMc;
+    if (!mainMc.record().is_object()) mainMc.record() = rt::Json::object();
+    return mainMc.record();
 }
 
 rt::MovieClip* WaterGameMain::tool(const std::string& n) const {
@@ -186,7 +186,7 @@ void WaterGameMain::onCopyGetArr() {
 
 long long WaterGameMain::goldNum() const { return RecordField::gold(record()); }
 
-long long WaterGameMain::clockNow() const { return mainMc.toGameTime.allTimes; }
+long long WaterGameMain::clockNow() const { return mainMc.playSeconds(); }
 long long WaterGameMain::clockStamp() const { return std::max(1LL, clockNow()); }
 
 void WaterGameMain::setEatTime(int n, long long t) {
@@ -310,7 +310,7 @@ void WaterGameMain::onInit() {
     const long long boss = bossTank();
     if (boss != 0 && recordNum("bossOutTime") == 0)
         if (auto* g = tool(kGrounds[boss - 1])) showChild(*g, "boss_mc", true);
-    if (!mainMc.soundBool)
+    if (!mainMc.soundBool())
         if (auto s = gameMc->childAs<rt::MovieClip>("sound_mc")) s->gotoAndStop(2);
 }
 
@@ -478,11 +478,11 @@ bool WaterGameMain::onOverlayHome() {
 }
 
 void WaterGameMain::onBackground() {
-    Main& shell = mainMc;
+    Shell& shell = mainMc;
     onGetBackLobby();
     // The home menu started its music while the app is away; the shell's
     // foreground handler resumes it.
-    shell.toSound.onStopBgSound();
+    shell.onStopMusic();
 }
 
 void WaterGameMain::onLeave() {
@@ -1210,10 +1210,10 @@ void registerGame(GameRegistry& games) {
     games.addClass<BallMain>("classes.waterGame.BallMain");
     GameScreen s;
     s.music = "BgSound_W";
-    s.makeDriver = [](Main& shell, std::shared_ptr<rt::MovieClip> screen) {
+    s.makeDriver = [](Shell& shell, std::shared_ptr<rt::MovieClip> screen) {
         return std::make_unique<WaterGameMain>(shell, std::move(screen));
     };
-    s.shownFirst = [](const Main& shell) { return WaterGameMain::tankPictures(shell._messageMc, 1); };
+    s.shownFirst = [](const Shell& shell) { return WaterGameMain::tankPictures(shell.record(), 1); };
     games.addGame("waterGame", std::move(s), WaterGameMain::assetNeeds());
 }
 

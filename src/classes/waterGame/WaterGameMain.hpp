@@ -16,7 +16,7 @@
 #include "runtime/MovieClip.hpp"
 
 namespace classes {
-class Main;
+class Shell;
 }
 
 namespace classes::waterGame {
@@ -25,7 +25,7 @@ class WaterGameWindowMain;
 
 class WaterGameMain : public GameDriver {
 public:
-    WaterGameMain(Main& main, std::shared_ptr<rt::MovieClip> screen);
+    WaterGameMain(Shell& main, std::shared_ptr<rt::MovieClip> screen);
     ~WaterGameMain() override;
 
     static std::vector<assets::Need> assetNeeds();
@@ -118,7 +118,7 @@ public:
     unsigned fishKindsNum;
     tool::PlayToFrame toFrame;
     tool::SoundsHandler toSound;
-    Main& mainMc;
+    Shell& mainMc;
     std::vector<int> kinds1Arr, kinds2Arr, kinds3Arr, kinds4Arr;
     std::vector<int> sell1Arr, sell2Arr, sell3Arr, sell4Arr;
     std::vector<long long> get1Arr, get2Arr, get3Arr, get4Arr;

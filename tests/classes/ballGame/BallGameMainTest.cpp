@@ -114,7 +114,7 @@ TEST(BallDriver, BonusByTimesPlayedEachRangeCountedApart) {
         EXPECT_EQ(textOf(w, "getGold_txt"), std::to_string(bonus)) << first << " run " << times;
         EXPECT_EQ(textOf(w, "times_txt"), std::to_string(times)) << first;
         w.run("tap back_btn\nwait 100");
-        ASSERT_TRUE(w.main->_lobbyMc);
+        ASSERT_TRUE(w.main->home());
     }
     EXPECT_EQ(w.stored()["ballGameTimes"], rt::Json::parse("[2,1,4,1]"));
 }
@@ -122,7 +122,7 @@ TEST(BallDriver, BonusByTimesPlayedEachRangeCountedApart) {
 TEST(BallDriver, DamagedCountsStartAgainAndTheRestOfTheListIsKept) {
     BallWorld w;
     useFixtures(w, {0});
-    w.main->_messageMc["ballGameTimes"] = rt::Json::parse(R"([2.9, -4, 1e300, "x", 7])");
+    w.main->record()["ballGameTimes"] = rt::Json::parse(R"([2.9, -4, 1e300, "x", 7])");
     for (auto [first, bonus] : std::vector<std::pair<int, int>>{{1, 10}, {6, 100}, {11, 100}}) {
         w.startBall(first);
         playThrough(w);
@@ -131,7 +131,7 @@ TEST(BallDriver, DamagedCountsStartAgainAndTheRestOfTheListIsKept) {
     }
     EXPECT_EQ(w.stored()["ballGameTimes"], rt::Json::parse(R"([3, 1, 1, "x", 7])"));
 
-    w.main->_messageMc["ballGameTimes"] = "lots";
+    w.main->record()["ballGameTimes"] = "lots";
     w.startBall(16);
     playThrough(w);
     EXPECT_EQ(w.stored()["ballGameTimes"], rt::Json::parse("[0,0,0,1]"));
@@ -141,10 +141,10 @@ TEST(BallDriver, DamagedPicksKeepTheirWholeNumbersInRangeAndTheStagePlays) {
     BallWorld w;
     // Damaged between the home menu's write and the driver's read.
     classes::GameScreen g = *w.games->game("ballGame");
-    g.makeDriver = [make = g.makeDriver](classes::Main& m, std::shared_ptr<rt::MovieClip> mc) {
-        m._messageMc["ballNumArr"] = rt::Json::parse(R"([1e300, -3, 2.5, "x", 21, 4])");
-        m._messageMc["ballColorArr"] = rt::Json::parse(R"([0, 7, 3.9, null, 6])");
-        m._messageMc["ballShapeArr"] = rt::Json::parse(R"([1e20, 7, -1, 32, true])");
+    g.makeDriver = [make = g.makeDriver](classes::Shell& m, std::shared_ptr<rt::MovieClip> mc) {
+        m.record()["ballNumArr"] = rt::Json::parse(R"([1e300, -3, 2.5, "x", 21, 4])");
+        m.record()["ballColorArr"] = rt::Json::parse(R"([0, 7, 3.9, null, 6])");
+        m.record()["ballShapeArr"] = rt::Json::parse(R"([1e20, 7, -1, 32, true])");
         return make(m, std::move(mc));
     };
     w.games->addGame("ballGame", std::move(g), w.games->needsOf("ballGame"));
@@ -159,7 +159,7 @@ TEST(BallDriver, DamagedPicksKeepTheirWholeNumbersInRangeAndTheStagePlays) {
 TEST(BallDriver, GoldStopsAtTheCapAndThePopUpStillShowsTheWholeAward) {
     BallWorld w;
     useFixtures(w, {0});
-    w.main->_messageMc["goldNum"] = 9990;
+    w.main->record()["goldNum"] = 9990;
     w.startBall(11);
     playThrough(w);
     EXPECT_EQ(w.gold(), 9999);
@@ -236,10 +236,10 @@ TEST(BallDriver, SoundButtonByTapAndByTheRemoteToggleTheSameWay) {
     useFixtures(w, {0});
     w.startBall(1);
     w.run("tap sound_mc\nexpect ballGame/sound_mc currentFrame == 2");
-    EXPECT_FALSE(w.main->soundBool);
+    EXPECT_FALSE(w.main->soundBool());
     w.driver().onSoundClickEvent();
     w.run("expect ballGame/sound_mc currentFrame == 1");
-    EXPECT_TRUE(w.main->soundBool);
+    EXPECT_TRUE(w.main->soundBool());
     // A new run starts with the switch as the shell has it.
     w.run("tap sound_mc\ntap getBack_btn\nwait 100");
     w.startBall(1);
@@ -278,7 +278,7 @@ TEST(BallDriver, TheWinScreensBackButtonByTheRemote) {
     useFixtures(w, {0});
     w.startBall(1);
     playThrough(w);
-    auto f = [&] { auto o = w.main->_miBtnMc.lock(); return o ? o->name : "(none)"; };
+    auto f = [&] { auto o = w.main->focus(); return o ? o->name : "(none)"; };
     EXPECT_EQ(f(), "back_btn"); // "getNextGame" on the win screen
     w.run("key up");
     EXPECT_EQ(f(), "getBack_btn");
@@ -296,7 +296,7 @@ TEST(BallDriver, ASecondRequestForTheGameWhileItIsBuiltOrShownIsIgnored) {
     // Two overlapping clicks of the home menu each end with "ballGame".
     BallWorld w;
     useFixtures(w, {0});
-    auto lobby = w.main->_lobbyMc;
+    auto lobby = w.main->home();
     lobby->ballNumArr = {1, 2, 3, 4, 5};
     lobby->ballColorArr = {1};
     lobby->ballShapeArr = {1};

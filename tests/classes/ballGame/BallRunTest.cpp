@@ -24,7 +24,7 @@ struct Player {
     bool perfect = true;
 
     BallGameMain& d() { return w.driver(); }
-    rt::MovieClip* screen() { return w.main->_gameMc.get(); }
+    rt::MovieClip* screen() { return w.main->gameScreen().get(); }
     rt::MovieClip* at(const std::string& path) {
         return dynamic_cast<rt::MovieClip*>(childAt(screen(), path));
     }
@@ -52,7 +52,7 @@ struct Player {
         ASSERT_TRUE(target) << path;
         const classes::FocusMap rows = d().keyRows();
         std::map<rt::DisplayObject*, std::pair<rt::DisplayObject*, int>> from;
-        std::vector<rt::DisplayObject*> queue{w.main->_miBtnMc.lock().get()};
+        std::vector<rt::DisplayObject*> queue{w.main->focus()};
         ASSERT_TRUE(queue[0]) << "no focus";
         from[queue[0]] = {nullptr, 0};
         for (size_t i = 0; i < queue.size() && !from.count(target); ++i)
@@ -198,7 +198,7 @@ struct Player {
 };
 
 std::string text(world::BallWorld& w, const std::string& name) {
-    auto* t = dynamic_cast<rt::TextField*>(childAt(w.main->_gameMc.get(), name));
+    auto* t = dynamic_cast<rt::TextField*>(childAt(w.main->gameScreen().get(), name));
     return t ? t->text() : "?";
 }
 
@@ -228,7 +228,7 @@ TEST(BallRun, APerfectFirstRunPaysEveryQuestionTheBonusAndSavesIt) {
     }
     {
         world::BallWorld again(data); // a restart finds the run saved
-        EXPECT_EQ(again.main->_messageMc["ballGameTimes"], (rt::Json{0, 0, 1, 0}));
+        EXPECT_EQ(again.main->record()["ballGameTimes"], (rt::Json{0, 0, 1, 0}));
         again.startBall(11, {2}, {1});
         Player p{again};
         p.all();
@@ -246,7 +246,7 @@ TEST(BallRun, ThePerfectRunByTheRemoteAlone) {
     p.all();
     ASSERT_EQ(w.driver().gameContent, 6);
     EXPECT_EQ(text(w, "allGold_txt"), "156");
-    EXPECT_EQ(w.main->_miBtnMc.lock().get(), childAt(w.main->_gameMc.get(), "back_btn"));
+    EXPECT_EQ(w.main->focus(), childAt(w.main->gameScreen().get(), "back_btn"));
     w.run("key enter\nwait 300\nexpect classes.LobbyMain exists == true");
 }
 

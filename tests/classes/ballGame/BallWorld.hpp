@@ -16,19 +16,19 @@ struct BallWorld : GameWorld {
     }
     // The home menu's pickers made: range first, colours, shapes, then the game.
     void startBall(int first, std::vector<int> colours = {1}, std::vector<int> shapes = {1}) {
-        auto& lobby = *main->_lobbyMc;
+        auto& lobby = *main->home();
         lobby.ballNumArr.clear();
         for (int i = 0; i < 5; ++i) lobby.ballNumArr.push_back(first + i);
         lobby.ballColorArr = std::move(colours);
         lobby.ballShapeArr = std::move(shapes);
         main->onOpenGame("ballGame");
-        ASSERT_TRUE(main->toGame);
+        ASSERT_TRUE(main->driver());
     }
     // This world's stage table: a test may put stand-in stages in.
     classes::ballGame::BallStages& stages() { return games->part<classes::ballGame::BallStages>(); }
-    classes::ballGame::BallGameMain& driver() { return dynamic_cast<classes::ballGame::BallGameMain&>(*main->toGame); }
+    classes::ballGame::BallGameMain& driver() { return dynamic_cast<classes::ballGame::BallGameMain&>(*main->driver()); }
     classes::ballGame::Game& game() { return dynamic_cast<classes::ballGame::Game&>(*driver().toGame); }
-    long long gold() { return main->_messageMc["goldNum"].get<long long>(); }
+    long long gold() { return main->record()["goldNum"].get<long long>(); }
     rt::Json stored() {
         auto s = rt::LocalStore::open("test");
         const rt::Json* r = s.get("myObj");

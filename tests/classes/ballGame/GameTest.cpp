@@ -250,7 +250,7 @@ TEST(BallStage1, PauseMidListResumesWhereItStoppedAndOnlyWhatWasOn) {
 namespace {
 
 std::string focused(BallWorld& w) {
-    auto f = w.main->_miBtnMc.lock();
+    auto f = w.main->focus();
     return f ? f->name : "(none)";
 }
 
@@ -288,7 +288,7 @@ TEST(BallStage1Keys, ArrowsMoveAlongTheButtonsAndToTheTopRowOnlyWhileTheStageLis
     w.run("expect btn1 filters == glow 0x00FF00 1 16 16 8 8\nexpect getBack_btn filters == none");
     // Enter on the sound switch acts as a tap.
     w.run("key up\nkey right\nkey enter\nexpect ballGame/sound_mc currentFrame == 2");
-    EXPECT_FALSE(w.main->soundBool);
+    EXPECT_FALSE(w.main->soundBool());
     EXPECT_EQ(focused(w), "sound_mc");
 }
 

@@ -47,7 +47,7 @@ TEST(RecordCounts, TheGamePlaysAndItsSaveWritesGoodCountsKeepingEverythingElse) 
         }
         world::BallWorld w(dir);
         w.startBall(11);
-        const rt::Json before = w.main->_messageMc;
+        const rt::Json before = w.main->record();
         std::map<int, long long> right = c.keptRight;
         for (int q = 0; q < 3; ++q) {
             auto* g = dynamic_cast<classes::ballGame::Game*>(w.driver().toGame.get());
@@ -56,7 +56,7 @@ TEST(RecordCounts, TheGamePlaysAndItsSaveWritesGoodCountsKeepingEverythingElse) 
             const int n = g->ansNum;
             ++right[n];
             for (int b = 1; b <= 5; ++b)
-                if (w.main->_gameMc->childAs<rt::MovieClip>("btn" + std::to_string(b))->currentFrame() == n)
+                if (w.main->gameScreen()->childAs<rt::MovieClip>("btn" + std::to_string(b))->currentFrame() == n)
                     w.run("tap ballGame/btn" + std::to_string(b));
         }
         for (int t = 0; t < 300 && w.driver().gameContent != 2; ++t) w.run("wait 100");
@@ -73,7 +73,7 @@ TEST(RecordCounts, TheGamePlaysAndItsSaveWritesGoodCountsKeepingEverythingElse) 
             EXPECT_EQ(log.number(n).wrong, 0);
         }
         EXPECT_GT(log.secondsPlayed(), 0);
-        EXPECT_LE(log.secondsPlayed(), w.main->toGameTime.allTimes);
+        EXPECT_LE(log.secondsPlayed(), w.main->playSeconds());
         // What was written is the whole field in its own form again.
         rt::Json rewritten = stored;
         log.write(rewritten);
@@ -90,26 +90,26 @@ TEST(RecordCounts, PlaySecondsAreFoldedInOnceAcrossSavesAndRuns) {
     {
         world::GameWorld w({2026, 3, 7}, dir);
         w.toHome();
-        EXPECT_FALSE(w.main->_messageMc.contains(ProgressLog::FIELD)) << "a first run's record keeps its form";
+        EXPECT_FALSE(w.main->record().contains(ProgressLog::FIELD)) << "a first run's record keeps its form";
         w.run("wait 5000");
         w.main->onSaveMessage("test");
         w.main->onLoadMessage("test");
-        EXPECT_EQ(ProgressLog::read(w.main->_messageMc).secondsPlayed(), w.main->toGameTime.allTimes);
+        EXPECT_EQ(ProgressLog::read(w.main->record()).secondsPlayed(), w.main->playSeconds());
         w.run("wait 7000");
         w.main->onSaveMessage("test");
         w.main->onSaveMessage("test"); // nothing new: nothing added
         w.main->onLoadMessage("test");
-        firstRun = w.main->toGameTime.allTimes;
+        firstRun = w.main->playSeconds();
         EXPECT_GE(firstRun, 12);
-        EXPECT_EQ(ProgressLog::read(w.main->_messageMc).secondsPlayed(), firstRun);
+        EXPECT_EQ(ProgressLog::read(w.main->record()).secondsPlayed(), firstRun);
     }
     {
         world::GameWorld w({2026, 3, 8}, dir);
         w.toHome();
-        EXPECT_EQ(ProgressLog::read(w.main->_messageMc).secondsPlayed(), firstRun);
+        EXPECT_EQ(ProgressLog::read(w.main->record()).secondsPlayed(), firstRun);
         w.run("wait 3000");
         w.main->onSaveMessage("test");
-        EXPECT_EQ(ProgressLog::read(w.main->_messageMc).secondsPlayed(), firstRun + w.main->toGameTime.allTimes);
+        EXPECT_EQ(ProgressLog::read(w.main->record()).secondsPlayed(), firstRun + w.main->playSeconds());
     }
     std::filesystem::remove_all(dir);
 }

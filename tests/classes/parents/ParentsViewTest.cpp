@@ -83,13 +83,13 @@ TEST(ParentsView, OpensThroughTheGateAndShowsTheRecord) {
     log.countRight(9);
     log.countWrong(12, 0);
     log.addSeconds(600);
-    log.write(w.main->_messageMc);
-    w.main->_messageMc["testGame2Arr"] = {result("2026-3-6", 50), result("2026-3-7", 80)};
+    log.write(w.main->record());
+    w.main->record()["testGame2Arr"] = {result("2026-3-6", 50), result("2026-3-7", 80)};
     w.run("wait 120000"); // two minutes of this run, not saved yet, count as played
     w.run("tap about_btn\ntap aboutOus_mc/parents_btn");
-    ASSERT_TRUE(w.main->_gateMc);
+    ASSERT_TRUE(w.main->gate());
     EXPECT_FALSE(w.main->game("parentsView")) << "the view opened before the gate was passed";
-    const int n = w.main->_gateMc->targetNum;
+    const int n = w.main->gate()->targetNum;
     w.run("tap gate_mc/num_btn" + std::to_string(n / 10) + "\ntap gate_mc/num_btn" + std::to_string(n % 10));
     auto view = w.main->game("parentsView");
     ASSERT_TRUE(view);
@@ -128,10 +128,10 @@ namespace {
 TEST(ParentsView, ADamagedRecordShowsTheEmptyView) {
     world::GameWorld w{{2026, 3, 7}, {}, NP_ASSET_DIR};
     w.run("wait 4000");
-    w.main->_messageMc["progressLog"] = {{"numbers", {{"9", "lots"}, {"x", {{"right", 3}}}}}, {"secondsPlayed", "long"}};
-    w.main->_messageMc["testGame1Arr"] = 7;
-    w.main->_messageMc["testGame2Arr"] = {nullptr, {{"dateNum", "2026-2-30x"}, {"scoreNum", 5}}};
-    const rt::Json before = w.main->_messageMc;
+    w.main->record()["progressLog"] = {{"numbers", {{"9", "lots"}, {"x", {{"right", 3}}}}}, {"secondsPlayed", "long"}};
+    w.main->record()["testGame1Arr"] = 7;
+    w.main->record()["testGame2Arr"] = {nullptr, {{"dateNum", "2026-2-30x"}, {"scoreNum", 5}}};
+    const rt::Json before = w.main->record();
     w.main->onOpenGame("parentsView");
     ASSERT_TRUE(w.main->game("parentsView"));
     w.run(R"(
@@ -140,7 +140,7 @@ expect pair_txt1 text == ""
 expect pairsEmpty_txt text contains Nothing counted yet
 expect plotEmpty_txt text contains No quiz played yet
 )");
-    EXPECT_EQ(w.main->_messageMc, before);
+    EXPECT_EQ(w.main->record(), before);
 }
 
 } // namespace

@@ -37,7 +37,7 @@ TEST(TestGameDriver, IntroStartsWithSoundStateAndTheQuietPanelAway) {
     EXPECT_EQ(sorted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     // The sound switch flips and tells the shell.
     w.run("tap testGame/sound_mc\nexpect testGame/sound_mc currentFrame == 1");
-    EXPECT_TRUE(w.main->soundBool);
+    EXPECT_TRUE(w.main->soundBool());
 }
 
 // A whole run through the factory: four quizzes in order, each on its own
@@ -54,7 +54,7 @@ TEST(TestGameDriver, AWholeRunOfStandInsPaysSavesAndShowsTheResults) {
         TestWorld w(tgw::quizzes(p, &asked), {2026, 3, 7}, dir);
         w.enter();
         // The record's last start-up day is the one the entry carries.
-        w.main->_messageMc["dateArr"].push_back("2026-3-8");
+        w.main->record()["dateArr"].push_back("2026-3-8");
         int destroyedBefore = StandIn::destroyed;
         w.run("tap start_btn2\nexpect testGame currentFrame == 2\nexpect-sound clickSound2");
         EXPECT_EQ(w.driver()->numArr, (std::vector<int>{6, 7, 8, 9, 10}));
@@ -109,9 +109,9 @@ expect gold_mcO currentFrame == 2
     // On disk: a restart finds the entry and the gold.
     TestWorld again(tgw::quizzes({}), {2026, 3, 9}, dir);
     again.run("wait 4000");
-    EXPECT_EQ(again.main->_messageMc["goldNum"], 261);
-    ASSERT_EQ(again.main->_messageMc["testGame2Arr"].size(), 1u);
-    EXPECT_EQ(again.main->_messageMc["testGame2Arr"][0]["dateNum"], "2026-3-8");
+    EXPECT_EQ(again.main->record()["goldNum"], 261);
+    ASSERT_EQ(again.main->record()["testGame2Arr"].size(), 1u);
+    EXPECT_EQ(again.main->record()["testGame2Arr"][0]["dateNum"], "2026-3-8");
     std::filesystem::remove_all(dir);
 }
 
@@ -122,11 +122,11 @@ TEST(TestGameDriver, PayingStopsAt9999ButThePopUpShowsTheWholeAward) {
     for (auto c : cases) {
         TestWorld w;
         w.enter();
-        w.main->_messageMc["goldNum"] = c.before;
+        w.main->record()["goldNum"] = c.before;
         w.standInRun(4, 100); // all right, under the full-bonus time: 100 + 100
         w.run("expect allGold_txt text == 200\nexpect addNum/mc/num_txt text == + 200");
-        EXPECT_EQ(w.main->_messageMc["goldNum"], c.after) << c.before;
-        EXPECT_EQ(w.main->_messageMc["testGame4Arr"].back()["scoreNum"], 200);
+        EXPECT_EQ(w.main->record()["goldNum"], c.after) << c.before;
+        EXPECT_EQ(w.main->record()["testGame4Arr"].back()["scoreNum"], 200);
         auto stored = rt::LocalStore::open("test");
         EXPECT_EQ((*stored.get("myObj"))["goldNum"], c.after);
     }
@@ -143,10 +143,10 @@ TEST(TestGameDriver, LeavingBeforeTheResultsSavesAndPaysNothing) {
         w.run("ticks 1");
         w.run(leave);
         w.run("ticks 2\nexpect classes.LobbyMain exists == true\nexpect testGame exists == false");
-        EXPECT_FALSE(w.main->toGame) << leave;
+        EXPECT_FALSE(w.main->driver()) << leave;
         EXPECT_EQ(*rt::LocalStore::open("test").get("myObj"), before) << leave;
-        EXPECT_EQ(w.main->_messageMc["goldNum"], 100) << leave;
-        EXPECT_EQ(w.main->_messageMc["testGame1Arr"], rt::Json::array()) << leave;
+        EXPECT_EQ(w.main->record()["goldNum"], 100) << leave;
+        EXPECT_EQ(w.main->record()["testGame1Arr"], rt::Json::array()) << leave;
         // Nothing of the game answers the application's notifications any more.
         w.run("background\nforeground\nticks 2");
     }
@@ -183,8 +183,8 @@ TEST(TestGameDriver, ResultsPanelPagesThroughTheSavedResults) {
     for (const auto& c : cases) {
         TestWorld w;
         w.enter();
-        w.main->_messageMc["testGame3Arr"] = entries(c.saved);
-        w.main->_messageMc["testGame1Arr"] = entries(2);
+        w.main->record()["testGame3Arr"] = entries(c.saved);
+        w.main->record()["testGame1Arr"] = entries(2);
         w.run("tap massage_btn3\nexpect-sound clickSound2\nwait 300");
         // While it slides, nothing answers: not the panel, not the intro.
         w.run("tap messageMc/right_btn\ntap massage_btn1\ntap start_btn1\nexpect testGame currentFrame == 1");
@@ -213,10 +213,10 @@ TEST(TestGameDriver, ResultsPanelPagesThroughTheSavedResults) {
 TEST(TestGameDriver, HandEditedResultsShowBlankFieldsAndNeverCrash) {
     TestWorld w;
     w.enter();
-    w.main->_messageMc["testGame2Arr"] = rt::Json::parse(
+    w.main->record()["testGame2Arr"] = rt::Json::parse(
         R"([{"dateNum": 5, "timeNum": "slow", "scoreNum": 12.5}, "none", {"dateNum": "2026-2-2", "timeNum": -3, "scoreNum": 1e300},)"
         R"( 7, {"timeNum": null, "scoreNum": 18446744073709551615}])");
-    w.main->_messageMc["testGame4Arr"] = "not a list";
+    w.main->record()["testGame4Arr"] = "not a list";
     w.run("tap massage_btn2\nwait 1100");
     EXPECT_EQ(row(w, 1), "1|||12"); // a real by its whole part
     EXPECT_EQ(row(w, 2), "2|||");
@@ -229,8 +229,8 @@ TEST(TestGameDriver, HandEditedResultsShowBlankFieldsAndNeverCrash) {
     // A run on that range still appends its entry, to a fresh list.
     w.run("tap messageMc/back_btn\nwait 1100");
     w.standInRun(4, 10);
-    ASSERT_TRUE(w.main->_messageMc["testGame4Arr"].is_array());
-    EXPECT_EQ(w.main->_messageMc["testGame4Arr"].size(), 1u);
+    ASSERT_TRUE(w.main->record()["testGame4Arr"].is_array());
+    EXPECT_EQ(w.main->record()["testGame4Arr"].size(), 1u);
 }
 
 // The overlay and the background each hold a pause; the quiz and the clock

@@ -63,13 +63,13 @@ struct TestWorld : world::GameWorld {
                        std::filesystem::path dir = {})
         : GameWorld(date, std::move(dir), NP_ASSET_DIR) {
         classes::GameScreen g;
-        g.makeDriver = [f](classes::Main& m, std::shared_ptr<rt::MovieClip> s) {
+        g.makeDriver = [f](classes::Shell& m, std::shared_ptr<rt::MovieClip> s) {
             return std::make_unique<TestGameMain>(m, std::move(s), f);
         };
         games->addGame("testGame", std::move(g), {}); // this world's registry only
     }
 
-    TestGameMain* driver() { return dynamic_cast<TestGameMain*>(main->toGame.get()); }
+    TestGameMain* driver() { return dynamic_cast<TestGameMain*>(main->driver()); }
     rt::MovieClip& screen() { return *main->game("testGame"); }
     StandIn* quiz(int test) {
         for (auto* s : StandIn::live)

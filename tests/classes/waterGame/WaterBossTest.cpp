@@ -25,7 +25,7 @@ TEST(WaterHunger, FedAtASecondTheTankTurnsHungry180SecondsLaterNotBefore) {
     EXPECT_GT(fed, 1);
     auto* fish = a.inTank<FishMain>()[0];
     EXPECT_FALSE(fish->childByName("hungry_mc")->visible);
-    const long long now = a.w->main->toGameTime.allTimes;
+    const long long now = a.w->main->playSeconds();
     a.run("wait " + std::to_string((fed + 179 - now) * 1000) + "\nticks 1");
     EXPECT_FALSE(a.driver()->isHungry(1));
     EXPECT_FALSE(a.tool().childAs<rt::Container>("background_mc1")->childByName("hungry_mc")->visible);
@@ -160,7 +160,7 @@ TEST(WaterBoss, LeavingATankKeepsTheBossWithALivingFishAndRemovesItWhenAllAreDea
     a.run("tap tool_mc/background_mc2\nticks 1");
     EXPECT_EQ(a.rec()["getBoss"], 0);
     EXPECT_TRUE(a.rec()["bossArr"].empty());
-    EXPECT_EQ(a.rec()["bossOutTime"], a.w->main->toGameTime.allTimes == 0 ? 1 : a.w->main->toGameTime.allTimes);
+    EXPECT_EQ(a.rec()["bossOutTime"], a.w->main->playSeconds() == 0 ? 1 : a.w->main->playSeconds());
 }
 
 // A damaged getBoss names no tank (a real in range names the tank of its

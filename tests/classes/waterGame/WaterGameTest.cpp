@@ -461,10 +461,10 @@ TEST(WaterLeave, BackAndTheOverlaysHomeButtonLeaveNothingRunning) {
     r["myGround1FishArr"] = {fishEntry(1, 0)};
     WaterWorld a(r);
     a.run("tap getBack_btn\nexpect classes.LobbyMain exists == true\nexpect waterGame exists == false\nwait 100");
-    EXPECT_EQ(a.w->main->toGame, nullptr);
+    EXPECT_EQ(a.w->main->driver(), nullptr);
     a.run("tap game_btn\ntap minu_btn\nwait 600\ntap minu/lobby_btn\nexpect classes.LobbyMain exists == true\n"
           "expect waterGame exists == false\nwait 100");
-    EXPECT_EQ(a.w->main->toGame, nullptr);
+    EXPECT_EQ(a.w->main->driver(), nullptr);
     EXPECT_EQ(a.w->rt.tweens().running(), 0u);
 }
 
@@ -478,10 +478,10 @@ TEST(WaterLeave, GoingToTheBackgroundWithAWindowAndItsHoldOpen) {
     EXPECT_FALSE(win->isOpen());
     EXPECT_EQ(a.rec()["goldNum"], 900);
     // No music while the app is away; it comes back with the foreground.
-    EXPECT_FALSE(a.w->main->toSound._bgSoundBool);
+    EXPECT_FALSE(a.w->main->music()._bgSoundBool);
     a.run("wait 3000\nforeground\nwait 100");
-    EXPECT_TRUE(a.w->main->toSound._bgSoundBool);
-    EXPECT_EQ(a.w->main->toSound._bgSound, "BgSound_LOBBY");
+    EXPECT_TRUE(a.w->main->music()._bgSoundBool);
+    EXPECT_EQ(a.w->main->music()._bgSound, "BgSound_LOBBY");
 }
 
 } // namespace

@@ -55,16 +55,16 @@ struct WaterWorld {
         if (enter) run("tap game_btn\nticks 1\nexpect waterGame exists == true");
     }
     bool run(const std::string& s) { return w->run(s); }
-    rt::Json& rec() { return w->main->_messageMc; }
+    rt::Json& rec() { return w->main->record(); }
     rt::Json stored() {
         auto s = rt::LocalStore::open("test");
         auto* v = s.get("myObj");
         return v ? *v : rt::Json();
     }
     classes::waterGame::WaterGameMain* driver() {
-        return dynamic_cast<classes::waterGame::WaterGameMain*>(w->main->toGame.get());
+        return dynamic_cast<classes::waterGame::WaterGameMain*>(w->main->driver());
     }
-    rt::MovieClip& screen() { return *w->main->_gameMc; }
+    rt::MovieClip& screen() { return *w->main->gameScreen(); }
     rt::Container& tank() { return *screen().childAs<rt::Container>("addMc"); }
     rt::MovieClip& tool() { return *screen().childAs<rt::MovieClip>("tool_mc"); }
     rt::MovieClip& slot(int n) { return *tool().childAs<rt::MovieClip>("goods_mc" + std::to_string(n)); }
