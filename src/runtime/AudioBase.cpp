@@ -28,7 +28,7 @@ ChannelPtr AudioBase::play(const std::string& name, double startMs, double volum
     auto s = sound(name);
     if (!s) throw std::invalid_argument("play: no sound is registered as \"" + name + "\"");
     double from = startMs > 0 ? std::min(startMs, s->durationMs()) : 0.0; // NaN starts at 0
-    log_.push_back({name, from, logTime()});
+    if (!muted_) log_.push_back({name, from, logTime()});
     return startPlayback(s, from, volume);
 }
 

@@ -19,6 +19,11 @@ public:
     ChannelPtr play(const std::string& name, double startMs = 0, double volume = 1) override;
     const std::vector<SoundStart>& log() const override { return log_; }
     size_t soundCount() const { return sounds_.size(); }
+    // A muted run (the app's --mute) starts nothing: no playback is logged
+    // as started. On a silent backend each play is still timed as if heard,
+    // so a line's end comes when it would and the game keeps its pace.
+    void setMuted(bool on) { muted_ = on; }
+    bool muted() const { return muted_; }
 
 protected:
     // fromMs is already clamped to [0, duration].
@@ -28,6 +33,7 @@ protected:
 private:
     std::map<std::string, SoundDataPtr, std::less<>> sounds_;
     std::vector<SoundStart> log_;
+    bool muted_ = false;
 };
 
 // The started playbacks of whatever audio is alive, for the script runner.

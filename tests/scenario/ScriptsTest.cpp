@@ -58,6 +58,9 @@ TEST_P(Scenario, Passes) {
         fs::copy_file(dir / "deploy.json", own / "deploy.json");
         assets = own;
     }
+    // Command-line flags of the scenario's own (--mute, --kiosk, ...), one line.
+    std::string flags;
+    if (std::ifstream in(dir / "flags"); in) std::getline(in, flags);
     std::vector<fs::path> parts;
     for (auto& e : fs::directory_iterator(dir))
         if (e.path().extension() == ".script") parts.push_back(e.path());
@@ -67,7 +70,7 @@ TEST_P(Scenario, Passes) {
         std::string size = s.stem().string().find("hd") != std::string::npos ? " --size 1920x1080" : "";
         // Screenshots land in the build tree: the scripts name bare files.
         std::string args = "--headless --script " + s.string() + " --data-dir " + data.string() +
-                           " --today 2026-03-07 --seed 3" + size;
+                           " --today 2026-03-07 --seed 3" + size + (flags.empty() ? "" : " " + flags);
         AppRun r = runApp("--assets " + assets.string() + " " + args, shots);
         std::ofstream(shots / (s.stem().string() + ".log")) << r.output;
         EXPECT_EQ(r.code, 0) << s.filename() << "\n" << r.output;
@@ -103,13 +106,43 @@ TEST(CommandLine, BadOptionsAndFailedExpectationsExitNonZeroWithAClearMessage) {
         {"--headless" + script + " --size 0x0", 2, "--size: each side from 16 to 8192 pixels, not 0x0"},
         {"--headless" + script + " --size 99999x99999", 2, "not 99999x99999"},
         {"--headless" + script + " --size 1024", 2, "--size takes WxH"},
+        {"-v", 0, "numberpond " NP_VERSION "\n"},
+        {"--help", 0, "--allow-screensaver"},
+        // The seed is a whole number 0 to 2^64 - 1 in decimal digits, nothing else.
+        {"--headless" + script + " --seed -1", 2, "--seed takes a whole number from 0 to 18446744073709551615"},
+        {"--headless" + script + " --seed 18446744073709551616", 2, "not 18446744073709551616"},
+        {"--headless" + script + " --seed 99999999999999999999999", 2, "not 99999999999999999999999"},
+        {"--headless" + script + " --seed +5", 2, "not +5"},
+        {"--headless" + script + " --seed 0x10", 2, "not 0x10"},
+        {"--headless" + script + " --seed ' 7'", 2, "not  7"},
+        {"--headless" + script + " --seed ''", 2, "--seed takes a whole number"},
+        {"--headless" + script + " --seed", 2, "--seed needs a number"},
+        {"--headless --monkey 0", 2, "--monkey takes a whole number of events from 1, not 0"},
+        {"--headless --monkey -3", 2, "not -3"},
     };
     for (const auto& c : cases) {
         AppRun r = runApp(c.args);
         EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+        // An error is one line and a hint, never the whole usage.
+        if (c.code == 2) {
+            EXPECT_EQ(r.output.rfind("numberpond: ", 0), 0u) << r.output;
+            EXPECT_EQ(r.output.substr(r.output.find('\n') + 1), "Try 'numberpond --help' for more.\n") << c.args;
+        }
     }
     AppRun r = runApp("--headless" + script + " --today 2028-02-29 --size 1x1");
+    EXPECT_NE(r.output.find("not 1x1"), std::string::npos) << "a leap day is a day: " << r.output;
+    // The ends of the seed's range are seeds like any other.
+    fs::path quit = fs::temp_directory_path() / ("numberpond-cli-quit-" + std::to_string(getpid()) + ".script");
+    std::ofstream(quit) << "quit\n";
+    for (const char* seed : {"0", "18446744073709551615", "00042"}) {
+        r = runApp("--headless --script " + quit.string() + " --seed " + seed + " --data-dir " +
+                   (fs::temp_directory_path() / ("numberpond-cli-seed-" + std::to_string(getpid()))).string());
+        EXPECT_EQ(r.code, 0) << seed << "\n" << r.output;
+    }
+    fs::remove(quit);
+    fs::remove_all(fs::temp_directory_path() / ("numberpond-cli-seed-" + std::to_string(getpid())));
+    r = runApp("--headless" + script + " --today 2028-02-29 --size 1x1");
     EXPECT_NE(r.output.find("not 1x1"), std::string::npos) << "a leap day is a day: " << r.output;
     fs::path data = fs::temp_directory_path() / ("numberpond-cli-data-" + std::to_string(getpid()));
     // The shell's stand-in screens with the real sounds.

@@ -120,7 +120,8 @@ struct Window::Impl {
     }
 };
 
-std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error) {
+// Before the video system starts.
+static void videoHints() {
     // Remote and Back keys come to us rather than closing the activity; the
     // screen saver is ours to stop, only while the app asks to keep awake.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -130,7 +131,49 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     // The window surface on X11 is a shared-memory image of its own, not a
     // GL texture: no GL stack is loaded for pixels the CPU has composed.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+}
+
+// Starts the video system. Where no Wayland display can be reached (no
+// runtime folder to find its socket in), Wayland is not tried: its library
+// would print an error of its own before ours.
+static int initVideo(Uint32 flags) {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    bool noWayland = (!runtimeDir || !*runtimeDir) && (!wayland || wayland[0] != '/');
+    if ((chosen && *chosen) || !noWayland) return SDL_InitSubSystem(flags);
+    int r = -1;
+    for (const char* driver : {"x11", "kmsdrm"}) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        r = SDL_InitSubSystem(flags);
+        if (r == 0) break;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+    return r;
+}
+
+std::string checkDisplay() {
+    videoHints();
+    if (initVideo(SDL_INIT_VIDEO) != 0) return noDisplayText(SDL_GetError());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!realDisplayDriver(driver)) {
+        std::string why = std::string("only the video driver \"") + (driver ? driver : "none") + "\" is available, which shows nothing";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return noDisplayText(why.c_str());
+    }
+    return "";
+}
+
+std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error) {
+    videoHints();
+    // The class the desktop entry names, so that docks group the window
+    // with its launcher; a class set in the environment wins.
+    if (!o.appClass.empty()) {
+        setenv("SDL_VIDEO_X11_WMCLASS", o.appClass.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", o.appClass.c_str(), 0);
+    }
+    SDL_SetHint(SDL_HINT_APP_NAME, o.title.c_str());
+    if (initVideo(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         error = noDisplayText(SDL_GetError());
         return nullptr;
     }
@@ -165,6 +208,15 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
             return nullptr;
         }
     }
+    if (o.iconSize > 0 && o.icon.size() == size_t(o.iconSize) * size_t(o.iconSize)) {
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(o.icon.data()), o.iconSize, o.iconSize,
+                                                               32, o.iconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (icon) {
+            SDL_SetWindowIcon(d->window, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
+    if (o.hideCursor) SDL_ShowCursor(SDL_DISABLE);
     d->arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     d->hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
@@ -172,6 +224,10 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
             if (auto* c = SDL_GameControllerOpen(i)) d->controllers[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
     auto w = std::unique_ptr<Window>(new Window(std::move(d)));
     w->fullscreen_ = o.fullscreen;
+    w->hideCursor_ = o.hideCursor;
+    w->windowedW_ = std::max(64, o.w);
+    w->windowedH_ = std::max(48, o.h);
+    w->onChange_ = o.onWindowChange;
     return w;
 }
 
@@ -193,8 +249,16 @@ int Window::pixelHeight() const {
 PresentPath Window::presentPath() const { return d_->path; }
 
 void Window::setFullscreen(bool on) {
+    bool was = fullscreen_;
     if (SDL_SetWindowFullscreen(d_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
     d_->needPresent = true;
+    if (fullscreen_ != was) windowChanged();
+}
+
+void Window::resize(int w, int h) { SDL_SetWindowSize(d_->window, w, h); }
+
+void Window::windowChanged() {
+    if (onChange_) onChange_(fullscreen_, windowedW_, windowedH_);
 }
 
 void Window::setActive(Runtime& rt, bool on) {
@@ -203,6 +267,10 @@ void Window::setActive(Runtime& rt, bool on) {
     if (on) rt.activate();
     else rt.deactivate();
 }
+
+// Out of sight is the background; a window behind another one, or one
+// that only lost the keyboard to another window, plays on.
+void Window::updateActive(Runtime& rt) { setActive(rt, !minimized_ && !hidden_ && !appAway_); }
 
 void Window::pointer(Runtime& rt, Press p, double sx, double sy) {
     pointerX_ = sx;
@@ -216,7 +284,7 @@ void Window::pointer(Runtime& rt, Press p, double sx, double sy) {
 }
 
 void Window::updateCursor(Runtime& rt) {
-    if (!pointerInside_) return;
+    if (!pointerInside_ || hideCursor_) return;
     bool h = rt.stage().handCursorAt(pointerX_, pointerY_);
     if (h != hand_ || !SDL_GetCursor()) SDL_SetCursor(h ? d_->hand : d_->arrow);
     hand_ = h;
@@ -236,26 +304,56 @@ void Window::pump(Runtime& rt, const std::function<void()>& onClose) {
                 if (onClose) onClose();
                 else rt.exit();
                 break;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-            case SDL_WINDOWEVENT_MINIMIZED: setActive(rt, false); break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-            case SDL_WINDOWEVENT_RESTORED: setActive(rt, true); break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                minimized_ = true;
+                updateActive(rt);
+                break;
+            case SDL_WINDOWEVENT_HIDDEN:
+                hidden_ = true;
+                updateActive(rt);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_FOCUS_GAINED: // a focused window is on screen
+                minimized_ = false;
+                updateActive(rt);
+                break;
+            case SDL_WINDOWEVENT_SHOWN:
+                hidden_ = false;
+                updateActive(rt);
+                break;
             case SDL_WINDOWEVENT_ENTER: pointerInside_ = true; break;
             case SDL_WINDOWEVENT_LEAVE:
                 pointerInside_ = false;
                 hand_ = false;
                 SDL_SetCursor(d_->arrow);
                 break;
-            case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
+                if (!fullscreen_ && !(SDL_GetWindowFlags(d_->window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED))) {
+                    int w = 0, h = 0;
+                    SDL_GetWindowSize(d_->window, &w, &h);
+                    if (w > 0 && h > 0 && (w != windowedW_ || h != windowedH_)) {
+                        windowedW_ = w;
+                        windowedH_ = h;
+                        windowChanged();
+                    }
+                }
+                [[fallthrough]];
+            case SDL_WINDOWEVENT_EXPOSED:
                 d_->needPresent = true;
                 d_->surfaceFresh = true;
                 break;
             default: break;
             }
             break;
-        case SDL_APP_WILLENTERBACKGROUND: setActive(rt, false); break;
-        case SDL_APP_DIDENTERFOREGROUND: setActive(rt, true); break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            appAway_ = true;
+            updateActive(rt);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            appAway_ = false;
+            updateActive(rt);
+            break;
         case SDL_KEYDOWN: {
             SDL_Keycode k = e.key.keysym.sym;
             if (k == SDLK_F11) {
@@ -495,6 +593,10 @@ void Window::injectMinimized(bool minimized) {
     pushWindowEvent(d_->windowId(), minimized ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED);
 }
 
+void Window::injectHidden(bool hidden) {
+    pushWindowEvent(d_->windowId(), hidden ? SDL_WINDOWEVENT_HIDDEN : SDL_WINDOWEVENT_SHOWN);
+}
+
 void Window::injectClose() { pushWindowEvent(d_->windowId(), SDL_WINDOWEVENT_CLOSE); }
 
 // ---- the loop ----
@@ -514,6 +616,9 @@ std::string runWindow(Runtime& runtime, Renderer& renderer, const WindowOptions&
         p->adopt(runtime.platform());
         runtime.setPlatform(p);
         p->apply();
+    }
+    if (auto* wp = dynamic_cast<WindowPlatform*>(&runtime.platform())) {
+        wp->allowScreensaver(options.allowScreensaver);
     }
 
     bool dirty = true, firstShown = false;

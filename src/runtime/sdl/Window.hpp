@@ -29,6 +29,19 @@ struct WindowOptions {
     bool fullscreen = false;
     int w = 1024, h = 768; // window size when not fullscreen
     std::string title = "numberpond";
+    // The window's class on X11 (the desktop entry's StartupWMClass) and
+    // its app id on Wayland; empty leaves SDL's own.
+    std::string appClass;
+    // The window's icon: straight (not premultiplied) ARGB rows; none when empty.
+    std::vector<uint32_t> icon;
+    int iconSize = 0;
+    // Touch screens: no pointer is drawn over the stage.
+    bool hideCursor = false;
+    // The screen saver may start even while the app asks to keep awake.
+    bool allowScreensaver = false;
+    // Called when the window goes to or from fullscreen, or its size in a
+    // window changes (w x h in window units, as WindowOptions takes them).
+    std::function<void(bool fullscreen, int w, int h)> onWindowChange;
     // Called once, right after the first frame is on screen.
     std::function<void()> onFirstFrame;
     // Called on every turn of the loop, after input, before the clock moves.
@@ -41,6 +54,11 @@ struct WindowOptions {
 std::string runWindow(Runtime& runtime, Renderer& renderer, const WindowOptions& options,
                       std::function<void()> onClose);
 
+// Whether a window can be shown at all: "" when a display is there (the
+// video system is then started for the window to come), else the text
+// runWindow would give. Lets the app say so before it opens anything else.
+std::string checkDisplay();
+
 // The parts runWindow is made of.
 class Window {
 public:
@@ -51,7 +69,9 @@ public:
     Window& operator=(const Window&) = delete;
 
     // Handles every waiting event: input to the stage and keys to the
-    // runtime, focus to activate/deactivate, the close button to onClose.
+    // runtime, the close button to onClose. The app goes to the background
+    // when the window is minimised or hidden (or the system sends it
+    // there), not when it only loses the keyboard focus.
     void pump(Runtime& runtime, const std::function<void()>& onClose);
     // Sizes the renderer to the window's pixels, draws the stage, shows it.
     void draw(Runtime& runtime, Renderer& renderer);
@@ -63,6 +83,8 @@ public:
     void wait(int ms);
 
     void setFullscreen(bool on);
+    // Asks for a new size in a window, as a family dragging its edge would.
+    void resize(int w, int h);
     bool fullscreen() const { return fullscreen_; }
     int pixelWidth() const;  // the drawable size in pixels
     int pixelHeight() const;
@@ -82,6 +104,7 @@ public:
     void injectFinger(Press p, float nx, float ny, int finger = 0);
     void injectFocus(bool gained);
     void injectMinimized(bool minimized);
+    void injectHidden(bool hidden);
     void injectClose();
 
     struct Impl;
@@ -92,6 +115,10 @@ private:
     bool fullscreen_ = false;
     bool hand_ = false;
     bool active_ = true;
+    bool minimized_ = false, hidden_ = false, appAway_ = false;
+    bool hideCursor_ = false;
+    int windowedW_ = 0, windowedH_ = 0;
+    std::function<void(bool, int, int)> onChange_;
     bool pointerInside_ = false;
     double pointerX_ = 0, pointerY_ = 0;
     long long touchFinger_ = -1;
@@ -99,6 +126,8 @@ private:
     void pointer(Runtime& rt, Press p, double sx, double sy);
     void updateCursor(Runtime& rt);
     void setActive(Runtime& rt, bool on);
+    void updateActive(Runtime& rt);
+    void windowChanged();
 };
 
 } // namespace rt::sdl

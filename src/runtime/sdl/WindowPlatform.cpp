@@ -57,7 +57,7 @@ void WindowPlatform::adopt(const Platform& before) {
 
 void WindowPlatform::apply() {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-    if (keepAwake) SDL_DisableScreenSaver();
+    if (keepAwake && !allowScreensaver_) SDL_DisableScreenSaver();
     else SDL_EnableScreenSaver();
 }
 

@@ -21,8 +21,14 @@ public:
     void adopt(const Platform& before);
     // Applies keep-awake to the video system (once it runs).
     void apply();
+    // The family's choice over the app's: the screen saver may start.
+    void allowScreensaver(bool on) {
+        allowScreensaver_ = on;
+        apply();
+    }
 
 private:
+    bool allowScreensaver_ = false;
     std::string opener_;
 };
 

@@ -2,6 +2,7 @@
 // frame's exit used for measuring start-up, and a script played in real
 // time in the window, its exit code saying whether the game did what the
 // script expected.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -52,7 +53,8 @@ protected:
     // The app in a window with the dummy sound device; a run that hangs is
     // stopped after a minute (its code then is not 0 or 1).
     AppRun run(const std::string& args) {
-        std::string cmd = "SDL_AUDIODRIVER=dummy timeout 60 " + std::string(NP_BIN_DIR) + "/numberpond --assets '" +
+        // The family's settings are the test's own, never the machine's.
+        std::string cmd = "XDG_CONFIG_HOME='" + (dir / "config").string() + "' SDL_AUDIODRIVER=dummy timeout 60 " + std::string(NP_BIN_DIR) + "/numberpond --assets '" +
                           (fs::path(NP_BIN_DIR) / "assets").string() + "' --data-dir '" + (dir / "data").string() +
                           "' " + args + " 2>'" + (dir / "err.txt").string() + "'";
         support::CommandRun c = support::runCommand(cmd);
@@ -109,6 +111,50 @@ TEST_F(AppInWindowTest, AScriptTapsThroughTheWindowAndEndsWithItsVerdict) {
         EXPECT_EQ(r.code, c.code) << r.err;
         if (*c.says) EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         else EXPECT_EQ(r.err, "");
+    }
+}
+
+// The settings a family left are read at start-up: the window's size and
+// the sound; a flag wins for its run and is not remembered; a damaged file
+// is reported, the defaults are used and the file is left as it was.
+TEST_F(AppInWindowTest, TheRememberedSettingsAreReadAndAFlagWinsForItsRun) {
+    fs::path file = dir / "config" / "numberpond" / "settings.json";
+    fs::create_directories(file.parent_path());
+    auto shotSize = [&](const fs::path& png) {
+        cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+        std::string size = cairo_surface_status(s) == CAIRO_STATUS_SUCCESS
+                               ? std::to_string(cairo_image_surface_get_width(s)) + "x" +
+                                     std::to_string(cairo_image_surface_get_height(s))
+                               : "no picture";
+        cairo_surface_destroy(s);
+        return size;
+    };
+    const std::string saved = R"({"fullscreen": false, "width": 800, "height": 600, "mute": true, "music": true})";
+    struct Case {
+        const char* name;
+        std::string file, flags, sound;
+        const char* size;
+        const char* says; // on stderr; empty: nothing
+    } cases[] = {
+        {"as-left", saved, "", "expect-no-sound BgSound_LOBBY", "800x600", ""},
+        {"flags-win", saved, "--unmute --size 640x480", "expect-sound BgSound_LOBBY", "640x480", ""},
+        {"damaged", "{\"width\": 800,", "", "expect-sound BgSound_LOBBY", "1024x768", "settings.json: not JSON (line 1, column"},
+        {"bad-value", R"({"width": 5, "height": 600, "mute": true})", "", "expect-no-sound BgSound_LOBBY", "1024x600",
+         "\"width\" must be a whole number of pixels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(file) << c.file;
+        fs::path shot = dir / (std::string(c.name) + ".png");
+        AppRun r = run(c.flags + " --script '" +
+                       script(std::string(c.name) + ".script",
+                              "wait 3300\n" + c.sound + "\nscreenshot " + shot.string() + "\nquit\n").string() + "'");
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(shotSize(shot), c.size);
+        if (*c.says) EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        else EXPECT_EQ(r.err, "");
+        std::ifstream in(file);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.file) << "a run that changed nothing writes nothing";
     }
 }
 

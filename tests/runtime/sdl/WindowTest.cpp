@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -279,23 +280,114 @@ TEST_F(WindowTest, AFittedStageTakesTapsThroughTheSameTransformAndNoneInTheBands
     EXPECT_TRUE(dfx::near(headless.pixel(2, rh / 2), 0x9FD8F0, 3)) << dfx::hex(headless.pixel(2, rh / 2));
 }
 
-TEST_F(WindowTest, LosingFocusOrMinimisingDeactivatesOnce) {
+// A parent clicking another window takes only the focus: the game plays
+// on. Minimised or hidden, it goes to the background, once, and comes
+// back when shown again.
+TEST_F(WindowTest, FocusLossPlaysOnWhileMinimisingOrHidingGoesToTheBackground) {
     if (!openWindow()) return;
     struct Log : Owner {
-        int on = 0, off = 0;
+        std::string seen;
     } log;
-    rt.app().addListener(ev::ACTIVATE, &log, HandlerKey::tag(&log, "a"), [&](Event*) { ++log.on; });
-    rt.app().addListener(ev::DEACTIVATE, &log, HandlerKey::tag(&log, "d"), [&](Event*) { ++log.off; });
-    win->injectFocus(false);
-    win->injectMinimized(true);
-    pump();
-    EXPECT_EQ(log.off, 1);
-    EXPECT_EQ(log.on, 0);
-    win->injectMinimized(false);
-    win->injectFocus(true);
-    pump();
-    EXPECT_EQ(log.off, 1);
-    EXPECT_EQ(log.on, 1);
+    rt.app().addListener(ev::ACTIVATE, &log, HandlerKey::tag(&log, "a"), [&](Event*) { log.seen += "+"; });
+    rt.app().addListener(ev::DEACTIVATE, &log, HandlerKey::tag(&log, "d"), [&](Event*) { log.seen += "-"; });
+    struct Step {
+        const char* what;
+        std::function<void()> inject;
+        const char* seen; // what the app was told, all along
+    } steps[] = {
+        {"focus lost", [&] { win->injectFocus(false); }, ""},
+        {"focus back", [&] { win->injectFocus(true); }, ""},
+        {"focus lost, then minimised", [&] { win->injectFocus(false); win->injectMinimized(true); }, "-"},
+        {"restored", [&] { win->injectMinimized(false); }, "-+"},
+        {"focus lost, restored", [&] { win->injectFocus(false); }, "-+"},
+        {"minimised again", [&] { win->injectMinimized(true); }, "-+-"},
+        {"clicked in the task bar: focus and restore", [&] { win->injectFocus(true); win->injectMinimized(false); }, "-+-+"},
+        {"hidden", [&] { win->injectHidden(true); }, "-+-+-"},
+        {"hidden and minimised", [&] { win->injectMinimized(true); }, "-+-+-"},
+        {"restored but still hidden", [&] { win->injectMinimized(false); }, "-+-+-"},
+        {"shown", [&] { win->injectHidden(false); }, "-+-+-+"},
+    };
+    for (const auto& st : steps) {
+        st.inject();
+        pump();
+        EXPECT_EQ(log.seen, st.seen) << st.what;
+    }
+}
+
+// Going fullscreen and resizing the window are told to the app (to be
+// remembered), with the size the window has when not fullscreen.
+TEST_F(WindowTest, FullscreenAndResizingAreToldWithTheWindowedSize) {
+    if (!xserver().why().empty()) GTEST_SKIP() << xserver().why();
+    std::vector<std::string> told;
+    sdl::WindowOptions o;
+    o.w = 800;
+    o.h = 600;
+    o.onWindowChange = [&](bool fs, int w, int h) {
+        told.push_back((fs ? "full " : "window ") + std::to_string(w) + "x" + std::to_string(h));
+    };
+    std::string err;
+    win = Window::open(o, err);
+    if (!win) GTEST_SKIP() << err;
+    for (int i = 0; i < 5; ++i) {
+        win->wait(20);
+        pump();
+    }
+    told.clear(); // what the display did with the new window
+    win->setFullscreen(true);
+    ASSERT_EQ(told, std::vector<std::string>{"full 800x600"});
+    for (int i = 0; i < 5; ++i) {
+        win->wait(20);
+        pump();
+    }
+    win->setFullscreen(false);
+    win->setFullscreen(false); // no change, nothing told
+    for (int i = 0; i < 10; ++i) {
+        win->wait(20);
+        pump();
+    }
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_EQ(told[1], "window 800x600");
+    told.clear();
+    win->resize(640, 480);
+    for (int i = 0; i < 10 && told.empty(); ++i) {
+        win->wait(20);
+        pump();
+    }
+    EXPECT_EQ(told, std::vector<std::string>{"window 640x480"});
+}
+
+// The desktop finds the window's launcher by its class and shows its icon.
+TEST_F(WindowTest, TheWindowCarriesTheClassOfItsDesktopEntryAndAnIcon) {
+    if (!xserver().why().empty()) GTEST_SKIP() << xserver().why();
+    if (system("command -v xprop >/dev/null && command -v xwininfo >/dev/null") != 0) GTEST_SKIP() << "no xprop";
+    sdl::WindowOptions o;
+    o.title = "numberpond-class-test";
+    o.appClass = "org.numberpond.ClassTest";
+    o.iconSize = 16;
+    o.icon.assign(16 * 16, 0xFF2080C0u);
+    std::string err;
+    win = Window::open(o, err);
+    if (!win) GTEST_SKIP() << err;
+    for (int i = 0; i < 5; ++i) {
+        win->wait(20);
+        pump();
+    }
+    auto out = [](const std::string& cmd) {
+        std::string text;
+        if (FILE* p = popen(cmd.c_str(), "r")) {
+            char buf[4096];
+            size_t n;
+            while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+            pclose(p);
+        }
+        return text;
+    };
+    std::string id = out("xwininfo -root -tree | grep '\"numberpond-class-test\"' | head -1 | awk '{print $1}'");
+    while (!id.empty() && isspace((unsigned char)id.back())) id.pop_back();
+    ASSERT_FALSE(id.empty());
+    EXPECT_NE(out("xprop -id " + id + " WM_CLASS").find("\"org.numberpond.ClassTest\""), std::string::npos);
+    std::string icon = out("xprop -id " + id + " _NET_WM_ICON | head -c 200");
+    EXPECT_NE(icon.find("Icon (16 x 16)"), std::string::npos) << icon;
 }
 
 TEST_F(WindowTest, CloseButtonTakesTheAppsExitPath) {
