@@ -263,7 +263,7 @@ int run(const Options& o) {
     // as it always did.
     auto newShell = [&] {
         auto m = std::make_shared<classes::Main>(games, dateOf(o.today));
-        if (!music) m->soundBool = false;
+        if (!music) m->startWithMusicOff();
         return m;
     };
     auto shell = newShell();

@@ -46,6 +46,8 @@ public:
     std::string dayText() const override;
     long long playSeconds() const override { return toGameTime.allTimes; }
     bool soundBool() const override { return _soundBool; }
+    // A run without music (the app's --no-music): the switch starts off.
+    void startWithMusicOff() { _soundBool = false; }
     void onStopMusic() override { toSound.onStopBgSound(); }
     rt::DisplayObject* focus() const override { return _miBtnMc.get(); }
     bool covered() const override { return _closeMc || _minuMc; }
