@@ -206,6 +206,11 @@ bool BallGameMain::speaking() const {
 
 void BallGameMain::onCountAnswer(int asked, int chosen) {
     tool::ProgressLog::countInto(mainMc.record(), asked, chosen);
+    tool::Practice::countInto(mainMc.record(), asked, chosen);
+}
+
+void BallGameMain::onShuffleNumbers(std::vector<int>& list, size_t k, tool::Practice::From from) {
+    tool::Practice::shuffle(mainMc.record(), list, k, from);
 }
 
 // ---------------------------------------------------------------- buttons

@@ -65,6 +65,7 @@ public:
     void onGetGameFilters() override;
     void onNextBtn() override;
     void onCountAnswer(int asked, int chosen) override;
+    void onShuffleNumbers(std::vector<int>& list, size_t k, tool::Practice::From from) override;
 
     void onNextGame();
     void onWinGame();

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "assets/Contract.hpp"
+#include "classes/tool/ArrRandomMain.hpp"
 #include "classes/tool/MoreSoundMain.hpp"
 #include "classes/tool/PlayToFrame.hpp"
+#include "classes/tool/Practice.hpp"
 #include "classes/tool/SoundsHandler.hpp"
 #include "runtime/MovieClip.hpp"
 
@@ -31,6 +33,11 @@ public:
     // One answer to a question whose answer is a number: the number asked
     // and the one the child gave (the same when right).
     virtual void onCountAnswer(int /*asked*/, int /*chosen*/) {}
+    // Shuffles numbers of which the question takes k, from the front or
+    // the back; weighted by the child's answers when practice is on.
+    virtual void onShuffleNumbers(std::vector<int>& list, size_t /*k*/, tool::Practice::From /*from*/) {
+        tool::ArrRandomMain::onRandomNum(list);
+    }
 };
 
 class InterfaceMain {

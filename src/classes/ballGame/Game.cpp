@@ -24,7 +24,7 @@ void Game::onStartGame(std::shared_ptr<rt::MovieClip> mc) {
 
 void Game::onGetArray() {
     ArrRandomMain::onRandomNum(gameArr);
-    ArrRandomMain::onRandomNum(ansArr);
+    _main.onShuffleNumbers(ansArr, 1, tool::Practice::From::Back);
     if (!ansArr.empty()) {
         ansNum = ansArr.back();
         ansArr.pop_back();

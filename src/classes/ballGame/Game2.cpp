@@ -46,9 +46,9 @@ void Game2::onStartGame(std::shared_ptr<rt::MovieClip> mc) {
 }
 
 void Game2::onGetArray() {
-    tool::ArrRandomMain::onRandomNum(numArr);
     const int q = que() ? que()->currentFrame() : 1;
     ansNum = gameArr[size_t(std::clamp(q, 1, 3) - 1)];
+    _main.onShuffleNumbers(numArr, size_t(ansNum), tool::Practice::From::Front);
     onGetFrameArr();
 }
 

@@ -40,9 +40,9 @@ std::string Game3::questionSound() const {
 }
 
 void Game3::onGetArray() {
-    tool::ArrRandomMain::onRandomNum(numArr);
     const int q = que() ? que()->currentFrame() : 1;
     ansNum = gameArr[size_t(std::clamp(q, 1, 3) - 1)];
+    _main.onShuffleNumbers(numArr, size_t(ansNum), tool::Practice::From::Front);
     onGetFrameArr();
 }
 

@@ -32,7 +32,7 @@ void Game2::onSetQuestion() {
     const int k = clip("queMc").currentFrame();
     ansNum = unsigned(gameArr[size_t(k - 1)]);
     tool::ArrRandomMain::onRandomNum(*frameArr);
-    tool::ArrRandomMain::onRandomNum(numArr);
+    onShuffleNumbers(numArr, ansNum, tool::Practice::From::Front);
     clickMc.reset();
     ansArr.clear();
     for (unsigned i = 1; i <= ansNum; ++i) {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "classes/testGame/TestGameMain.hpp"
+#include "classes/tool/ArrRandomMain.hpp"
 #include "classes/tool/FiltersMain.hpp"
 #include "runtime/Runtime.hpp"
 #include "runtime/Tween.hpp"
@@ -95,6 +96,11 @@ void QuizMain::onHandBack() {
     d->onNextGame(); // the driver keeps this quiz alive to the end of the tick
     main = nullptr;
     gameMc.reset();
+}
+
+void QuizMain::onShuffleNumbers(std::vector<int>& list, size_t k, tool::Practice::From from) {
+    if (main) main->onShuffleNumbers(list, k, from);
+    else tool::ArrRandomMain::onRandomNum(list);
 }
 
 void QuizMain::onCountAnswer(int asked, int chosen) {

@@ -9,6 +9,7 @@
 
 #include "classes/testGame/InterfaceMain.hpp"
 #include "classes/tool/PlayToFrame.hpp"
+#include "classes/tool/Practice.hpp"
 #include "classes/tool/SoundsHandler.hpp"
 
 namespace classes::testGame {
@@ -61,6 +62,8 @@ protected:
     void onHandBack();
     // A submitted answer counted for its number (right when chosen == asked).
     void onCountAnswer(int asked, int chosen);
+    // The range shuffled for a question that takes k of its numbers.
+    void onShuffleNumbers(std::vector<int>& list, size_t k, tool::Practice::From from);
 
     // A child of the screen or of one of its children ("queMc/up_mc1"); a
     // missing one is a fault of the assets, named in the message.

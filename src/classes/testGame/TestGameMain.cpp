@@ -275,7 +275,14 @@ void TestGameMain::onStartTime() {
 }
 
 void TestGameMain::onCountAnswer(int asked, int chosen) {
-    if (mainMc) tool::ProgressLog::countInto(mainMc->record(), asked, chosen);
+    if (!mainMc) return;
+    tool::ProgressLog::countInto(mainMc->record(), asked, chosen);
+    tool::Practice::countInto(mainMc->record(), asked, chosen);
+}
+
+void TestGameMain::onShuffleNumbers(std::vector<int>& list, size_t k, tool::Practice::From from) {
+    if (mainMc) tool::Practice::shuffle(mainMc->record(), list, k, from);
+    else tool::ArrRandomMain::onRandomNum(list);
 }
 
 void TestGameMain::onGetGold() {

@@ -12,6 +12,7 @@
 #include "classes/GameRegistry.hpp"
 #include "classes/testGame/InterfaceMain.hpp"
 #include "classes/tool/GameTimeMain.hpp"
+#include "classes/tool/Practice.hpp"
 #include "classes/tool/SoundsHandler.hpp"
 #include "runtime/MovieClip.hpp"
 
@@ -34,6 +35,8 @@ public:
     void onNextGame();
     // One answer to a question whose answer is a number, into the record.
     void onCountAnswer(int asked, int chosen);
+    // Shuffles numbers of which a quiz takes k (practice may weigh them).
+    void onShuffleNumbers(std::vector<int>& list, size_t k, tool::Practice::From from);
 
     // Pause and resume: the in-game menu holds one pause, the background
     // another; the quiz and clock stop at the first hold and go on at the last

@@ -16,18 +16,18 @@ long long plus(long long a, long long b) { return b > MAX - a ? MAX : a + b; }
 
 long long count(const rt::Json& obj, const char* key) { return RecordField::whole(obj, key, 0, 0, MAX); }
 
+} // namespace
+
 // "1" to "20" written plainly; anything else (" 9", "09", "9.0", "x") is no number.
-int numberKey(const std::string& k) {
+int ProgressLog::keyNumber(const std::string& k) {
     if (k.empty() || k.size() > 2 || k[0] == '0') return 0;
     int n = 0;
     for (char c : k) {
         if (c < '0' || c > '9') return 0;
         n = n * 10 + (c - '0');
     }
-    return ProgressLog::inRange(n) ? n : 0;
+    return inRange(n) ? n : 0;
 }
-
-} // namespace
 
 ProgressLog ProgressLog::read(const rt::Json& record) {
     ProgressLog log;
@@ -38,7 +38,7 @@ ProgressLog ProgressLog::read(const rt::Json& record) {
     auto nums = f->find("numbers");
     if (nums == f->end() || !nums->is_object()) return log;
     for (auto it = nums->begin(); it != nums->end(); ++it) {
-        const int n = numberKey(it.key());
+        const int n = keyNumber(it.key());
         if (!n || !it->is_object()) continue;
         NumberTally& t = log.tallies_[n - LOW];
         t.right = count(*it, "right");
@@ -46,7 +46,7 @@ ProgressLog ProgressLog::read(const rt::Json& record) {
         auto ch = it->find("chosen");
         if (ch == it->end() || !ch->is_object()) continue;
         for (auto c = ch->begin(); c != ch->end(); ++c) {
-            const int m = numberKey(c.key());
+            const int m = keyNumber(c.key());
             const long long times = RecordField::whole(*c, 0, 0, MAX);
             if (m && m != n && times > 0) t.chosen[m] = times;
         }

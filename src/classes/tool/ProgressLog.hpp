@@ -5,6 +5,7 @@
 // another type reads as empty (entry by entry), never as an exception.
 #include <cstddef>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "runtime/DisplayObject.hpp"
@@ -40,6 +41,8 @@ public:
     bool empty() const; // nothing counted and no time
 
     static bool inRange(int n) { return n >= LOW && n <= HIGH; }
+    // A record key "1" to "20" written plainly as its number; 0 for anything else.
+    static int keyNumber(const std::string& key);
     // One answer counted straight into a record: right when chosen is the
     // asked number. A record with nothing to count is left as it is.
     static void countInto(rt::Json& record, int asked, int chosen);
