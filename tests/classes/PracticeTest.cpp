@@ -121,6 +121,11 @@ TEST(Practice, AnswersMoveTheSpacingAndTodaysTallyOnlyWhileOn) {
     EXPECT_EQ(p.days(7)[0].wrong, 1);
     Practice::countInto(r, 7, 6);
     EXPECT_EQ(Practice::read(r).spacing(7).streak, 0);
+
+    // A later build's member of the field is kept.
+    Json later = record(nullptr, R"({"on":true,"goal":{"n":7}})");
+    Practice::countInto(later, 7, 7);
+    EXPECT_EQ(later[Practice::FIELD]["goal"], Json::parse(R"({"n":7})"));
 }
 
 TEST(Practice, KeepsTheLastSevenDays) {

@@ -95,7 +95,12 @@ void Practice::write(rt::Json& record) const {
                 counts[std::to_string(n)] = {{"right", d.right[n - LOW]}, {"wrong", d.wrong[n - LOW]}};
         days.push_back({{"day", d.day}, {"numbers", std::move(counts)}});
     }
-    record[FIELD] = {{"on", on_}, {"answers", clock_}, {"numbers", std::move(numbers)}, {"days", std::move(days)}};
+    rt::Json out = {{"on", on_}, {"answers", clock_}, {"numbers", std::move(numbers)}, {"days", std::move(days)}};
+    // What a later build adds to the field survives this one's saves.
+    if (const rt::Json* old = field(record))
+        for (auto it = old->begin(); it != old->end(); ++it)
+            if (!out.contains(it.key())) out[it.key()] = it.value();
+    record[FIELD] = std::move(out);
 }
 
 const Practice::Spacing& Practice::spacing(int n) const {

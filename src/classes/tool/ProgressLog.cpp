@@ -70,7 +70,7 @@ const rt::Json* member(const rt::Json* obj, const std::string& key) {
     return it == obj->end() ? nullptr : &*it;
 }
 
-bool isNumberKey(const std::string& k) { return numberKey(k) != 0; }
+bool isNumberKey(const std::string& k) { return ProgressLog::keyNumber(k) != 0; }
 bool isTallyMember(const std::string& k) { return k == "right" || k == "wrong" || k == "chosen"; }
 
 } // namespace
