@@ -37,7 +37,7 @@ void BM_AquariumTickAndDraw(benchmark::State& state) {
     std::string script = "wait 4000\ntap game_btn\nwait 1000\n";
     if (state.range(0) == 1) script += "tap tool_mc/goods_mc1\nwait 200\n";
     if (!w.play(state, script)) return;
-    if (auto* d = dynamic_cast<classes::waterGame::WaterGameMain*>(w.shell->driver())) d->onAddBossGold();
+    if (auto* d = dynamic_cast<classes::waterGame::WaterGameMain*>(w.shell->driver())) d->boss.onAddBossGold();
     w.measure(state);
 }
 BENCHMARK(BM_AquariumTickAndDraw)

@@ -31,7 +31,7 @@ TEST(WaterShop, ATotalEqualToTheGoldIsRefusedAndOneLessIsBought) {
     EXPECT_EQ(a.rec()["myGet1Arr"][0], 19);
     EXPECT_EQ(a.stored()["goldNum"], 5);
     EXPECT_EQ(a.stored()["myGet1Arr"][0], 19);
-    EXPECT_EQ(a.driver()->get1Arr[0], 19); // the owned copies follow the save
+    EXPECT_EQ(a.driver()->panel.getArr(1)[0], 19); // the owned copies follow the save
 }
 
 TEST(WaterShop, HoldingStepsOnceThenEveryTenthOfASecondAfterASecondAndStopsAtTheLimits) {
