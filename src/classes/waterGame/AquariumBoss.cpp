@@ -50,7 +50,7 @@ void AquariumBoss::onAddBoss() {
     if (!boss) return;
     _bossMc = boss;
     onListenBoss(*boss, true);
-    const int look = 2 + int(std::floor(rt::Runtime::current().random() + 0.5));
+    const int look = 2 + int(std::floor(d_.mainMc.runtime().random() + 0.5));
     d_.record.pushBossEntry(rt::Json{{"jumpNum", look}, {"inGroundNum", d_.record.bossTank()}});
     boss->onGetNum(look);
     boss->onAddBoosWait();
@@ -140,7 +140,7 @@ void AquariumBoss::onAddBossGold() {
     auto add = d_.gameMc->childAs<rt::Container>("addMc");
     if (!add) return;
     auto coin = std::dynamic_pointer_cast<GoldMain>(AddClipMain::sceneLoadHandler(
-        *add, "classes.waterGame.GoldMain", rt::Runtime::current().random() * 800 + 100, 0));
+        *add, "classes.waterGame.GoldMain", d_.mainMc.runtime().random() * 800 + 100, 0));
     d_.toSound.onMakeTipsSound("addGoodsSound");
     if (!coin) return;
     coin->on("getGold", this, &AquariumBoss::onGetBossGoldEvent);

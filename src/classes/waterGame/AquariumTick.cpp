@@ -72,7 +72,7 @@ void AquariumTick::onGameEvent(rt::Event*) {
     // 5. it starts waiting when its tank is on show
     if (noBoss && rec.bossTank() == d_.tank.groundNum() && !d_.boss.shown()) d_.boss.onAddBoss();
     // 6. bubbles, about one tick in thirty
-    auto& rt = rt::Runtime::current();
+    auto& rt = d_.mainMc.runtime();
     if (int(std::floor(rt.random() * 30)) == 0)
         if (add)
             if (auto b = std::dynamic_pointer_cast<BallMain>(tool::AddClipMain::sceneLoadHandler(

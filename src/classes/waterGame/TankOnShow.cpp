@@ -60,7 +60,7 @@ void TankOnShow::onAddBackGroundAllThings(int n) {
     auto add = d_.gameMc->childAs<rt::Container>("addMc");
     if (!add) throw std::runtime_error("asset \"waterGame\" has no addMc");
     auto& rec = d_.record;
-    auto& rt = rt::Runtime::current();
+    auto& rt = d_.mainMc.runtime();
     // Copies: the walk below must not hold references into the record.
     const rt::Json* fp = rec.groundArr(n, true);
     const rt::Json* gp = rec.groundArr(n, false);

@@ -130,7 +130,7 @@ int ToolPanel::kindOf(const rt::DisplayObject* tab) const {
 
 void ToolPanel::onToolOutClickEvent(rt::Event*) {
     d_.toSound.onMakeTipsSound("clickSound");
-    rt::Runtime::current().tweens().to(toolMc, rt::TweenProp::X, toolMc->x < 0 ? 10 : -415, 1.0, rt::Ease::QuadOut);
+    d_.mainMc.runtime().tweens().to(toolMc, rt::TweenProp::X, toolMc->x < 0 ? 10 : -415, 1.0, rt::Ease::QuadOut);
 }
 
 void ToolPanel::onKindsClickEvent(rt::Event* e) {
