@@ -52,7 +52,7 @@ inline constexpr std::array kGameSoundNames = {
     std::string_view{"right3"},
     std::string_view{"right4"},
 
-    // Number words: 1 to 10 and 20 followed by "sound"; 11 to 19 are spoken as ten and a unit.
+    // Number words: 1 to 20 followed by "sound", one word each.
     std::string_view{"1sound"},
     std::string_view{"2sound"},
     std::string_view{"3sound"},
@@ -63,6 +63,15 @@ inline constexpr std::array kGameSoundNames = {
     std::string_view{"8sound"},
     std::string_view{"9sound"},
     std::string_view{"10sound"},
+    std::string_view{"11sound"},
+    std::string_view{"12sound"},
+    std::string_view{"13sound"},
+    std::string_view{"14sound"},
+    std::string_view{"15sound"},
+    std::string_view{"16sound"},
+    std::string_view{"17sound"},
+    std::string_view{"18sound"},
+    std::string_view{"19sound"},
     std::string_view{"20sound"},
 
     // Test game instructions.

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Dsp.hpp"
 #include "assets/SoundNames.hpp"
 
 namespace fs = std::filesystem;
@@ -99,6 +100,19 @@ double activeLevelDb(const Pcm& p)
             }
         }
     return n ? 10 * std::log10(sum / double(n)) : -120;
+}
+
+// The cookers' own meter, on the samples as the game reads them.
+double lufsOf(const Pcm& p)
+{
+    audio::Buffer b;
+    b.rate = p.rate;
+    b.channels = p.channels;
+    b.samples.resize(p.frames() * p.ch.size());
+    for (std::size_t f = 0; f < p.frames(); ++f)
+        for (std::size_t c = 0; c < p.ch.size(); ++c)
+            b.samples[f * p.ch.size() + c] = float(p.ch[c][f]);
+    return audio::integratedLufs(b);
 }
 
 struct Cooked {
@@ -230,13 +244,27 @@ TEST_F(CookedSounds, SpeechStartsAtOnceAndEndsCleanly)
 
 TEST_F(CookedSounds, SpeechLinesShareOneLoudness)
 {
-    double median = medianSpeechDb();
+    // As a loudness meter hears them: each within 1 LU of the middle line,
+    // so no two lines are more than 2 LU apart.
+    std::vector<double> v;
+    for (const auto* c : ofKind("speech"))
+        v.push_back(lufsOf(c->pcm));
+    ASSERT_FALSE(v.empty());
+    std::sort(v.begin(), v.end());
+    const double median = v[v.size() / 2];
     EXPECT_GT(median, -24);
     EXPECT_LT(median, -14);
     for (const auto* c : ofKind("speech")) {
-        double level = activeLevelDb(c->pcm);
-        EXPECT_NEAR(level, median, 1.0) << c->name << " is at " << level << " dB, most lines at " << median;
+        double level = lufsOf(c->pcm);
+        EXPECT_NEAR(level, median, 1.0) << c->name << " is at " << level << " LUFS, most lines at " << median;
     }
+}
+
+TEST_F(CookedSounds, EverySpokenLineIsOverInUnderFourSeconds)
+{
+    // A child of four stops listening before a longer line ends.
+    for (const auto* c : ofKind("speech"))
+        EXPECT_LT(c->durationMs, 4000) << c->name;
 }
 
 TEST_F(CookedSounds, MusicLoopsSeamlessly)
@@ -297,6 +325,7 @@ TEST_F(CookedSounds, SoundListInDocsIsTrue)
     std::ifstream md(kSourceRoot / "docs" / "sounds.md");
     ASSERT_TRUE(md) << "no docs/sounds.md";
     std::map<std::string, std::pair<std::string, long>> rows; // name -> text, ms
+    std::map<std::string, double> loudness;                    // name -> LUFS
     std::string line;
     while (std::getline(md, line)) {
         if (line.rfind("| `", 0) != 0)
@@ -314,9 +343,10 @@ TEST_F(CookedSounds, SoundListInDocsIsTrue)
                 cell += line[i];
             }
         }
-        ASSERT_EQ(cells.size(), 3u) << line;
+        ASSERT_EQ(cells.size(), 4u) << line;
         std::string name = cells[0].substr(1, cells[0].size() - 2);
         rows[name] = {cells[1], std::stol(cells[2])};
+        loudness[name] = std::stod(cells[3]);
     }
     std::map<std::string, std::string> words;
     {
@@ -337,6 +367,7 @@ TEST_F(CookedSounds, SoundListInDocsIsTrue)
         ASSERT_NE(it, rows.end()) << n << " is missing from docs/sounds.md";
         // One trim window of slack, for a build whose rounding differs in the last bit.
         EXPECT_NEAR(it->second.second, c.durationMs, 5) << n << ": docs/sounds.md gives another duration";
+        EXPECT_NEAR(loudness[n], lufsOf(c.pcm), 0.1) << n << ": docs/sounds.md gives another loudness";
         if (c.kind == "speech") {
             EXPECT_EQ(it->second.first, words[n]) << n << ": docs/sounds.md gives other words";
         }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <numeric>
 #include <stdexcept>
+#include <vector>
 
 namespace audio {
 
@@ -129,6 +130,81 @@ double gatedRmsDb(const Buffer& b)
         return -std::numeric_limits<double>::infinity();
     double rel = meanAbove(std::max(absGate, m * std::pow(10.0, -20.0 / 10)));
     return 10 * std::log10(rel);
+}
+
+namespace {
+
+struct Biquad {
+    double b0, b1, b2, a1, a2;
+};
+
+// The two K-weighting stages (a +4 dB shelf above about 1.7 kHz, a high
+// pass near 38 Hz), designed for the buffer's own rate.
+std::vector<Biquad> kWeighting(int rate)
+{
+    std::vector<Biquad> st;
+    {
+        const double f0 = 1681.974450955533, g = 3.999843853973347, q = 0.7071752369554196;
+        const double k = std::tan(M_PI * f0 / rate), vh = std::pow(10.0, g / 20), vb = std::pow(vh, 0.4996667741545416);
+        const double a0 = 1 + k / q + k * k;
+        st.push_back({(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
+                      2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0});
+    }
+    {
+        const double f0 = 38.13547087602444, q = 0.5003270373238773;
+        const double k = std::tan(M_PI * f0 / rate), a0 = 1 + k / q + k * k;
+        st.push_back({1, -2, 1, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0});
+    }
+    return st;
+}
+
+} // namespace
+
+double integratedLufs(const Buffer& b)
+{
+    const std::size_t frames = b.frames();
+    if (frames == 0)
+        return -std::numeric_limits<double>::infinity();
+    // Squared K-weighted samples, summed over channels.
+    std::vector<double> sq(frames, 0.0);
+    const auto stages = kWeighting(b.rate);
+    for (int c = 0; c < b.channels; ++c) {
+        std::vector<double> x(frames);
+        for (std::size_t f = 0; f < frames; ++f)
+            x[f] = b.samples[f * b.channels + c];
+        for (const auto& k : stages) {
+            double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+            for (double& v : x) {
+                double y = k.b0 * v + k.b1 * x1 + k.b2 * x2 - k.a1 * y1 - k.a2 * y2;
+                x2 = x1; x1 = v; y2 = y1; y1 = y;
+                v = y;
+            }
+        }
+        for (std::size_t f = 0; f < frames; ++f)
+            sq[f] += x[f] * x[f];
+    }
+    const std::size_t block = std::min(frames, std::size_t(b.rate * 0.4));
+    const std::size_t hop = std::max<std::size_t>(1, block / 4);
+    std::vector<double> powers;
+    for (std::size_t f = 0; f + block <= frames; f += hop) {
+        double sum = 0;
+        for (std::size_t i = f; i < f + block; ++i)
+            sum += sq[i];
+        powers.push_back(sum / double(block));
+    }
+    auto lufs = [](double p) { return -0.691 + 10 * std::log10(p); };
+    auto meanAbove = [&](double gate) {
+        double sum = 0;
+        std::size_t n = 0;
+        for (double p : powers)
+            if (p > 0 && lufs(p) > gate) { sum += p; ++n; }
+        return n ? sum / double(n) : 0.0;
+    };
+    double m = meanAbove(-70);
+    if (m <= 0)
+        return -std::numeric_limits<double>::infinity();
+    double rel = meanAbove(std::max(-70.0, lufs(m) - 10));
+    return lufs(rel);
 }
 
 double peakDb(const Buffer& b)

@@ -22,6 +22,13 @@ void highpass(Buffer& b, double cutoffHz);
 // and breath do not pull a short line's level down. In dBFS; -inf for silence.
 double gatedRmsDb(const Buffer& b);
 
+// Integrated loudness in LUFS as broadcast meters give it: K-weighted mean
+// square per channel, summed over channels, in 400 ms blocks (75 % overlap)
+// gated at -70 LUFS and then 10 LU under the mean of the rest. A sound
+// shorter than a block is measured as one block of its own length.
+// -inf for silence.
+double integratedLufs(const Buffer& b);
+
 // Highest absolute sample, in dBFS.
 double peakDb(const Buffer& b);
 

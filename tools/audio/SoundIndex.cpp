@@ -8,6 +8,7 @@
 // effect and TEXT is the spoken words or what the sound is.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Dsp.hpp"
 #include "Tool.hpp"
 #include "Wav.hpp"
 
@@ -23,6 +25,7 @@ namespace {
 struct Entry {
     std::string name, kind, text, source;
     long durationMs = 0;
+    double lufs = 0;
 };
 
 std::string mdEscape(const std::string& s)
@@ -80,9 +83,11 @@ int run(int argc, char** argv)
                 throw std::runtime_error(where + ": kind '" + cols[1] + "' is not speech, music or effect");
             if (auto it = entries.find(cols[0]); it != entries.end())
                 throw std::runtime_error(where + ": sound '" + cols[0] + "' is also made by " + it->second.source);
-            Entry e{cols[0], cols[1], cols[2], where, 0};
+            Entry e{cols[0], cols[1], cols[2], where, 0, 0};
             auto info = audio::probeWav(soundsDir + "/" + e.name + ".wav");
             e.durationMs = std::lround(double(info.frames) * 1000.0 / info.rate);
+            if (!markdown.empty())
+                e.lufs = audio::integratedLufs(audio::readWav(soundsDir + "/" + e.name + ".wav"));
             entries[e.name] = e;
         }
     }
@@ -105,15 +110,20 @@ int run(int argc, char** argv)
               "folder's `sounds/`, with `sounds/index.tsv` for the asset loader: one row per\n"
               "sound, sorted by name, with name, file, duration in ms and kind (speech, music\n"
               "or effect) separated by tabs; a line starting with `#` is a comment. Music is\n"
-              "stereo and loops seamlessly; speech and effects are mono.\n";
+              "stereo and loops seamlessly; speech and effects are mono. Loudness is the\n"
+              "integrated loudness of the cooked file (K-weighted, gated, in LUFS); the\n"
+              "speech cooker brings every spoken line to the same loudness.\n";
         for (const char* kind : {"speech", "music", "effect"}) {
             std::string k = kind;
             md << "\n## " << (k == "speech" ? "Spoken lines" : k == "music" ? "Music" : "Effects") << "\n\n";
-            md << (k == "speech" ? "| name | words | duration |\n" : "| name | what it is | duration |\n");
-            md << "|---|---|---:|\n";
+            md << (k == "speech" ? "| name | words | duration | loudness |\n" : "| name | what it is | duration | loudness |\n");
+            md << "|---|---|---:|---:|\n";
             for (const auto& [name, e] : entries)
-                if (e.kind == k)
-                    md << "| `" << name << "` | " << mdEscape(e.text) << " | " << e.durationMs << " ms |\n";
+                if (e.kind == k) {
+                    char lufs[32];
+                    std::snprintf(lufs, sizeof lufs, "%.1f LUFS", e.lufs);
+                    md << "| `" << name << "` | " << mdEscape(e.text) << " | " << e.durationMs << " ms | " << lufs << " |\n";
+                }
         }
         writeText(markdown, md.str());
     }

@@ -39,8 +39,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One loudness for every line; speech peaks sit about 11 dB above this.
-constexpr double kTargetDb = -18.0;
+// One loudness for every line, as a meter hears it; peaks sit about 10 dB above.
+constexpr double kTargetLufs = -19.5;
 constexpr double kCeiling = 0.89;   // -1 dBFS
 constexpr int kRate = 44100;
 
@@ -143,8 +143,8 @@ audio::Buffer cook(audio::Buffer raw)
     b = audio::resample(b, kRate);
     // Normalise, limit, and correct once for what the limiter took off.
     for (int pass = 0; pass < 2; ++pass) {
-        double level = audio::gatedRmsDb(b);
-        audio::applyGain(b, audio::dbToGain(kTargetDb - level));
+        double level = audio::integratedLufs(b);
+        audio::applyGain(b, audio::dbToGain(kTargetLufs - level));
         audio::limit(b, kCeiling, 0.003, false);
     }
     return b;

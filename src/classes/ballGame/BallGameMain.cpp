@@ -288,9 +288,9 @@ std::vector<assets::Need> BallGameMain::assetNeeds() {
     n.push_back(Need::child("ballGame.que1", "mc").onFrame(2).clip().frames(36).atLeast());
     n.push_back(Need::child("ballGame.que1", "mc/num_mc").onFrame(2).clip().frames(40).atLeast());
     for (const char* s : {"queSound1-1", "queSound1-2", "wrongSound1", "doSound3-1", "right1", "right2", "right3", "right4",
-                          "1sound", "2sound", "3sound", "4sound", "5sound", "6sound", "7sound", "8sound", "9sound", "10sound",
-                          "20sound", "clickSound"})
+                          "clickSound"})
         n.push_back(Need::sound(s));
+    for (int v = 1; v <= 20; ++v) n.push_back(Need::sound(std::to_string(v) + "sound"));
     return n;
 }
 

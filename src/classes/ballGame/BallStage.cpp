@@ -45,8 +45,7 @@ std::vector<assets::Need> BallStage::sharedNeeds(int frame) {
         Need::child("ballGame", "queNum_mc").onFrame(frame).clip(),
         Need::child("ballGame", "queMc").onFrame(frame).clip(),
     };
-    for (int v = 1; v <= 10; ++v) n.push_back(Need::sound(std::to_string(v) + "sound"));
-    n.push_back(Need::sound("20sound"));
+    for (int v = 1; v <= 20; ++v) n.push_back(Need::sound(std::to_string(v) + "sound"));
     for (int k = 1; k <= 4; ++k) n.push_back(Need::sound("right" + std::to_string(k)));
     return n;
 }
@@ -80,11 +79,9 @@ int BallStage::onDrawLook() const {
 void BallStage::onShowLook(rt::MovieClip& item) const { item.gotoAndStop(onDrawLook()); }
 
 std::vector<std::string> BallStage::spokenNumber(int v) {
-    auto one = [](int n) { return std::to_string(n) + "sound"; };
-    if (v <= 10) return {one(v)};
+    // A group frame (21-40) shows the number v - 20; every number 1-20 is one word.
     const int n = v > 20 ? v - 20 : v;
-    if (n <= 10 || n == 20) return {one(n)};
-    return {one(10), one(n - 10)};
+    return {std::to_string(n) + "sound"};
 }
 
 bool BallStage::speaking() const {

@@ -2,7 +2,10 @@
 #include "classes/ballGame/BallStage.hpp"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <set>
 
 #include "BallStageFixture.hpp"
 
@@ -11,13 +14,26 @@ namespace {
 using classes::ballGame::BallStage;
 using ballfx::joined;
 
-TEST(BallStageWords, NumbersAreSpokenAsOneOrTwoWords) {
+TEST(BallStageWords, EveryNumberIsOneWordAndAGroupSaysItsCount) {
+    // Numerals 1-20, then group frames 21-40 that show 1-20.
     const std::map<int, std::string> cases = {
-        {1, "1sound"},           {7, "7sound"},           {10, "10sound"},         {11, "10sound 1sound"},
-        {17, "10sound 7sound"},  {19, "10sound 9sound"},  {20, "20sound"},         {21, "1sound"},
-        {30, "10sound"},         {34, "10sound 4sound"},  {40, "20sound"},
+        {1, "1sound"},   {9, "9sound"},   {10, "10sound"}, {11, "11sound"}, {14, "14sound"}, {19, "19sound"},
+        {20, "20sound"}, {21, "1sound"},  {31, "11sound"}, {37, "17sound"}, {40, "20sound"},
     };
     for (const auto& [v, words] : cases) EXPECT_EQ(joined(BallStage::spokenNumber(v)), words) << v;
+}
+
+TEST(BallStageWords, EverySpokenNumberIsACookedSound) {
+    std::set<std::string> cooked;
+    std::ifstream index(std::filesystem::path(NP_ASSET_DIR) / "sounds" / "index.tsv");
+    ASSERT_TRUE(index) << "no cooked sound index; build the target np_sounds";
+    for (std::string line; std::getline(index, line);)
+        if (!line.empty() && line[0] != '#') cooked.insert(line.substr(0, line.find('\t')));
+    for (int v = 1; v <= 40; ++v) {
+        const auto words = BallStage::spokenNumber(v);
+        ASSERT_EQ(words.size(), 1u) << v << " is said in " << words.size() << " sounds";
+        EXPECT_TRUE(cooked.count(words[0])) << v << " is said with " << words[0] << ", which is not cooked";
+    }
 }
 
 TEST(BallStageLooks, TheListHoldsEveryShapeInEveryColour) {
@@ -157,7 +173,7 @@ TEST_F(BallStageMachinery, TheNextButtonGoesOnOnceAndOnlyWhileOffered) {
     EXPECT_EQ(stage.steps, 0);
     w.tap("queMc/mc1");
     w.quiet();
-    EXPECT_EQ(joined(w.sounds()), "10sound 7sound");
+    EXPECT_EQ(joined(w.sounds()), "17sound");
     EXPECT_EQ(host.nextBtns, 1);
     EXPECT_TRUE(w.at("next_btn")->visible);
     EXPECT_TRUE(w.clip("next_btn/star_mc")->isPlaying());

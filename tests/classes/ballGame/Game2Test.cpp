@@ -81,7 +81,7 @@ TEST_F(Stage2, EitherTapOrderMakesAPairWithItsOwnSounds) {
     EXPECT_EQ(w.clip(downFor(1) + "/num_mc")->filters().size(), 1u) << "the chosen group glows";
     w.tap(up(1));
     const int n1 = numeral(1);
-    const std::string first = n1 == 20 ? "20sound" : "10sound " + std::to_string(n1 - 10) + "sound";
+    const std::string first = std::to_string(n1) + "sound";
     w.quiet();
     EXPECT_EQ(heard(), first + " praise");
     EXPECT_EQ(lines(), 1u);
@@ -166,8 +166,8 @@ TEST_F(Stage2, TheThirdWrongTryRedrawsEveryPairOneByOne) {
         if (seen.back() != lines()) seen.push_back(lines());
     }
     EXPECT_EQ(seen, (std::vector<size_t>{2, 1, 2, 3, 4}));
-    std::string expect = std::string("10sound ") + std::to_string(numeral(3) - 10) + "sound doSound2";
-    for (int i = 1; i <= 4; ++i) expect += std::string(" 10sound ") + std::to_string(numeral(i) - 10) + "sound";
+    std::string expect = std::to_string(numeral(3)) + "sound doSound2";
+    for (int i = 1; i <= 4; ++i) expect += " " + std::to_string(numeral(i)) + "sound";
     EXPECT_EQ(heard(), expect);
     EXPECT_EQ(host.nextBtns, 1);
     EXPECT_EQ(host.ends, 0);

@@ -35,9 +35,7 @@ protected:
         return 0;
     }
     std::string heard() { return praiseAsWord(w.spoken()); }
-    static std::string say(int n) {
-        return n <= 10 || n == 20 ? std::to_string(n) + "sound" : "10sound " + std::to_string(n - 10) + "sound";
-    }
+    static std::string say(int n) { return std::to_string(n) + "sound"; }
 };
 
 TEST_F(Stage3, EachQuestionAsksItsOwnWayAndAcceptsOnlyTheRightBall) {

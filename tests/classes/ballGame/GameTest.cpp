@@ -93,10 +93,10 @@ TEST(BallStage1, SpreadBallsForTheSmallRangesAndOneGroupForTheBigOnes) {
 TEST(BallStage1, SpokenNumbersForNumeralsAndGroups) {
     EXPECT_EQ(spoken(7), (std::vector<std::string>{"7sound"}));
     EXPECT_EQ(spoken(10), (std::vector<std::string>{"10sound"}));
-    EXPECT_EQ(spoken(17), (std::vector<std::string>{"10sound", "7sound"}));
+    EXPECT_EQ(spoken(17), (std::vector<std::string>{"17sound"}));
     EXPECT_EQ(spoken(20), (std::vector<std::string>{"20sound"}));
     EXPECT_EQ(spoken(27), (std::vector<std::string>{"7sound"}));
-    EXPECT_EQ(spoken(33), (std::vector<std::string>{"10sound", "3sound"}));
+    EXPECT_EQ(spoken(33), (std::vector<std::string>{"13sound"}));
     EXPECT_EQ(spoken(40), (std::vector<std::string>{"20sound"}));
 }
 

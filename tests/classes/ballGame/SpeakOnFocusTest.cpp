@@ -27,11 +27,11 @@ const std::string kGlow = " filters == glow 0x00FF00 1 16 16 8 8";
 
 const Case kCases[] = {
     {"the button landed on", true, 6, "key right\nwait 2000", {"7sound"}},
-    {"a number of two words", true, 11, "key right\nwait 2500", {"10sound", "2sound"}},
+    {"a teen number is one word", true, 11, "key right\nwait 2500", {"12sound"}},
     {"each move speaks anew", true, 6, "key right\nwait 2000\nkey right\nwait 2000\nkey left\nwait 2000",
      {"7sound", "8sound", "7sound"}},
-    {"cut short by the next move", true, 11, "key right\nkey right\nwait 2500", {"10sound", "10sound", "3sound"}},
-    {"cut short by Back", true, 11, "key right\nkey back\nwait 2500", {"10sound"}},
+    {"cut short by the next move", true, 11, "key right\nkey right\nwait 2500", {"12sound", "13sound"}},
+    {"cut short by Back", true, 11, "key right\nkey back\nwait 2500", {"12sound"}},
     {"no numeral on the back button", true, 6, "key up\nwait 1500", {}},
     {"Enter moves nothing and the stage speaks for itself", true, 6, "key enter\nwait 3000", {"6sound"}},
     {"off: as before", false, 11, "key right\nwait 2500\nkey right\nkey up\nkey down\nwait 2500", {}},
@@ -84,9 +84,14 @@ TEST(SpeakOnFocus, TheGameStartingToSpeakStopsTheNumber) {
     w.startBall(11);
     toInput(w);
     w.newSounds();
-    w.run("key right\ntap ballGame/word_mc\nwait 4000");
+    const size_t before = w.audio->playingCount();
+    w.run("key right");
+    ASSERT_EQ(w.audio->playingCount(), before + 1);
+    w.run("tap ballGame/word_mc\nticks 1");
+    EXPECT_EQ(w.audio->playingCount(), before + 1) << "twelve still sounds under the question";
+    w.run("wait 4000");
     const auto heard = w.newSounds();
-    EXPECT_EQ(numberWords(heard), std::vector<std::string>{"10sound"}) << "twelve cut after its ten";
+    EXPECT_EQ(numberWords(heard), std::vector<std::string>{"12sound"});
     EXPECT_NE(std::find(heard.begin(), heard.end(), "queSound1-2"), heard.end());
 }
 
