@@ -20,12 +20,17 @@ ParentsMain::ParentsMain(Shell& shell, std::shared_ptr<rt::MovieClip> screen) : 
     auto back = gameMc->childByName("back_btn");
     back->buttonMode = true;
     back->on(rt::ev::CLICK, this, &ParentsMain::onBackClickEvent);
+    if (auto sw = gameMc->childByName("practice_btn")) {
+        sw->buttonMode = true;
+        sw->on(rt::ev::CLICK, this, &ParentsMain::onPracticeClickEvent);
+    }
     const ProgressLog log = ProgressLog::read(mainMc.record());
     onShowNumbers(log);
     onShowPairs(log);
     onShowPlot(quizPlot(mainMc.record()));
     // This run's seconds count too, saved or not yet.
     text("played_txt", "Time played: " + timeText(log.secondsPlayed() + mainMc.unsavedSeconds()));
+    onShowPractice();
 }
 
 ParentsMain::~ParentsMain() = default;
@@ -226,17 +231,69 @@ void ParentsMain::onShowPlot(const QuizPlot& p) {
     }
 }
 
+std::string ParentsMain::daysText(const std::vector<tool::Practice::DayTally>& days, size_t most) {
+    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::string out;
+    for (size_t i = days.size() > most ? days.size() - most : 0; i < days.size(); ++i) {
+        const auto& d = days[i];
+        Day day;
+        const std::string when = parseDay(d.day, day) ? std::to_string(day.d) + " " + months[day.m - 1] : d.day;
+        if (!out.empty()) out += "   \u00b7   ";
+        out += when + ": " + std::to_string(d.right) + " of " + std::to_string(d.right + d.wrong);
+    }
+    return out;
+}
+
+void ParentsMain::onShowPractice() {
+    const tool::Practice p = tool::Practice::read(mainMc.record());
+    if (auto sw = gameMc->childAs<rt::MovieClip>("practice_btn")) sw->gotoAndStop(p.on() ? 2 : 1);
+    auto panel = gameMc->childAs<rt::MovieClip>("practice_mc");
+    if (!panel) return;
+    panel->visible = p.on();
+    if (auto plot = gameMc->childByName("plot_mc")) plot->visible = !p.on();
+    const auto nums = p.practised(PRACTISED);
+    for (size_t i = 0; i < PRACTISED; ++i) {
+        const std::string k = std::to_string(i + 1);
+        const bool row = i < nums.size();
+        std::string days;
+        if (row) {
+            days = daysText(p.days(nums[i]));
+            if (days.empty()) days = "not asked since practice began";
+        }
+        text("practice_mc/practiceNum_txt" + k, row ? std::to_string(nums[i]) : "");
+        text("practice_mc/practiceDays_txt" + k, days);
+    }
+    text("practice_mc/practiceEmpty_txt",
+         nums.empty() ? "Nothing hard to practise yet.\nNumbers the child often gets wrong or mixes up will show here." : "");
+}
+
+void ParentsMain::onPracticeClickEvent(rt::Event*) {
+    toSound.onMakeTipsSound("clickSound");
+    tool::Practice::setOn(mainMc.record(), !tool::Practice::isOn(mainMc.record()));
+    mainMc.onSaveMessage("test");
+    mainMc.onLoadMessage("test");
+    onShowPractice();
+}
+
 void ParentsMain::onBackClickEvent(rt::Event*) {
     gameMc->childByName("back_btn")->off(rt::ev::CLICK, this, &ParentsMain::onBackClickEvent);
     gameMc->dispatch("backLobby"); // the shell clicks and builds the home menu
 }
 
-void ParentsMain::onLeave() { gameMc->childByName("back_btn")->off(rt::ev::CLICK, this, &ParentsMain::onBackClickEvent); }
+void ParentsMain::onLeave() {
+    gameMc->childByName("back_btn")->off(rt::ev::CLICK, this, &ParentsMain::onBackClickEvent);
+    if (auto sw = gameMc->childByName("practice_btn")) sw->off(rt::ev::CLICK, this, &ParentsMain::onPracticeClickEvent);
+}
 
-// One control: the arrows keep the focus on it, Enter goes back.
+// Two controls: Right and Left move between back and the practice switch;
+// Enter on back goes back, on the switch flips it.
 FocusMap ParentsMain::keyRows() {
-    auto back = controlAt([this] { return gameMc.get(); }, "back_btn");
+    auto root = [this] { return gameMc.get(); };
+    auto back = controlAt(root, "back_btn"), sw = controlAt(root, "practice_btn");
     FocusMap rows;
+    rows.push_back(moveRow(back, rt::key::RIGHT, sw));
+    rows.push_back(moveRow(sw, rt::key::LEFT, back));
+    rows.push_back(actRow(sw, rt::key::ENTER, [this](rt::DisplayObject&) { onPracticeClickEvent(); }));
     rows.push_back(actRow(back, rt::key::ENTER, [this](rt::DisplayObject&) { onBackClickEvent(); }).ending());
     return rows;
 }
@@ -247,7 +304,12 @@ std::vector<assets::Need> ParentsMain::assetNeeds() {
     using assets::Need;
     const std::string S = "parentsView";
     std::vector<Need> n = {Need::asset(S).clip(), Need::child(S, "back_btn"), Need::child(S, "plot_mc").clip(),
-                           Need::sound("clickSound")};
+                           Need::sound("clickSound"), Need::child(S, "practice_btn").clip().frames(2),
+                           Need::child(S, "practice_mc").clip()};
+    for (size_t i = 1; i <= PRACTISED; ++i)
+        for (const char* t : {"practiceNum_txt", "practiceDays_txt"})
+            n.push_back(Need::child(S, "practice_mc/" + std::string(t) + std::to_string(i)).textField());
+    n.push_back(Need::child(S, "practice_mc/practiceEmpty_txt").textField());
     for (const char* t : {"played_txt", "pairsEmpty_txt", "plotTop_txt", "plotZero_txt", "plotFirst_txt", "plotLast_txt",
                           "plotEmpty_txt"})
         n.push_back(Need::child(S, t).textField());

@@ -11,7 +11,9 @@
 #include "assets/Contract.hpp"
 #include "classes/GameDriver.hpp"
 #include "classes/Shell.hpp"
+#include "classes/tool/Practice.hpp"
 #include "classes/tool/ProgressLog.hpp"
+#include "classes/tool/SoundsHandler.hpp"
 #include "runtime/MovieClip.hpp"
 
 namespace classes::parents {
@@ -41,6 +43,12 @@ public:
     static QuizPlot quizPlot(const rt::Json& record, size_t days = PLOT_DAYS);
 
     void onBackClickEvent(rt::Event* e = nullptr);
+    // The practice switch: flips it in the record and saves at once.
+    void onPracticeClickEvent(rt::Event* e = nullptr);
+    static constexpr size_t PRACTISED = 5; // rows of numbers being practised
+    static constexpr size_t PRACTICE_DAYS = 4; // days shown on a row, the newest last
+    // "5 Mar 1 of 3  ·  7 Mar 3 of 3": a number's right answers day by day.
+    static std::string daysText(const std::vector<tool::Practice::DayTally>& days, size_t most = PRACTICE_DAYS);
     FocusMap keyRows() override;
     rt::DisplayObject* firstControl() override;
     void onLeave() override;
@@ -53,6 +61,8 @@ private:
     void onShowNumbers(const tool::ProgressLog& log);
     void onShowPairs(const tool::ProgressLog& log);
     void onShowPlot(const QuizPlot& plot);
+    void onShowPractice();
+    tool::SoundsHandler toSound;
     void text(const std::string& path, const std::string& t);
 };
 

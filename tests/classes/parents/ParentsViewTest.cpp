@@ -144,3 +144,71 @@ expect plotEmpty_txt text contains No quiz played yet
 }
 
 } // namespace
+
+namespace {
+
+TEST(ParentsPractice, ARowReadsTheLastDaysNewestLast) {
+    using D = classes::tool::Practice::DayTally;
+    const std::vector<D> days = {{"2026-3-1", 0, 2}, {"2026-3-2", 1, 2}, {"2026-3-4", 2, 1}, {"2026-3-6", 3, 1}, {"2026-3-7", 4, 0}};
+    EXPECT_EQ(ParentsMain::daysText(days), "2 Mar: 1 of 3   \u00b7   4 Mar: 2 of 3   \u00b7   6 Mar: 3 of 4   \u00b7   7 Mar: 4 of 4");
+    EXPECT_EQ(ParentsMain::daysText({{"someday", 1, 0}}), "someday: 1 of 1") << "a day not written as a date shows as it is";
+    EXPECT_EQ(ParentsMain::daysText({}), "");
+}
+
+// The switch is off and absent at first; a tap turns it on, saves it and
+// shows what is practised over the plot (7 often wrong, 9 half the time, 8
+// given for 7 three times; 6 was given for 9 but never asked itself); a new run reads it back, and a
+// tap turns it off again.
+TEST(ParentsPractice, TheSwitchIsSavedAndReadBack) {
+    const auto dir = world::tempDir("practice");
+    {
+        world::GameWorld w{{2026, 3, 7}, dir, NP_ASSET_DIR};
+        w.run("wait 4000");
+        w.main->record()["progressLog"] = rt::Json::parse(
+            R"({"numbers":{"7":{"right":1,"wrong":3,"chosen":{"8":3}},"8":{"right":5,"wrong":0},"9":{"right":2,"wrong":2,"chosen":{"6":2}}}})");
+        w.main->record()["practice"] =
+            rt::Json::parse(R"({"days":[{"day":"2026-3-5","numbers":{"7":{"right":1,"wrong":2}}},{"day":"2026-3-7","numbers":{"7":{"right":3,"wrong":1}}}]})");
+        w.main->onOpenGame("parentsView");
+        ASSERT_TRUE(w.main->game("parentsView"));
+        ASSERT_TRUE(w.run(R"(
+expect practice_btn currentFrame == 1
+expect practice_mc visible == false
+expect plot_mc visible == true
+tap practice_btn
+expect practice_btn currentFrame == 2
+expect practice_mc visible == true
+expect plot_mc visible == false
+expect-record /practice/on == true
+expect practice_mc/practiceNum_txt1 text == "7"
+expect practice_mc/practiceDays_txt1 text == "5 Mar: 1 of 3   ·   7 Mar: 3 of 4"
+expect practice_mc/practiceNum_txt2 text == "9"
+expect practice_mc/practiceDays_txt2 text == "not asked since practice began"
+expect practice_mc/practiceNum_txt3 text == "8"
+expect practice_mc/practiceNum_txt4 text == ""
+expect practice_mc/practiceDays_txt4 text == ""
+expect practice_mc/practiceEmpty_txt text == ""
+)")) << w.err.str();
+    }
+    world::GameWorld w{{2026, 3, 8}, dir, NP_ASSET_DIR};
+    w.run("wait 4000");
+    EXPECT_TRUE(classes::tool::Practice::isOn(w.main->record()));
+    w.main->onOpenGame("parentsView");
+    ASSERT_TRUE(w.run("expect practice_btn currentFrame == 2\nkey right\nkey enter\nexpect practice_btn currentFrame == 1\n"
+                      "expect practice_mc visible == false\nexpect-record /practice/on == false"))
+        << w.err.str();
+    EXPECT_EQ(w.main->record()["practice"]["days"].size(), 2u) << "the days stay while the switch is off";
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ParentsPractice, NothingHardYetSaysSo) {
+    world::GameWorld w{{2026, 3, 7}, {}, NP_ASSET_DIR};
+    w.run("wait 4000");
+    w.main->record()["progressLog"] = rt::Json::parse(R"({"numbers":{"8":{"right":5,"wrong":0}}})");
+    classes::tool::Practice::setOn(w.main->record(), true);
+    w.main->onOpenGame("parentsView");
+    ASSERT_TRUE(w.run("expect practice_mc visible == true\nexpect practice_mc/practiceNum_txt1 text == \"\"\n"
+                      "expect practice_mc/practiceEmpty_txt text contains Nothing hard to practise yet"))
+        << w.err.str();
+}
+
+} // namespace
