@@ -350,8 +350,9 @@ fs::path findAssetDir(const std::string& explicitDir, const std::vector<std::str
     }
     if (dir.empty()) {
         // The build tree keeps them next to the executable; an installed
-        // game at ../share/numberpond/assets from its own folder.
-        fs::path installed = executableDir().parent_path() / "share" / "numberpond" / "assets";
+        // game (bin/ or games/) at ../share/games/numberpond/assets from its
+        // own folder, apart from share/numberpond, the child's record.
+        fs::path installed = executableDir().parent_path() / "share" / "games" / "numberpond" / "assets";
         std::error_code ec;
         dir = executableDir() / "assets";
         how = "next to the executable";

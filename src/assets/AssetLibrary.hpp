@@ -68,7 +68,7 @@ LoadReport loadAssets(const fs::path& dir, rt::Library& lib, rt::Audio* audio = 
 // Where the asset folder is, in this order: `explicitDir` when not empty,
 // `--assets DIR` (or `--assets=DIR`) in `args`, the environment variable
 // NUMBERPOND_ASSETS, the folder "assets" next to the executable, else the
-// installed one at ../share/numberpond/assets from the executable. Throws
+// installed one at ../share/games/numberpond/assets from the executable. Throws
 // AssetError when the folder chosen does not exist, saying how it was chosen.
 fs::path findAssetDir(const std::string& explicitDir = "", const std::vector<std::string>& args = {});
 

@@ -1,0 +1,31 @@
+# cmake -DMANIFEST=install_manifest.txt -P uninstall.cmake: removes each
+# file listed, then the folders of the game's own that are left empty.
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "nothing to uninstall: ${MANIFEST} is not there (install first)")
+endif()
+file(STRINGS "${MANIFEST}" _files)
+set(_dirs)
+foreach(_f ${_files})
+  if(IS_SYMLINK "${_f}" OR EXISTS "${_f}")
+    file(REMOVE "${_f}")
+    message(STATUS "removed ${_f}")
+  endif()
+  get_filename_component(_d "${_f}" DIRECTORY)
+  list(APPEND _dirs "${_d}")
+endforeach()
+# Only the game's own folders, deepest first; shared ones (bin, icons,
+# applications) stay even when empty.
+list(REMOVE_DUPLICATES _dirs)
+list(SORT _dirs)
+list(REVERSE _dirs)
+foreach(_d ${_dirs})
+  while(_d MATCHES "/share/(games/numberpond|doc/numberpond(-data)?)(/|$)")
+    file(GLOB _left "${_d}/*")
+    if(_left OR NOT IS_DIRECTORY "${_d}")
+      break()
+    endif()
+    file(REMOVE_RECURSE "${_d}") # empty: checked above
+    message(STATUS "removed ${_d}/")
+    get_filename_component(_d "${_d}" DIRECTORY)
+  endwhile()
+endforeach()
