@@ -294,6 +294,7 @@ public:
         if (kw == "key") return doKey(t);
         if (kw == "flipbook") return doFlipbook(t);
         if (kw == "autoplay" || kw == "mouseChildren" || kw == "buttonMode") return doFlag(t);
+        if (kw == "follow") return doFollow(t);
         bad(kw, "unknown statement (see docs/assets.md)");
     }
 
@@ -342,6 +343,13 @@ private:
         cur_->src.def->totalFrames = n;
         cur_->framesSet = true;
         cur_->framesLine = ln_;
+    }
+
+    void doFollow(const std::vector<Tok>& t) {
+        int n = 0;
+        if (t.size() != 2 || !parseInt(t[1].s, n) || n < 1 || n > rt::ClipDef::MAX_FOLLOW)
+            return bad("follow", "write `follow N` with N from 1 to " + std::to_string(rt::ClipDef::MAX_FOLLOW));
+        cur_->src.def->follow = n;
     }
 
     void doLabel(const std::vector<Tok>& t) {

@@ -54,6 +54,10 @@ struct ClipDef {
     bool autoplay = true;                          // a fresh instance plays unless a frame-1 stop says so
     bool mouseChildren = true;
     bool buttonMode = false;
+    // >0: an instance shows the frame its follow-th ancestor shows (a numeral
+    // drawn to fit whichever look the ball beneath it wears).
+    int follow = 0;
+    static constexpr int MAX_FOLLOW = 4;
 
     int frameOfLabel(const std::string& label) const {
         for (size_t i = 0; i < labels.size(); ++i)

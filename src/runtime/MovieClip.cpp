@@ -19,7 +19,11 @@ static ClipDefPtr emptyDef() {
     return d;
 }
 
+// Followers alive: while there are none, no frame change walks for them.
+static int followersAlive = 0;
+
 MovieClip::MovieClip(ClipDefPtr def) : def_(def ? std::move(def) : emptyDef()) {
+    if (def_->follow > 0) ++followersAlive;
     playing_ = def_->autoplay;
     mouseChildren = def_->mouseChildren;
     buttonMode = def_->buttonMode;
@@ -29,6 +33,24 @@ MovieClip::MovieClip(ClipDefPtr def) : def_(def ? std::move(def) : emptyDef()) {
     frame_ = 1;
     sync(0, 1);
     firstPending_ = true;
+}
+
+MovieClip::~MovieClip() {
+    if (def_->follow > 0) --followersAlive;
+}
+
+void MovieClip::settleFollowers(DisplayObject& o, int within) {
+    if (followersAlive == 0) return;
+    if (auto* mc = dynamic_cast<MovieClip*>(&o); mc && mc->def_->follow > 0) {
+        DisplayObject* a = mc;
+        for (int k = 0; k < mc->def_->follow && a; ++k) a = a->parent();
+        if (auto* led = dynamic_cast<MovieClip*>(a)) mc->gotoAndStop(led->currentFrame());
+    }
+    if (within <= 0) return;
+    if (auto* c = dynamic_cast<Container*>(&o)) {
+        const auto kids = c->children(); // a frame action may remove one
+        for (auto& k : kids) settleFollowers(*k, within - 1);
+    }
 }
 
 void MovieClip::enterFirstFrame() {
@@ -79,6 +101,7 @@ void MovieClip::enter(int frame) {
     int old = frame_;
     frame_ = frame;
     sync(old, frame);
+    if (followersAlive) settleFollowers(*this, ClipDef::MAX_FOLLOW);
     runFrame(frame);
     --gotoDepth_;
 }
@@ -188,6 +211,7 @@ ObjPtr MovieClip::makeChild(const Placement& p, int index) {
     }
     (void)placed;
     addChildAt(c, pos);
+    settleFollowers(*c, ClipDef::MAX_FOLLOW);
     return c;
 }
 

@@ -10,6 +10,7 @@ namespace rt {
 class MovieClip : public Container {
 public:
     explicit MovieClip(ClipDefPtr def = nullptr);
+    ~MovieClip() override;
 
     // Runs frame 1's actions and frameEntered(1), once; the library calls it
     // right after construction. Code that constructs a clip itself calls it
@@ -49,6 +50,9 @@ private:
     bool firstPending_ = false;
 
     void enter(int frame);
+    // Every follower in o's subtree whose followed ancestor is a clip shows
+    // that ancestor's frame; `within` limits the walk below o.
+    static void settleFollowers(DisplayObject& o, int within);
     void runFrame(int frame);
     void sync(int oldFrame, int newFrame);
     void applyMotion(DisplayObject& child, const Placement& p, int frame);

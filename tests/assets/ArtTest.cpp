@@ -191,6 +191,85 @@ TEST(BallArt, GroupsShowTheirNumberOfBallsInRowsOfFive) {
     }
 }
 
+// What a ball carries, drawn for its shape: every pixel of it lies inside the
+// look's silhouette, a unit clear of its edge.
+void expectInside(const Mask& on, const Mask& look, const std::string& what) {
+    ASSERT_EQ(on.w, look.w) << what;
+    ASSERT_EQ(on.h, look.h) << what;
+    const int clear = int(std::lround(look.px));
+    long out = 0;
+    for (int y = 0; y < on.h; ++y)
+        for (int x = 0; x < on.w; ++x)
+            if (on.on(x, y) && !(look.on(x - clear, y) && look.on(x + clear, y) && look.on(x, y - clear) &&
+                                 look.on(x, y + clear)))
+                ++out;
+    EXPECT_EQ(out, 0) << what << " reaches over the edge of its look";
+}
+
+// The picture a ball of shape s shows for num_mc frame f (numeral or group).
+std::string fitted(const std::string& what, int n, int shape) {
+    return "ball.fit." + what + std::to_string(n) + ".s" + std::to_string(shape);
+}
+
+// The look pictures share the box of 128 units; the fitted pictures are
+// drawn on the numerals' box, so both are cut to the same square here.
+Mask onLookBox(const std::string& picture) {
+    Mask m = rasterize(picture);
+    Mask out;
+    out.px = m.px;
+    out.w = out.h = int(std::lround(128 * m.px));
+    out.originX = out.originY = 64 * m.px;
+    out.a.assign(size_t(out.w * out.h), 0);
+    for (int y = 0; y < out.h; ++y)
+        for (int x = 0; x < out.w; ++x) {
+            const int sx = int(std::lround(x - out.originX + m.originX)), sy = int(std::lround(y - out.originY + m.originY));
+            if (sx >= 0 && sy >= 0 && sx < m.w && sy < m.h) out.a[size_t(y * out.w + x)] = m.a[size_t(sy * m.w + sx)];
+        }
+    return out;
+}
+
+TEST(BallArt, EveryNumeralAndGroupFitsInsideEveryLook) {
+    double height = 0;
+    for (int shape = 1; shape <= 6; ++shape) {
+        const Mask silhouette = onLookBox(look(1 + 6 * (shape - 1)));
+        for (int n = 1; n <= 20; ++n) {
+            const std::string where = std::string(assets::kBallShapes[size_t(shape - 1)]) + ", " + std::to_string(n);
+            const Mask numeral = onLookBox(fitted("num", n, shape));
+            expectInside(numeral, silhouette, "numeral " + where);
+            // One size on every shape: a bigger figure must not read as a bigger number.
+            const Ink i = ink(numeral);
+            if (shape == 1 && n == 10) height = i.y1 - i.y0;
+            const Mask group = onLookBox(fitted("group", n, shape));
+            expectInside(group, silhouette, "group " + where);
+            EXPECT_EQ(int(blobs(group).size()), n) << "group " << where << ": its balls must not touch";
+        }
+        const Ink ten = ink(onLookBox(fitted("num", 10, shape)));
+        EXPECT_NEAR(ten.y1 - ten.y0, height, 1.5) << assets::kBallShapes[size_t(shape - 1)];
+        EXPECT_GT(ten.y1 - ten.y0, 25) << "still large enough to read";
+    }
+}
+
+TEST(BallArt, TheBallsNumeralsAndGroupsFollowItsLook) {
+    rt::Runtime run;
+    assets::loadAssets(kCooked, run.library());
+    auto item = run.library().createAs<rt::MovieClip>("ballItem");
+    ASSERT_TRUE(item);
+    auto* num = dynamic_cast<rt::MovieClip*>(item->childByName("num_mc").get());
+    ASSERT_TRUE(num);
+    // What shows inside num_mc: its one child clip's frame picks the shape.
+    auto shapeShown = [&] {
+        auto* inner = dynamic_cast<rt::MovieClip*>(num->childAt(0).get());
+        return inner ? assets::lookShape(inner->currentFrame()) : 0;
+    };
+    for (int look = 1; look <= assets::kLookCount; look += 5) {
+        num->gotoAndStop(33); // a group of 13, set before the look
+        item->gotoAndStop(look);
+        EXPECT_EQ(shapeShown(), assets::lookShape(look)) << "look " << look;
+        num->gotoAndStop(12); // a numeral, set after it
+        EXPECT_EQ(shapeShown(), assets::lookShape(look)) << "look " << look;
+    }
+}
+
 TEST(DrawnArt, NoPictureLeavesWordsToTheTextRenderer) {
     // librsvg misplaces <text> once the stage is stretched unevenly; lettering
     // goes in as outlines (assets/art, np_artgen) or in a text field.

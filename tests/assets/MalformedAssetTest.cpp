@@ -48,6 +48,8 @@ const Case kCases[] = {
     {"quote not closed", clip("clip a\ntext all t_txt \"Hello\n"), "clips/a.clip", 2, A, "", "not closed"},
     {"frames twice", clip("clip a\nframes 2\nframes 3\n"), "clips/a.clip", 3, A, "frames", "already given on line 2"},
     {"no frames", clip("clip a\nframes 0\n"), "clips/a.clip", 2, A, "frames", "N 1 or more"},
+    {"follow too far", clip("clip a\nfollow 9\n"), "clips/a.clip", 2, A, "follow", "N from 1 to 4"},
+    {"follow without a number", clip("clip a\nfollow parent\n"), "clips/a.clip", 2, A, "follow", "`follow N`"},
     {"bad flag value", clip("clip a\nautoplay maybe\n"), "clips/a.clip", 2, A, "autoplay", "`autoplay yes` or `autoplay no`"},
     {"frames far too many", clip("clip a\nframes 999999999\n"), "clips/a.clip", 2, A, "frames",
      "999999999 frames is more than a clip may have (10000)"},

@@ -28,6 +28,43 @@ protected:
     }
 };
 
+TEST_F(ClipTest, AFollowerShowsItsAncestorsFrameWhenEitherChanges) {
+    // leader (frames 1-3) holds holder; holder's frame 2 holds a follower two
+    // levels below the leader: the ball, its num_mc, the numeral drawn for
+    // the ball's look.
+    auto f = fx::clip("follower", 3, false);
+    f->follow = 2;
+    lib.addClip(f);
+    auto holder = fx::clip("holder", 2, false);
+    fx::place(*holder, "f", "follower", 2, 2);
+    lib.addClip(holder);
+    auto leader = fx::clip("leader", 3, false);
+    fx::place(*leader, "h", "holder", 1, 3);
+    lib.addClip(leader);
+
+    auto mc = make("leader");
+    auto* h = dynamic_cast<MovieClip*>(mc->childByName("h").get());
+    ASSERT_TRUE(h);
+    mc->gotoAndStop(3);
+    h->gotoAndStop(2); // made after the leader moved: starts where it is
+    auto* fol = dynamic_cast<MovieClip*>(h->childByName("f").get());
+    ASSERT_TRUE(fol);
+    EXPECT_EQ(fol->currentFrame(), 3);
+    EXPECT_FALSE(fol->isPlaying());
+    mc->gotoAndStop(2); // the leader moves: the follower goes with it
+    EXPECT_EQ(fol->currentFrame(), 2);
+    fol->gotoAndStop(1); // a follower cannot be sent elsewhere while its leader stays
+    EXPECT_EQ(fol->currentFrame(), 2);
+    mc->gotoAndStop(1);
+    EXPECT_EQ(fol->currentFrame(), 1);
+    // Without an ancestor that far up it keeps its own frame.
+    auto lone = make("holder");
+    lone->gotoAndStop(2);
+    auto* loneF = dynamic_cast<MovieClip*>(lone->childByName("f").get());
+    ASSERT_TRUE(loneF);
+    EXPECT_EQ(loneF->currentFrame(), 1);
+}
+
 TEST_F(ClipTest, FrameChangesKeepSharedCreateArrivingRemoveLeaving) {
     auto mc = make("strip");
     mc->stop();

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "Fit.hpp"
 #include "Shapes.hpp"
 #include "Svg.hpp"
 #include "TextOutline.hpp"
@@ -89,29 +90,65 @@ std::string numeralSvg(const Params& p, int n) {
 }
 
 // n counting balls in rows of five, with a wider gap after each ten, so "five
-// and three" is seen at a glance.
-std::string groupSvg(const Params& p, int n) {
-    const double r = p.num("group_dot_radius"), pitch = p.num("group_pitch"), gap = p.num("group_ten_gap");
-    const double w = p.num("group_box_w"), h = p.num("group_box_h");
-    const int rows = (n + 4) / 5;
-    auto rowY = [&](int row) { return row * pitch + (row >= 2 ? gap : 0); };
-    const double top = -rowY(rows - 1) / 2, left = -2 * pitch;
+// and three" is seen at a glance; `pitch` apart, the group's centre `dy`
+// below the picture's.
+std::string groupSvg(const Params& p, int n, double pitch, double dy, double w, double h) {
+    const double r = pitch * p.num("group_dot_radius") / p.num("group_pitch");
+    const double outline = pitch * p.num("group_dot_outline") / p.num("group_pitch");
     std::string s = svgOpen(-w / 2, -h / 2, w, h);
     s += "<defs><linearGradient id=\"dot\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"#FFFFFF\"/>"
          "<stop offset=\"1\" stop-color=\"#E6E9F2\"/></linearGradient></defs>\n";
     for (int i = 0; i < n; ++i) {
-        const double x = left + (i % 5) * pitch, y = top + rowY(i / 5);
-        s += "<circle cx=\"" + svgNum(x) + "\" cy=\"" + svgNum(y) + "\" r=\"" + svgNum(r) +
-             "\" fill=\"url(#dot)\" stroke=\"" + hex(kInk) + "\" stroke-width=\"" +
-             svgNum(p.num("group_dot_outline")) + "\"/>\n";
+        const Pt at = groupSlot(n, i);
+        s += "<circle cx=\"" + svgNum(at.x * pitch) + "\" cy=\"" + svgNum(at.y * pitch + dy) + "\" r=\"" + svgNum(r) +
+             "\" fill=\"url(#dot)\" stroke=\"" + hex(kInk) + "\" stroke-width=\"" + svgNum(outline) + "\"/>\n";
     }
     return s + "</svg>\n";
+}
+
+// The drawing inside a picture's root element.
+std::string innards(const std::string& svg) {
+    const size_t open = svg.find('>', svg.find("<svg")) + 1, close = svg.rfind("</svg>");
+    return svg.substr(open, close - open);
+}
+
+// Every point of every path in a picture.
+std::vector<Pt> picturePoints(const std::string& svg) {
+    std::vector<Pt> pts;
+    for (size_t at = svg.find(" d=\""); at != std::string::npos; at = svg.find(" d=\"", at + 1)) {
+        const size_t from = at + 4, to = svg.find('"', from);
+        for (const Pt& q : pathPoints(svg.substr(from, to - from))) pts.push_back(q);
+    }
+    return pts;
 }
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error(path.string() + ": cannot read");
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+namespace {
+
+// A ball's num_mc: frames 1-20 the numerals, 21-40 the groups, each frame a
+// clip that follows the ball's own frame (its look) to the picture drawn
+// for that look's shape.
+std::string fittedClips() {
+    std::string s = "\n# A ball's num_mc: frames 1-20 the numerals 1-20, frames 21-40 the groups, each\n"
+                    "# drawn to fit the shape of the look the ball shows (its frame, two levels up).\n"
+                    "clip ballLookNum\n    frames 40\n    at 1 stop\n";
+    for (int f = 1; f <= 40; ++f)
+        s += "    place " + std::to_string(f) + " - ballLookNum." + std::to_string(f) + "\n";
+    for (int f = 1; f <= 40; ++f) {
+        const std::string pic = f <= 20 ? "num" + std::to_string(f) : "group" + std::to_string(f - 20);
+        s += "clip ballLookNum." + std::to_string(f) + "\n    follow 2\n    at 1 stop\n    flipbook";
+        for (int look = 1; look <= assets::kLookCount; ++look)
+            s += " ball.fit." + pic + ".s" + std::to_string(assets::lookShape(look));
+        s += "\n";
+    }
+    return s;
 }
 
 } // namespace
@@ -132,9 +169,49 @@ void writeBallFamilies(const Params& params, const std::string& outDir) {
         writeFile(pics / ("look" + std::to_string(f) + ".svg"), lookSvg(look, f, false));
         writeFile(pics / ("look" + std::to_string(f) + ".chosen.svg"), lookSvg(look, f, true));
     }
+    // The plain numerals and groups: number buttons, cards, the quizzes.
+    std::vector<std::string> numerals;
     for (int n = 1; n <= 20; ++n) {
-        writeFile(pics / ("num" + std::to_string(n) + ".svg"), numeralSvg(params, n));
-        writeFile(pics / ("group" + std::to_string(n) + ".svg"), groupSvg(params, n));
+        numerals.push_back(numeralSvg(params, n));
+        writeFile(pics / ("num" + std::to_string(n) + ".svg"), numerals.back());
+        writeFile(pics / ("group" + std::to_string(n) + ".svg"),
+                  groupSvg(params, n, params.num("group_pitch"), 0, params.num("group_box_w"), params.num("group_box_h")));
+    }
+    // On a ball each is drawn to fit inside its shape: the numerals at one
+    // size for every number and every shape (a bigger figure must never hint
+    // at a bigger number), each shape's set where the shape is widest; the
+    // groups as big as each shape allows.
+    std::vector<Pt> ink;
+    for (const auto& svg : numerals)
+        for (const Pt& q : picturePoints(svg)) ink.push_back(q);
+    const double rim = params.num("outline_width") / 2 + params.num("fit_gap");
+    const double numRim = params.num("outline_width") / 2 + params.num("numeral_fit_gap");
+    const ShapeSize size{look.radius, look.rounding};
+    std::vector<PointsFit> numFit;
+    double numScale = 1;
+    std::vector<Field> fields;
+    for (int shape = 1; shape <= 6; ++shape) {
+        fields.emplace_back(shapeOutline(shape, size));
+        numFit.push_back(fitPoints(fields.back(), ink, params.num("numeral_outline") / 2, numRim));
+        numScale = std::min(numScale, numFit.back().scale);
+    }
+    for (int shape = 1; shape <= 6; ++shape) {
+        const Field& field = fields[size_t(shape - 1)];
+        // At the common size the shape's own best height.
+        const double dy = fitPoints(field, [&] {
+            std::vector<Pt> v;
+            for (const Pt& q : ink) v.push_back({q.x * numScale, q.y * numScale});
+            return v;
+        }(), params.num("numeral_outline") / 2 * numScale, numRim).dy;
+        const std::string tag = ".s" + std::to_string(shape) + ".svg";
+        for (int n = 1; n <= 20; ++n) {
+            // On the look's own box, so nothing inside the shape is cut.
+            writeFile(pics / "fit" / ("num" + std::to_string(n) + tag),
+                      svgOpen(-look.box / 2, -look.box / 2, look.box, look.box) + "<g transform=\"translate(0 " + svgNum(dy) + ") scale(" + svgNum(numScale) + ")\">" +
+                          innards(numerals[size_t(n - 1)]) + "</g>\n</svg>\n");
+            const GroupFit g = fitGroup(field, n, rim, params.num("group_pitch_max"));
+            writeFile(pics / "fit" / ("group" + std::to_string(n) + tag), groupSvg(params, n, g.pitch, g.dy, look.box, look.box));
+        }
     }
     writeFile(fs::path(outDir) / "clips" / "balls.clip",
               "# Written by np_artgen from assets/balls/balls.txt; edit that file, not this one.\n"
@@ -147,7 +224,8 @@ void writeBallFamilies(const Params& params, const std::string& outDir) {
               "# Frames 1-20 the numerals 1-20, frames 21-40 the same numbers as groups of balls.\n"
               "clip ballNum\n"
               "    flipbook ball.num{1..20} ball.group{1..20}\n"
-              "    at 1 stop\n");
+              "    at 1 stop\n" +
+                  fittedClips());
 }
 
 } // namespace art
