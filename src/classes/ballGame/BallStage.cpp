@@ -108,8 +108,62 @@ void BallStage::glow(rt::DisplayObject* o, uint32_t colour, double blurX, double
     if (o) tool::FiltersMain::toFilterGlede(*o, colour, 1, blurX, blurY, strength, 1);
 }
 
+namespace {
+
+constexpr const char* kMark = "answerMark_mc";
+
+// The control's badge, made on first use, at its top right corner.
+rt::MovieClip* badgeOn(rt::DisplayObject* glowed, int frame) {
+    auto* control = glowed ? dynamic_cast<rt::Container*>(glowed->parent()) : nullptr;
+    if (!control || !rt::Runtime::exists()) return nullptr;
+    auto mark = std::dynamic_pointer_cast<rt::MovieClip>(control->childByName(kMark));
+    if (!mark) {
+        auto& lib = rt::Runtime::current().library();
+        if (!lib.clip("answerMark")) return nullptr;
+        mark = lib.createAs<rt::MovieClip>("answerMark");
+        if (!mark) return nullptr;
+        mark->name = kMark;
+        mark->mouseEnabled = false;
+        mark->mouseChildren = false;
+        const rt::Rect b = glowed->boundsIn(control);
+        mark->x = b.x + b.w * 0.84;
+        mark->y = b.y + b.h * 0.16;
+        mark->scaleX = mark->scaleY = 0.7;
+        control->addChild(mark);
+    }
+    mark->gotoAndStop(frame);
+    return mark.get();
+}
+
+} // namespace
+
 void BallStage::noGlow(rt::DisplayObject* o) {
-    if (o) o->setFilters({});
+    if (!o) return;
+    o->setFilters({});
+    if (auto* control = dynamic_cast<rt::Container*>(o->parent()))
+        if (auto mark = control->childByName(kMark)) control->removeChild(mark.get());
+}
+
+void BallStage::markRight(rt::DisplayObject* glowed) { badgeOn(glowed, 1); }
+
+void BallStage::markWrong(rt::DisplayObject* glowed) {
+    if (!badgeOn(glowed, 2)) return;
+    // A short shake of the control, back to where it stood before any shake.
+    auto control = glowed->parent()->shared_from_this();
+    const double home = shakeHome_.emplace(control.get(), control->x).first->second;
+    onShake(control, home, 0);
+}
+
+void BallStage::onShake(std::weak_ptr<rt::DisplayObject> weak, double home, size_t i) {
+    static constexpr double kOffsets[] = {9, -9, 6, -4, 0};
+    auto c = weak.lock();
+    if (!c || !rt::Runtime::exists()) return;
+    if (i >= std::size(kOffsets)) {
+        shakeHome_.erase(c.get());
+        return;
+    }
+    rt::Runtime::current().tweens().to(c, rt::TweenProp::X, home + kOffsets[i], 0.06, rt::Ease::Linear, this,
+                                       [this, weak, home, i] { onShake(weak, home, i + 1); });
 }
 
 void BallStage::moveTo(rt::DisplayObject& o, const rt::DisplayObject& space, double x, double y) {

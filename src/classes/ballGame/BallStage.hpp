@@ -4,6 +4,7 @@
 // the characters, the next button, and pause and resume.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,7 +120,17 @@ protected:
     rt::MovieClip* item(const std::string& name) const { return childClip(que(), name); }
     static rt::MovieClip* numOf(rt::DisplayObject* item) { return childClip(item, "num_mc"); }
     static void glow(rt::DisplayObject* o, uint32_t colour, double blurX, double blurY, double strength);
+    // Clears the glow and the cue that came with it.
     static void noGlow(rt::DisplayObject* o);
+    // The cues on top of an answer's glow, alike on every stage, so that
+    // selected, right and wrong differ in shape and not by colour alone: a
+    // selection is the glow alone; a right answer wears a tick badge; a wrong
+    // pick shakes and wears a gentle face. `glowed` is the glowing child
+    // (back_mc or num_mc); the badge sits on its parent, the control.
+    void markRight(rt::DisplayObject* glowed);
+    void markWrong(rt::DisplayObject* glowed);
+    void onShake(std::weak_ptr<rt::DisplayObject> control, double home, size_t step);
+    std::map<const rt::DisplayObject*, double> shakeHome_; // controls shaking, and where they rest
     // Moves a clip of the screen onto a point given in another object's space.
     static void moveTo(rt::DisplayObject& o, const rt::DisplayObject& space, double x, double y);
     // The object a click handler acts on: the event's or, without one, _keyClickMc.

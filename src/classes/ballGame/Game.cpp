@@ -102,12 +102,14 @@ void Game::onBtnClickEvent(rt::Event* e) {
     glow(childClip(b, "back_mc"), 0xFF0000, 10, 12, 12);
     std::vector<std::string> list = spokenNumber(b->currentFrame());
     if (b->currentFrame() == ansNum) {
+        markRight(childClip(b, "back_mc"));
         list.push_back(praiseSound());
         toMoreSound.onMakeTipsSound(list, [this] { onNextGame(); });
         onBoys("right");
         return;
     }
     onBoys("wrong");
+    markWrong(childClip(b, "back_mc"));
     ++wrongNum;
     if (wrongNum < 3) {
         list.push_back("wrongSound1");

@@ -149,6 +149,8 @@ void Game2::onUpClickEvent(rt::Event* e) {
         glow(numOf(u), kSelect, 12, 12, 7);
         rt::MovieClip* l = downMc;
         onMatched(*u, *l);
+        markRight(numOf(u));
+        markRight(numOf(l));
         auto list = spokenNumber(frameOf(numOf(u)));
         list.push_back(praiseSound());
         toMoreSound.onMakeTipsSound(list, [this] { onNextGame(); });
@@ -156,6 +158,7 @@ void Game2::onUpClickEvent(rt::Event* e) {
     }
     onAddEvent(false);
     onSelect(u, true);
+    markWrong(numOf(u));
     speak(frameOf(numOf(u)), [this] { onGetWrong(); });
 }
 
@@ -171,11 +174,14 @@ void Game2::onDownClickEvent(rt::Event* e) {
     if (frameOf(numOf(clickMc)) == frameOf(numOf(l)) - 20) {
         glow(numOf(l), kSelect, 12, 12, 7);
         onMatched(*clickMc, *l);
+        markRight(numOf(clickMc));
+        markRight(numOf(l));
         toSound.onMakeTipsSound(praiseSound(), [this] { onNextGame(); });
         return;
     }
     onAddEvent(false);
     onSelect(l, false);
+    markWrong(numOf(l));
     onGetWrong();
 }
 

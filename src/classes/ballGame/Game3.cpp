@@ -94,6 +94,7 @@ void Game3::onMcClickEvent(rt::Event* e) {
     onAddEvent(false);
     _main.onCountAnswer(winNum, n);
     if (n == winNum) {
+        markRight(numOf(m));
         clickBool = false;
         list.push_back(praiseSound());
         toMoreSound.onMakeTipsSound(list, [this] { onNextGame(); });
@@ -101,6 +102,7 @@ void Game3::onMcClickEvent(rt::Event* e) {
         onPlayStar(clip("star_mc"));
         return;
     }
+    markWrong(numOf(m));
     toMoreSound.onMakeTipsSound(list, [this] { onGetWrong(); });
 }
 
@@ -120,12 +122,12 @@ void Game3::onGetWrong() {
     toSound.onMakeTipsSound("doSound3-1", [this] {
         onClearGlows();
         for (int i = 1; i <= ansNum; ++i)
-            if (auto* m = item("mc" + std::to_string(i)); m && m->field("getNum") == winNum)
+            if (auto* m = item("mc" + std::to_string(i)); m && m->field("getNum") == winNum) {
                 glow(numOf(m), kSelect, 12, 12, 7);
-        speak(winNum, [this] {
-            onClearGlows();
-            onOfferNext();
-        });
+                markRight(numOf(m));
+            }
+        // The answer keeps its glow until the next question clears it.
+        speak(winNum, [this] { onOfferNext(); });
     });
 }
 

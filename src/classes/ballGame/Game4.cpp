@@ -134,8 +134,10 @@ void Game4::onMcClickEvent(rt::Event* e) {
             onPlayStar(star);
         }
         num->visible = true;
+        markRight(num);
         return;
     }
+    markWrong(num);
     onGetWrong();
 }
 
@@ -149,6 +151,9 @@ void Game4::onGetWrong() {
             clickMc = nullptr;
             onBoysRest();
             onClearButtons();
+            // The wrong pick's cue goes; the balls filled keep their ticks.
+            for (int i = 1; i <= 3; ++i)
+                if (auto* n = numOf(item("mc" + std::to_string(i))); n && !n->visible) noGlow(n);
             onAddEvent(true);
         });
         return;
@@ -159,6 +164,7 @@ void Game4::onGetWrong() {
             if (auto* num = numOf(item("mc" + std::to_string(i)))) {
                 num->visible = true;
                 glow(num, kRed, 10, 12, 12);
+                markRight(num);
             }
         toSound.onMakeTipsSound("doSound4-2", [this] {
             onClearButtons();

@@ -123,12 +123,14 @@ void Game5::onMcClickEvent(rt::Event* e) {
             // Either order is still open: the ball is counted as the
             // ascending order wants it, as a third wrong try shows it.
             if (s >= 1 && size_t(s) <= numArr.size()) _main.onCountAnswer(numArr[size_t(s - 1)], c);
+            markWrong(num);
             onGetWrong();
             return;
         }
         _main.onCountAnswer(c, c);
         num->gotoAndStop(c);
         num->visible = true;
+        markRight(num);
         if (direction != 0) {
             ansArr = numArr;
             if (direction < 0) std::reverse(ansArr.begin(), ansArr.end());
@@ -137,11 +139,13 @@ void Game5::onMcClickEvent(rt::Event* e) {
     }
     if (s >= 1 && size_t(s) <= ansArr.size()) _main.onCountAnswer(ansArr[size_t(s - 1)], c);
     if (s < 1 || size_t(s) > ansArr.size() || ansArr[size_t(s - 1)] != c) {
+        markWrong(num);
         onGetWrong();
         return;
     }
     num->gotoAndStop(c);
     num->visible = true;
+    markRight(num);
     if (onJudge()) onRowDone();
 }
 
@@ -166,6 +170,9 @@ void Game5::onGetWrong() {
             clickMc = nullptr;
             onBoysRest();
             onClearButtons();
+            // The wrong pick's cue goes; the balls placed keep their ticks.
+            for (int s = 1; s <= 5; ++s)
+                if (auto* n = numOf(item(rowName() + std::to_string(s))); n && !n->visible) noGlow(n);
             onAddEvent(true);
         });
         return;

@@ -78,7 +78,7 @@ TEST_F(Stage3, EachQuestionAsksItsOwnWayAndAcceptsOnlyTheRightBall) {
     EXPECT_EQ(host.filters, 2);
 }
 
-TEST_F(Stage3, TheThirdWrongTryShowsTheRightBallWhileItsNumberIsSpoken) {
+TEST_F(Stage3, TheThirdWrongTryShowsTheRightBallUntilTheNextQuestion) {
     start({6, 7, 8, 9, 10});
     ASSERT_TRUE(w.untilInput(*g));
     w.sounds();
@@ -95,10 +95,13 @@ TEST_F(Stage3, TheThirdWrongTryShowsTheRightBallWhileItsNumberIsSpoken) {
     EXPECT_EQ(w.clip(mc(right) + "/num_mc")->filters().size(), 1u) << "the right ball glows while it is spoken";
     EXPECT_FALSE(w.at("next_btn")->visible);
     w.quiet();
-    EXPECT_TRUE(w.clip(mc(right) + "/num_mc")->filters().empty());
+    EXPECT_EQ(w.clip(mc(right) + "/num_mc")->filters().size(), 1u) << "the answer still glows beside the next button";
+    EXPECT_TRUE(w.at(mc(right) + "/answerMark_mc")) << "and wears its tick";
+    EXPECT_FALSE(w.at(mc(bad) + "/answerMark_mc")) << "the wrong pick's cue has gone";
     EXPECT_TRUE(w.at("next_btn")->visible);
     EXPECT_EQ(host.nextBtns, 1);
     w.tap("next_btn");
+    EXPECT_TRUE(w.clip(mc(right) + "/num_mc")->filters().empty());
     EXPECT_EQ(host.goldOf, (std::vector<unsigned>{1}));
     EXPECT_EQ(host.triesOf, (std::vector<unsigned>{4}));
     EXPECT_EQ(w.clip("queMc")->currentFrame(), 2);

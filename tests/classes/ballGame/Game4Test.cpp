@@ -149,8 +149,8 @@ TEST_F(Stage4, TheStarLandsOnTheFilledBallWhereverTheQuestionAreaStands) {
     que->scaleX = que->scaleY = 1.1;
     start();
     choose(num(3)->currentFrame());
+    const rt::Rect ball = w.at(mc(3))->stageBounds(); // before its tick badge widens it
     w.tap(mc(3));
-    const rt::Rect ball = w.at(mc(3))->stageBounds();
     const rt::Point star = w.at("star_mc")->localToGlobal({0, 0});
     EXPECT_NEAR(star.x, ball.x + ball.w / 2, 1);
     EXPECT_NEAR(star.y, ball.y + ball.h / 2, 1);
