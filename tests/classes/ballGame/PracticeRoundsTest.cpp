@@ -10,6 +10,7 @@
 
 #include "BallStageFixture.hpp"
 #include "classes/ballGame/Game.hpp"
+#include "classes/ballGame/Game2.hpp"
 #include "classes/ballGame/Game3.hpp"
 #include "classes/tool/Practice.hpp"
 #include "classes/tool/ProgressLog.hpp"
@@ -18,6 +19,7 @@ namespace {
 
 using classes::ballGame::BallStage;
 using classes::ballGame::Game;
+using classes::ballGame::Game2;
 using classes::ballGame::Game3;
 using classes::tool::Practice;
 using classes::tool::ProgressLog;
@@ -169,6 +171,43 @@ TEST(PracticeRounds, OffTheStagesDrawAsTheyAlwaysDid) {
     auto off = std::make_unique<RecordHost>();
     Practice::setOn(off->record, false);
     EXPECT_EQ(playedWith(std::move(off)), plain);
+}
+
+// The pairing stage with 10 wrong every time and the rest mastered: 10 is
+// in every question's pairs, each question pairs different numbers of the
+// range, and its groups are the same numbers as its numerals.
+TEST(PracticeRounds, ThePairingStagePairsTheHardNumberInEveryQuestion) {
+    auto host = std::make_unique<RecordHost>();
+    host->record["progressLog"] = rt::Json::parse(
+        R"({"numbers":{"6":{"right":9,"wrong":0},"7":{"right":9,"wrong":0},"8":{"right":9,"wrong":0},"9":{"right":9,"wrong":0},"10":{"right":0,"wrong":9}}})");
+    host->record["practice"] = rt::Json::parse(
+        R"({"on":true,"answers":40,"numbers":{"6":{"streak":9,"last":40},"7":{"streak":9,"last":40},"8":{"streak":9,"last":40},"9":{"streak":9,"last":40}}})");
+    Child c(std::move(host));
+    Game2& g = c.start<Game2>(2);
+    for (int q = 0; q < 3; ++q) {
+        ASSERT_TRUE(c.w.untilInput(g));
+        const int pairs = q + 2;
+        ASSERT_EQ(g.ansNum, pairs);
+        std::set<int> up, down;
+        std::map<int, int> lowerOf;
+        for (int i = 1; i <= pairs; ++i) {
+            const int n = c.w.clip("queMc/up_mc" + std::to_string(i) + "/num_mc")->currentFrame();
+            const int m = c.w.clip("queMc/down_mc" + std::to_string(i) + "/num_mc")->currentFrame() - 20;
+            EXPECT_TRUE(std::count(kRange.begin(), kRange.end(), n)) << n;
+            up.insert(n);
+            down.insert(m);
+            lowerOf[m] = i;
+        }
+        EXPECT_EQ(up.size(), size_t(pairs)) << "different numbers";
+        EXPECT_EQ(up, down) << "the groups are the numerals' numbers";
+        EXPECT_TRUE(up.count(10)) << "question " << q + 1;
+        for (int i = 1; i <= pairs; ++i) {
+            const int n = c.w.clip("queMc/up_mc" + std::to_string(i) + "/num_mc")->currentFrame();
+            c.tap("queMc/up_mc" + std::to_string(i));
+            c.tap("queMc/down_mc" + std::to_string(lowerOf[n]));
+        }
+    }
+    EXPECT_EQ(c.host->ends, 1);
 }
 
 } // namespace

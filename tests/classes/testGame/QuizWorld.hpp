@@ -2,6 +2,7 @@
 // Tests 2 to 4 as a child plays them: the real shell, screen and driver;
 // the quizzes before the one under test are stand-ins that hand back at
 // once, the rest are the real ones.
+#include <functional>
 #include <string>
 
 #include "TestWorld.hpp"
@@ -27,8 +28,11 @@ inline TestGameMain::QuizFactory realFrom(int first) {
 
 struct QuizWorld : tgw::TestWorld {
     int test;
-    explicit QuizWorld(int t, int range = 1) : TestWorld(realFrom(t)), test(t) {
+    // withRecord, if given, changes the loaded record before the run starts.
+    explicit QuizWorld(int t, int range = 1, std::function<void(rt::Json&)> withRecord = nullptr)
+        : TestWorld(realFrom(t)), test(t) {
         enter();
+        if (withRecord) withRecord(main->record());
         run("tap start_btn" + std::to_string(range));
         for (int s = 1; s < t; ++s) {
             quiz(s)->finish();
