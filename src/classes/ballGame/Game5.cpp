@@ -24,6 +24,8 @@ std::vector<assets::Need> Game5::assetNeeds() {
         n.push_back(Need::child("ballGame", "btn" + k).onFrame(5).clip().frames(20).atLeast());
         n.push_back(Need::child("ballGame", "btn" + k + "/back_mc").onFrame(5));
     }
+    for (const char* cue : {"queMc/upOrder_mc", "queMc/downOrder_mc"})
+        n.push_back(Need::child("ballGame", cue).onFrame(5).clip().frames(2).atLeast());
     n.push_back(Need::child("ballGame", "star_mc").onFrame(5).clip().playsThrough(2, 1));
     n.push_back(Need::child("ballGame", "clicksound").onFrame(5).clip().frames(2).atLeast());
     for (const char* s : {"queSound5-1", "queSound5-2", "wrongSound3", "doSound2", "doSound4-2"}) n.push_back(Need::sound(s));
@@ -68,6 +70,7 @@ void Game5::onStartGame(std::shared_ptr<rt::MovieClip> mc) {
         }
     }
     if (auto* n = clip("queNum_mc")) n->stop();
+    onShowOrder();
     onBoysRest();
     onHideNext();
     onOpening([this] { toSound.onMakeTipsSound("queSound5-1", [this] { onAddEvent(true); }); });
@@ -134,6 +137,7 @@ void Game5::onMcClickEvent(rt::Event* e) {
         if (direction != 0) {
             ansArr = numArr;
             if (direction < 0) std::reverse(ansArr.begin(), ansArr.end());
+            onShowOrder();
         }
         return;
     }
@@ -223,7 +227,20 @@ void Game5::onNextGame() {
     const bool upperWentDown = !ansArr.empty() && ansArr.front() == largest;
     ansArr = numArr;
     if (!upperWentDown) std::reverse(ansArr.begin(), ansArr.end());
+    onShowOrder();
     toSound.onMakeTipsSound("queSound5-2", [this] { onAddEvent(true); });
+}
+
+void Game5::onShowOrder() {
+    // Small to big until the upper row is set the other way; the lower row's
+    // cue appears with its balls, showing the way it must go.
+    auto* que = this->que();
+    auto* cue = childClip(que, downBool ? "downOrder_mc" : "upOrder_mc");
+    if (!cue) return;
+    cue->visible = true;
+    cue->gotoAndStop(!ansArr.empty() && ansArr.front() > ansArr.back() ? 2 : 1);
+    if (!downBool)
+        if (auto* lower = childClip(que, "downOrder_mc")) lower->visible = false;
 }
 
 } // namespace classes::ballGame

@@ -40,6 +40,7 @@ protected:
 
 private:
     std::string rowName() const { return downBool ? "down_mc" : "up_mc"; }
+    void onShowOrder(); // the row's cue: which way it goes
     void onGetWrong();
     void onClearButtons();
     void onRowDone();

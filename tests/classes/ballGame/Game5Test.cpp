@@ -68,12 +68,18 @@ protected:
 
 TEST_F(Stage5, TheMiddleLeavesTheDirectionOpenAndTheNextPlacementFixesIt) {
     start();
+    // The row's cue shows which way it goes: small to big while it is open.
+    auto cue = [&](const char* which) { return w.clip(std::string("queMc/") + which); };
+    EXPECT_EQ(cue("upOrder_mc")->currentFrame(), 1);
+    EXPECT_FALSE(cue("downOrder_mc")->visible);
     place(8, 3);
     EXPECT_EQ(row(), (std::vector<int>{0, 0, 8, 0, 0}));
     EXPECT_TRUE(g->ansArr.empty());
+    EXPECT_EQ(cue("upOrder_mc")->currentFrame(), 1);
     EXPECT_TRUE(g->_keyBool) << "an accepted placement keeps input on";
     place(9, 2);
     EXPECT_EQ(g->ansArr, (std::vector<int>{10, 9, 8, 7, 6}));
+    EXPECT_EQ(cue("upOrder_mc")->currentFrame(), 2) << "set big to small, the cue turns";
     w.sounds();
     place(7, 1); // ball 1 wants 10 now
     EXPECT_EQ(heard(), "7sound wrongSound3");
@@ -87,6 +93,9 @@ TEST_F(Stage5, TheMiddleLeavesTheDirectionOpenAndTheNextPlacementFixesIt) {
     EXPECT_TRUE(g->downBool);
     EXPECT_EQ(g->ansArr, (std::vector<int>{6, 7, 8, 9, 10})) << "descending above, ascending below";
     EXPECT_TRUE(w.at("queMc/down_mc1")->visible);
+    EXPECT_TRUE(cue("downOrder_mc")->visible);
+    EXPECT_EQ(cue("downOrder_mc")->currentFrame(), 1);
+    EXPECT_EQ(cue("upOrder_mc")->currentFrame(), 2) << "the finished row keeps its own";
     EXPECT_EQ(host.goldOf, (std::vector<unsigned>{3}));
     EXPECT_EQ(host.filters, 1);
 }
