@@ -28,7 +28,14 @@ struct Xf {
     }
 };
 
-int snap(double v) { return int(std::floor(v + 0.5)); }
+// Far past any output, clamped (a position of +-3e9, or NaN, read from
+// somewhere), so the conversion and the sums after it stay in range.
+int snap(double v) {
+    constexpr int LIMIT = 1 << 28;
+    if (!(v > -LIMIT)) return -LIMIT;
+    if (v > LIMIT) return LIMIT;
+    return int(std::floor(v + 0.5));
+}
 
 constexpr PixelRect NO_CLIP{-(1 << 28), -(1 << 28), 1 << 29, 1 << 29};
 

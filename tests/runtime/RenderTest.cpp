@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <random>
 
 #include "DrawFixture.hpp"
@@ -207,6 +208,36 @@ TEST_F(RenderTest, InvisibleBranchDrawsNothing) {
     inner->visible = false;
     frame();
     EXPECT_TRUE(near(at(150, 150), WHITE)) << hex(at(150, 150));
+}
+
+// A position far past any output (read from a damaged record, say) draws
+// nothing and leaves the rest of the frame alone; brought back, it draws
+// where it belongs. Positions beyond +-2^31 are in the table for the
+// undefined-behaviour check of the sanitizer build.
+TEST_F(RenderTest, PositionsFarOffTheStageDrawNothingAndBreakNothing) {
+    st.addChild(dfx::pic(dfx::rect("blue", 50, 50, "#0000ff"), 500, 500));
+    auto holder = std::make_shared<Container>();
+    auto red = dfx::pic(dfx::rect("red", 100, 100, "#ff0000"), 0, 0);
+    holder->addChild(red);
+    st.addChild(holder);
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    const double far[] = {3e9, -3e9, 2147483648.0, -2147483649.0, 4294967396.0, 1e300, -1e300, inf, -inf, nan};
+    for (double v : far)
+        for (bool onX : {true, false}) {
+            SCOPED_TRACE(std::to_string(v) + (onX ? " on x" : " on y"));
+            (onX ? red->x : red->y) = v;
+            frame();
+            for (auto [x, y] : {std::pair{50, 50}, std::pair{0, 0}, std::pair{1023, 767}, std::pair{1023, 0}, std::pair{0, 767}})
+                EXPECT_TRUE(near(at(x, y), WHITE)) << x << "," << y << " " << hex(at(x, y));
+            EXPECT_TRUE(near(at(525, 525), BLUE));
+            (onX ? red->x : red->y) = 0;
+        }
+    // Far off, with its parent as far the other way: on the stage after all.
+    holder->x = -3e9;
+    red->x = 3e9 + 200;
+    frame();
+    EXPECT_TRUE(near(at(250, 50), RED)) << hex(at(250, 50));
+    EXPECT_TRUE(near(at(50, 50), WHITE)) << hex(at(50, 50));
 }
 
 TEST_F(RenderTest, LinesHaveTheirThicknessAndColour) {
