@@ -19,6 +19,10 @@
 #include "classes/tool/SoundsHandler.hpp"
 #include "runtime/MovieClip.hpp"
 
+namespace rt {
+class LocalStore;
+}
+
 namespace classes {
 
 class LobbyMain;
@@ -173,6 +177,9 @@ private:
     rt::StageRef<> _gateFrom; // the focus before the gate opened
     // Stores whose last write failed: the next load keeps the record in memory.
     std::vector<std::string> _unsavedStores;
+    // The store a save just wrote, for the reload that follows it: a save
+    // reads the file once, not twice.
+    std::shared_ptr<rt::LocalStore> _justSaved;
     // The play clock's seconds already folded into the record's time played.
     long long _secondsFolded = 0;
 

@@ -10,6 +10,7 @@
 #include "runtime/LocalStore.hpp"
 
 #include <algorithm>
+#include <iostream>
 #include "runtime/TextField.hpp"
 
 namespace classes {
@@ -50,14 +51,18 @@ void Main::onSaveMessage(const std::string& store) {
     const long long now = toGameTime.allTimes;
     if (now > _secondsFolded) tool::ProgressLog::addSecondsInto(_messageMc, now - _secondsFolded);
     _secondsFolded = std::max(_secondsFolded, now);
-    auto s = rt::LocalStore::open(store);
-    s.set("myObj", _messageMc);
+    _justSaved.reset();
+    auto s = std::make_shared<rt::LocalStore>(rt::LocalStore::open(store));
+    s->set("myObj", _messageMc);
     // The store reports a failed write on stderr; the reload that follows
     // every save must then keep what is in memory, or the gold and results
     // just won would vanish from the screen.
-    if (s.flush()) std::erase(_unsavedStores, store);
-    else if (std::find(_unsavedStores.begin(), _unsavedStores.end(), store) == _unsavedStores.end())
+    if (s->flush()) {
+        std::erase(_unsavedStores, store);
+        _justSaved = std::move(s);
+    } else if (std::find(_unsavedStores.begin(), _unsavedStores.end(), store) == _unsavedStores.end()) {
         _unsavedStores.push_back(store);
+    }
 }
 
 void Main::onLoadMessage(const std::string& store) {
@@ -66,8 +71,10 @@ void Main::onLoadMessage(const std::string& store) {
         onGoldMcEvent(_messageMc.value("goldNum", 0LL)); // the counter as a reload would set it
         return;
     }
-    auto s = rt::LocalStore::open(store);
-    const rt::Json* rec = s.get("myObj");
+    // Straight after a save the store holds what the file now holds.
+    std::shared_ptr<rt::LocalStore> s = std::move(_justSaved);
+    if (!s || s->name() != store) s = std::make_shared<rt::LocalStore>(rt::LocalStore::open(store));
+    const rt::Json* rec = s->get("myObj");
     if (!rec || !rec->is_object()) return;
     onGoldMcEvent(tool::RecordField::gold(*rec));
     _messageMc = *rec;
@@ -108,16 +115,18 @@ void Main::onInit() {
 
 void Main::onGetMassageFun() {
     std::string day = dayText();
-    if (!_messageMc.contains("dateArr") || !_messageMc["dateArr"].is_array()) {
-        // A stored record that is replaced is kept aside first, as a
-        // damaged file is: the child's gold may still be in it.
-        auto s = rt::LocalStore::open("test");
-        if (s.get("myObj")) s.moveAside("holds a record whose dateArr is missing or not a list");
+    if (_messageMc.empty()) { // nothing stored: the first run
         _messageMc = defaultRecord();
         _messageMc["dateArr"].push_back(day);
         onSaveMessage("test");
         onLoadMessage("test");
         return;
+    }
+    if (!_messageMc["dateArr"].is_array()) {
+        // Only the day list is damaged: the child's gold, fish and results
+        // play on, and the days are counted again from today.
+        std::cerr << "numberpond: the saved record's dateArr is missing or not a list; its days start again from today\n";
+        _messageMc["dateArr"] = rt::Json::array();
     }
     // A record saved by an older build may lack fields; those get their
     // first-run defaults and everything present is kept.

@@ -10,6 +10,8 @@
 #include <iostream>
 #include <stdexcept>
 #include <system_error>
+#include <unordered_map>
+#include <vector>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -72,6 +74,156 @@ bool nestsDeeperThan(const std::string& t, int limit)
     }
     return false;
 }
+
+// A number too large for a double makes the JSON parser give up on the
+// whole file; each such number (outside texts) is read as null instead, the
+// damaged field it is, so the rest of the record is kept. Returns the
+// 1-based lines of those numbers.
+std::vector<std::size_t> nullOutOverflowingNumbers(std::string& t)
+{
+    std::vector<std::size_t> lines;
+    std::string out;
+    std::size_t copied = 0, line = 1;
+    bool inText = false;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c == '\n')
+            ++line;
+        if (inText) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inText = false;
+            continue;
+        }
+        if (c == '"') {
+            inText = true;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9'))
+            continue;
+        std::size_t end = i;
+        while (end < t.size() && std::strchr("0123456789+-.eE", t[end]) && t[end] != '\0')
+            ++end;
+        const std::string token = t.substr(i, end - i);
+        char* stop = nullptr;
+        const double v = std::strtod(token.c_str(), &stop);
+        if (stop == token.c_str() + token.size() && std::isinf(v)) {
+            out.append(t, copied, i - copied);
+            out += "null";
+            copied = end;
+            lines.push_back(line);
+        }
+        i = end - 1;
+    }
+    if (!lines.empty()) {
+        out.append(t, copied, std::string::npos);
+        t = std::move(out);
+    }
+    return lines;
+}
+
+// The parser's events built into an ordered object, each object's keys
+// found through an index once it has more than a few: the ordered JSON's
+// own insertion searches every key before it, so one object of n keys took
+// time n^2 to load. An object of more keys than the limit stops the parse.
+class RecordBuilder : public nlohmann::json_sax<Json> {
+public:
+    Json root;
+    bool tooManyKeys = false;
+    std::size_t errorAt = 0;
+    std::string error;
+
+    bool null() override { return put(Json(nullptr)); }
+    bool boolean(bool v) override { return put(Json(v)); }
+    bool number_integer(number_integer_t v) override { return put(Json(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return put(Json(v)); }
+    bool number_float(number_float_t v, const string_t&) override { return put(Json(v)); }
+    bool string(string_t& v) override { return put(Json(std::move(v))); }
+    bool binary(binary_t& v) override { return put(Json::binary(std::move(v))); }
+    bool start_object(std::size_t) override { return open(Json::object()); }
+    bool start_array(std::size_t) override { return open(Json::array()); }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+    bool key(string_t& k) override
+    {
+        Open& o = open_.back();
+        auto& members = static_cast<Json::object_t::Container&>(o.value->get_ref<Json::object_t&>());
+        std::size_t at = members.size();
+        if (o.index) {
+            auto found = o.index->find(k);
+            if (found != o.index->end())
+                at = found->second;
+        } else {
+            for (std::size_t i = 0; i < members.size(); ++i)
+                if (members[i].first == k) {
+                    at = i;
+                    break;
+                }
+        }
+        if (at == members.size()) {
+            if (members.size() >= LocalStore::MAX_KEYS) {
+                tooManyKeys = true;
+                return false;
+            }
+            members.emplace_back(k, nullptr);
+            if (o.index)
+                o.index->emplace(k, at);
+            else if (members.size() > 16) {
+                o.index = std::make_unique<std::unordered_map<std::string, std::size_t>>();
+                for (std::size_t i = 0; i < members.size(); ++i)
+                    o.index->emplace(members[i].first, i);
+            }
+        }
+        // A repeated key keeps its first place and takes the last value.
+        member_ = &members[at].second;
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override
+    {
+        errorAt = position;
+        error = e.what();
+        return false;
+    }
+
+private:
+    struct Open {
+        Json* value;
+        std::unique_ptr<std::unordered_map<std::string, std::size_t>> index;
+    };
+    std::vector<Open> open_;
+    Json* member_ = nullptr;
+
+    Json* place(Json&& v)
+    {
+        if (open_.empty()) {
+            root = std::move(v);
+            return &root;
+        }
+        Json* parent = open_.back().value;
+        if (parent->is_array()) {
+            parent->get_ref<Json::array_t&>().push_back(std::move(v));
+            return &parent->get_ref<Json::array_t&>().back();
+        }
+        *member_ = std::move(v);
+        return member_;
+    }
+    bool put(Json&& v)
+    {
+        place(std::move(v));
+        return true;
+    }
+    bool open(Json&& v)
+    {
+        open_.push_back({place(std::move(v)), nullptr});
+        return true;
+    }
+    bool close()
+    {
+        open_.pop_back();
+        return true;
+    }
+};
 
 // One field a line under each slot, each field's value on its line in the
 // compact form: indentation never grows with the nesting.
@@ -172,6 +324,9 @@ void checkValue(const Json& v, const std::string& where, int depth = 1)
         checkText(v.get_ref<const std::string&>(), where);
         break;
     case Json::value_t::object:
+        if (v.size() > LocalStore::MAX_KEYS)
+            throw std::invalid_argument("store value at " + where + ": an object of more than " +
+                                        std::to_string(LocalStore::MAX_KEYS) + " keys");
         for (auto it = v.begin(); it != v.end(); ++it) {
             std::string at = where + "/" + it.key();
             checkText(it.key(), at);
@@ -313,27 +468,40 @@ void LocalStore::load()
     ::close(fd);
 
     Json doc;
-    std::string why;
-    if (!parseText(text, doc, why)) {
+    std::string why, notes;
+    if (!parseText(text, doc, why, &notes)) {
         moveAside(why);
         return;
     }
+    for (std::size_t at = 0, end; (end = notes.find('\n', at)) != std::string::npos; at = end + 1)
+        std::cerr << "store file " << file_.string() << " " << notes.substr(at, end - at) << "\n";
     slots_ = std::move(doc);
 }
 
-bool LocalStore::parseText(const std::string& text, Json& slots, std::string& why)
+bool LocalStore::parseText(const std::string& text, Json& slots, std::string& why, std::string* notes)
 {
     if (nestsDeeperThan(text, MAX_DEPTH)) {
         why = "nests deeper than " + std::to_string(MAX_DEPTH) + " levels";
         return false;
     }
-    Json doc;
+    std::string t = text;
+    const std::vector<std::size_t> overflowing = nullOutOverflowingNumbers(t);
+    RecordBuilder b;
+    bool parsed = false;
     try {
-        doc = Json::parse(text);
+        parsed = Json::sax_parse(t, &b);
     } catch (const Json::exception& e) {
-        why = text.empty() ? std::string("is empty") : std::string("is not valid JSON (") + e.what() + ")";
+        b.error = e.what(); // the builder's own values (a text of bad UTF-8 cannot get here)
+    }
+    if (b.tooManyKeys) {
+        why = "has an object of more than " + std::to_string(MAX_KEYS) + " keys";
         return false;
     }
+    if (!parsed) {
+        why = text.empty() ? std::string("is empty") : std::string("is not valid JSON (") + b.error + ")";
+        return false;
+    }
+    Json& doc = b.root;
     if (!doc.is_object()) {
         why = std::string("holds a ") + doc.type_name() + " at the top, not an object of slots";
         return false;
@@ -343,6 +511,10 @@ bool LocalStore::parseText(const std::string& text, Json& slots, std::string& wh
             why = "has slot \"" + it.key() + "\" holding a " + it.value().type_name() + ", not a record";
             return false;
         }
+    if (notes)
+        for (std::size_t line : overflowing)
+            *notes += "has a number at line " + std::to_string(line) +
+                      " too large to be read: it reads as damaged (the field's default), the rest as it stands\n";
     slots = std::move(doc);
     return true;
 }

@@ -31,6 +31,9 @@ public:
     // first level, is refused: on load the file is damaged, on set() the
     // value is not accepted. The saved record needs a handful of levels.
     static constexpr int MAX_DEPTH = 256;
+    // An object of more keys than this, far more than any build writes, is
+    // refused the same way.
+    static constexpr std::size_t MAX_KEYS = 10000;
 
     // The folder holding the store files. An empty path goes back to the
     // platform default ($XDG_DATA_HOME/numberpond, else
@@ -44,9 +47,11 @@ public:
 
     // Reads the store's file now. A missing file is an empty store. A file
     // that is not a regular file, cannot be read or is not a JSON object of
-    // records (nested at most MAX_DEPTH deep) is moved aside
+    // records (nested at most MAX_DEPTH deep, no object of more than
+    // MAX_KEYS keys) is moved aside
     // (name.json.damaged-<time>), reported on stderr, and the store reads as
-    // empty. A file we may not read is left alone: reported once per run,
+    // empty. A number too large for a double reads as null (reported), the
+    // rest of the file as it stands. Loading takes time linear in the file. A file we may not read is left alone: reported once per run,
     // the store reads as empty and refuses to save over it. Never blocks on
     // a FIFO or a device. Throws std::invalid_argument unless the name is 1
     // to 64 of [A-Za-z0-9_-], so a name can never reach outside the folder.
@@ -75,7 +80,10 @@ public:
 
     // The file's text and back, without the disk: what load() accepts (else
     // false with why, completing "store file F ...") and what flush() writes.
-    static bool parseText(const std::string& text, nlohmann::ordered_json& slots, std::string& why);
+    // Notes (one a line, each completing "store file F ...") say what was
+    // read as damaged in a file that loads.
+    static bool parseText(const std::string& text, nlohmann::ordered_json& slots, std::string& why,
+                          std::string* notes = nullptr);
     static std::string writeText(const nlohmann::ordered_json& slots);
 
     // True when the file is there but may not be read: nothing is saved.

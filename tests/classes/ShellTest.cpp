@@ -167,40 +167,10 @@ TEST(Shell, BossTankKeptWhenSetAndZeroWithoutLivingFish) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(Shell, RecordWithoutDateArrIsAFirstRunAndAnOldRecordGetsMissingFields) {
+// A record whose day list is damaged is a returning run: see
+// DamagedRecordTest. Here an older record lacking fields gets their defaults.
+TEST(Shell, AnOldRecordGetsMissingFields) {
     auto dir = world::tempDir("old");
-    // Replaced by the first-run defaults, but kept aside first, as a
-    // damaged file is: the child's gold is still in the kept copy.
-    const rt::Json noDates[] = {rt::Json{{"goldNum", 4321}}, rt::Json{{"goldNum", 4321}, {"dateArr", nullptr}},
-                                rt::Json{{"goldNum", 4321}, {"dateArr", "2026-1-1"}},
-                                rt::Json{{"goldNum", 4321}, {"dateArr", {{"day", "2026-1-1"}}}}};
-    for (const auto& rec : noDates) {
-        SCOPED_TRACE(rec.dump());
-        rt::LocalStore::setDataDir(dir);
-        auto s = rt::LocalStore::open("test");
-        s.set("myObj", rec);
-        ASSERT_TRUE(s.flush());
-        testing::internal::CaptureStderr();
-        {
-            GameWorld w({2026, 3, 7}, dir);
-            w.toHome();
-            EXPECT_EQ(w.main->record()["goldNum"], 100);
-            EXPECT_EQ(w.main->record()["dateArr"], rt::Json::array({"2026-3-7"}));
-        }
-        std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find("dateArr"), std::string::npos) << err;
-        int kept = 0;
-        for (auto& e : std::filesystem::directory_iterator(dir)) {
-            if (e.path().filename().string().rfind("test.json.damaged-", 0) != 0) continue;
-            std::ifstream in(e.path());
-            auto old = rt::Json::parse(in);
-            EXPECT_EQ(old["myObj"], rec);
-            std::filesystem::remove(e.path());
-            ++kept;
-        }
-        EXPECT_EQ(kept, 1);
-        std::filesystem::remove(dir / "test.json");
-    }
     rt::LocalStore::setDataDir(dir);
     auto s = rt::LocalStore::open("test");
     s.set("myObj", rt::Json{{"dateArr", {"2026-1-1"}}, {"goldNum", 42}});

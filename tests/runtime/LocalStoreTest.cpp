@@ -263,6 +263,12 @@ TEST_F(LocalStoreTest, ValuesThatCouldNotComeBackAreRefused)
         {"bad UTF-8 key", Json{{"\xff", 1}}, "myObj/"},
         {"binary", Json{{"bin", Json::binary({1, 2, 3})}}, "myObj/bin"},
         {"nested too deep", Json{{"deep", nested(LocalStore::MAX_DEPTH - 1)}}, "myObj/deep/0/0"},
+        {"too many keys", [] {
+             Json many = Json::object();
+             for (std::size_t i = 0; i <= LocalStore::MAX_KEYS; ++i)
+                 many["k" + std::to_string(i)] = i;
+             return Json{{"a", {{"many", many}}}};
+         }(), "myObj/a/many"},
     };
     auto s = LocalStore::open("test");
     s.set("myObj", {{"kept", 1}});
@@ -300,8 +306,13 @@ TEST_F(LocalStoreTest, DamagedFileIsMovedAsideAndStoreReadsEmpty)
         {"top is null", "null"},
         {"slot is not a record", R"({"myObj": 5})"},
         {"slot is a list", R"({"myObj": [1]})"},
-        {"number overflow", R"({"myObj": {"a": 1e400}})"},
         {"bad UTF-8", "{\"myObj\": {\"a\": \"\xc3(\"}}"},
+        {"one object of too many keys", [] {
+             std::string t = "{\"myObj\": {\"many\": {";
+             for (std::size_t i = 0; i <= LocalStore::MAX_KEYS; ++i)
+                 t += (i ? ",\"k" : "\"k") + std::to_string(i) + "\": 1";
+             return t + "}}}";
+         }()},
         {"nested 80000 deep", "{\"myObj\": {\"a\": " + std::string(80000, '[') + std::string(80000, ']') + "}}"},
         {"nested one level too deep",
          "{\"myObj\": {\"a\": " + std::string(LocalStore::MAX_DEPTH - 1, '[') + std::string(LocalStore::MAX_DEPTH - 1, ']') + "}}"},
@@ -593,6 +604,74 @@ TEST_F(LocalStoreTest, DeepestAcceptedRecordComesBackAndTheFileGrowsLinearly)
     const Json both = {{"myObj", deep}, {"other", *s.get("other")}};
     EXPECT_LE(readBytes(s.file()).size(), both.dump().size() + 64);
     EXPECT_TRUE(sameExactly(both["other"], *LocalStore::open("test").get("other")));
+}
+
+// A number too large for a double damages its own field only: it reads as
+// null, the field's default, and everything else in the file is kept, with
+// a message naming the file and the line. Texts that look like one are texts.
+TEST_F(LocalStoreTest, ANumberOutOfRangeDamagesOnlyItsField)
+{
+    const std::string bigWhole = "1" + std::string(400, '0');
+    struct Case {
+        const char* what;
+        std::string text;
+        Json want; // slot myObj
+        std::string line;
+    } const cases[] = {
+        {"gold", R"({"myObj": {"goldNum": 1e400, "fish": [1, 2]}})", Json::parse(R"({"goldNum": null, "fish": [1, 2]})"), "line 1"},
+        {"negative, in a list, on line 3", "{\"myObj\": {\"dateArr\": [\"2026-1-1\"],\n\"a\": [1,\n -1.5E+999, 2]}}",
+         Json::parse(R"({"dateArr": ["2026-1-1"], "a": [1, null, 2]})"), "line 3"},
+        {"a whole number of 401 digits", "{\"myObj\": {\"n\": " + bigWhole + ", \"m\": 5}}",
+         Json::parse(R"({"n": null, "m": 5})"), "line 1"},
+        {"a key and a text that look like one", R"({"myObj": {"1e400": "1e400", "x": 1e400}})",
+         Json::parse(R"({"1e400": "1e400", "x": null})"), "line 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = dir_ / "test.json";
+        writeBytes(file, c.text);
+        testing::internal::CaptureStderr();
+        auto s = LocalStore::open("test");
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_NE(s.get("myObj"), nullptr) << err;
+        EXPECT_TRUE(sameExactly(c.want, *s.get("myObj")));
+        EXPECT_NE(err.find(file.string()), std::string::npos) << err;
+        EXPECT_NE(err.find(c.line), std::string::npos) << err;
+        EXPECT_EQ(filesIn(dir_), std::vector<std::string>{"test.json"});
+    }
+    // A number too small is 0, as it always was, and says nothing.
+    writeBytes(dir_ / "test.json", R"({"myObj": {"tiny": 1e-400}})");
+    testing::internal::CaptureStderr();
+    auto s = LocalStore::open("test");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ((*s.get("myObj"))["tiny"], 0.0);
+}
+
+// Objects large and small keep their order; a repeated key keeps its first
+// place and takes its last value, as before; the largest object accepted
+// loads and saves.
+TEST_F(LocalStoreTest, LargeObjectsKeepTheirOrderAndRepeatedKeysTheLastValue)
+{
+    for (std::size_t n : {std::size_t(3), std::size_t(17), std::size_t(5000), LocalStore::MAX_KEYS}) {
+        SCOPED_TRACE(n);
+        std::string t = "{\"myObj\": {\"big\": {";
+        Json want = Json::object();
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::string k = "k" + std::to_string((i * 7919) % n); // not in sorted order
+            t += (i ? ",\"" : "\"") + k + "\": " + std::to_string(i);
+            want[k] = i;
+        }
+        // The first key again, and one in the middle: first place, last value.
+        const std::string first = "k0", middle = "k" + std::to_string((n / 2 * 7919) % n);
+        t += ",\"" + first + "\": \"again\", \"" + middle + "\": \"twice\"}, \"after\": 1}}";
+        want[first] = "again";
+        want[middle] = "twice";
+        writeBytes(dir_ / "test.json", t);
+        auto s = LocalStore::open("test");
+        ASSERT_NE(s.get("myObj"), nullptr);
+        EXPECT_TRUE(sameExactly(Json({{"big", want}, {"after", 1}}), *s.get("myObj")));
+        EXPECT_TRUE(sameExactly(*s.get("myObj"), roundTrip(*s.get("myObj"))));
+    }
 }
 
 TEST_F(LocalStoreTest, TextThatLooksDeepIsNotNesting)

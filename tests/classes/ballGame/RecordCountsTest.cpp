@@ -18,6 +18,7 @@ struct Case {
     const char* what;
     const char* field; // the stored progressLog; nullptr: none (an older build's record)
     std::map<int, long long> keptRight; // good counts that must survive
+    std::vector<std::pair<const char*, const char*>> kept = {}; // a later build's members: JSON pointer, value
 };
 
 const Case kCases[] = {
@@ -26,6 +27,13 @@ const Case kCases[] = {
     {"damaged entries beside good ones",
      R"({"numbers":{"13":"lots","12":{"right":2,"wrong":"x"},"99":{"right":1},"14":{"right":-3}},"secondsPlayed":"a while"})",
      {{12, 2}}},
+    {"a later build's members at every level",
+     R"({"version":3,"numbers":{"12":{"right":2,"wrong":0,"chosen":{"x":1},"slowMs":900},"5":{"streak":4},"30":{"right":1}},)"
+     R"("byDay":{"2026-3-6":10}})",
+     {{12, 2}},
+     {{"/progressLog/version", "3"}, {"/progressLog/numbers/12/slowMs", "900"}, {"/progressLog/numbers/12/chosen/x", "1"},
+      {"/progressLog/numbers/5", R"({"streak":4})"}, {"/progressLog/numbers/30", R"({"right":1})"},
+      {"/progressLog/byDay", R"({"2026-3-6":10})"}}},
 };
 
 // Stage 1 answered right at once, three times, by taps: the stage's end saves.
@@ -71,6 +79,12 @@ TEST(RecordCounts, TheGamePlaysAndItsSaveWritesGoodCountsKeepingEverythingElse) 
             SCOPED_TRACE(n);
             EXPECT_EQ(log.number(n).right, right.count(n) ? right[n] : 0);
             EXPECT_EQ(log.number(n).wrong, 0);
+        }
+        for (const auto& [at, value] : c.kept) {
+            SCOPED_TRACE(at);
+            const rt::Json::json_pointer p(at);
+            ASSERT_TRUE(stored.contains(p)) << stored[ProgressLog::FIELD].dump();
+            EXPECT_EQ(stored[p], rt::Json::parse(value));
         }
         EXPECT_GT(log.secondsPlayed(), 0);
         EXPECT_LE(log.secondsPlayed(), w.main->playSeconds());
