@@ -149,6 +149,7 @@ static int initVideo(Uint32 flags) {
         if (r == 0) break;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+    if (r != 0) SDL_ClearError(); // "x11 not available" says less than ours
     return r;
 }
 
