@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "classes/GameDriver.hpp"
+#include "classes/Screen.hpp"
 #include "classes/LobbyMain.hpp"
 #include "classes/Main.hpp"
 #include "runtime/Library.hpp"

@@ -21,14 +21,14 @@
 #include <vector>
 
 #include "assets/Contract.hpp"
-#include "classes/GameDriver.hpp"
+#include "classes/Screen.hpp"
 #include "classes/Shell.hpp"
 #include "runtime/Library.hpp"
 
 namespace classes {
 
 struct GameScreen {
-    using DriverFactory = std::function<std::unique_ptr<GameDriver>(Shell& shell, std::shared_ptr<rt::MovieClip> screen)>;
+    using DriverFactory = std::function<std::unique_ptr<Screen>(Shell& shell, std::shared_ptr<rt::MovieClip> screen)>;
 
     DriverFactory makeDriver;
     // Started from its beginning as the game starts.
@@ -40,6 +40,9 @@ struct GameScreen {
     std::vector<std::string> events = {"soundClick", "minuClick", "backLobby"};
     // The home menu's picks go into the record before the game starts.
     bool takesPicks = false;
+    // The home menu opens it by sending the screen's name as an event;
+    // false: only the shell opens it (the parents' view, past the gate).
+    bool fromHome = true;
     // What the screen shows first besides its own first frame, as far as
     // the shell knows it before the game starts (the aquarium's first tank
     // from the record, the balls of the colours picked); a window draws it

@@ -1,5 +1,4 @@
 #include "classes/Main.hpp"
-#include "classes/tool/RecordField.hpp"
 
 #include <ctime>
 #include <iostream>
@@ -10,20 +9,25 @@
 #include "classes/LobbyMain.hpp"
 #include "classes/NavigateToUrlWeb.hpp"
 #include "classes/ParentGateMain.hpp"
+#include "classes/ShellScreens.hpp"
+#include "classes/StaticMassageMain.hpp"
 #include "classes/tool/AddClipMain.hpp"
 #include "classes/tool/ClearAllMcMain.hpp"
 #include "classes/tool/FiltersMain.hpp"
+#include "classes/tool/RecordField.hpp"
+#include "classes/tool/ScoreMain.hpp"
 #include "runtime/Runtime.hpp"
+#include "runtime/TextField.hpp"
 
 namespace classes {
 
 using tool::AddClipMain;
 using tool::ClearAllMcMain;
 using tool::FiltersMain;
-using Target = tool::PlayToFrame::Target;
 
-static const std::vector<std::string> kLobbyEvents = {"soundClick", "minuClick", "backLobby", "moreClick",
-                                                      "ballGame",   "waterGame", "testGame", "parentsClick"};
+const std::string Main::kNone;
+static const char* const kLogo = "LogoAnimationMc";
+static const char* const kHome = "classes.LobbyMain";
 
 LocalDate LocalDate::today() {
     std::time_t t = std::time(nullptr);
@@ -32,52 +36,106 @@ LocalDate LocalDate::today() {
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 
-
 Main::Main(std::shared_ptr<const GameRegistry> games, LocalDate date)
-    : _rt(rt::Runtime::current()), _games(std::move(games)) {
+    : _rt(rt::Runtime::current()), _games(std::move(games)), _layers(*this),
+      _overlay(*this, _rt, toSound, {[this] { onMinuBack(); }, [this] {
+                                         const std::string id = StaticMassageMain::SHARE_ID;
+                                         if (DeploySettings::get().parentalGate)
+                                             onOpenGate([id] { NavigateToUrlWeb::onEvaluateThisApp(id); });
+                                         else
+                                             NavigateToUrlWeb::onEvaluateThisApp(id);
+                                     },
+                                     [this] { onMinuLobby(); }, [this] { _rt.exit(); }}),
+      _quit(*this, _rt, {[this] { setFocus(_quit.yes(), true); }, [this] { _rt.exit(); }, [this] { onCloseMcNoClickEvent(); }}),
+      _focusWords(*this) {
     if (!_games) throw std::invalid_argument("Main needs the app's game registry");
     name = "Main";
     AddAnalyticsMain::onStartAddAnalytics(DeploySettings::get().analyticsKey);
     // 1. the date of this start
     dateMc = date;
     // 2. the logo, stretched to the stage and watched to its last frame
-    _logoMc = AddClipMain::sceneLoadHandler(*this, "LogoAnimationMc");
-    _logoMc->setWidth(1024);
-    _logoMc->setHeight(768);
-    toFrame.onFrame(*_logoMc, Target::toFrame(_logoMc->totalFrames()), [this] { onPlayGame(); });
+    auto logo = AddClipMain::sceneLoadHandler(*this, kLogo);
+    logo->setWidth(1024);
+    logo->setHeight(768);
+    show(kLogo, false, logo, std::make_unique<LogoScreen>(logo, [this] { onPlayGame(); }), {});
     // 3. the stage fills the screen on both axes: the renderer's job on every backend
     // 4. the device stays awake
-    runtime().setKeepAwake(true);
+    _rt.setKeepAwake(true);
     // 5. the application's notifications and keys
-    runtime().app().on(rt::ev::ACTIVATE, this, &Main::activateHandler);
-    runtime().app().on(rt::ev::DEACTIVATE, this, &Main::deactivateHandler);
-    runtime().app().on(rt::ev::KEY_DOWN, this, &Main::keyHandler);
+    _rt.app().on(rt::ev::ACTIVATE, this, &Main::activateHandler);
+    _rt.app().on(rt::ev::DEACTIVATE, this, &Main::deactivateHandler);
+    _rt.app().on(rt::ev::KEY_DOWN, this, &Main::keyHandler);
     // last: the orientation lock
-    _control = std::make_unique<ControlOrientation>(runtime().stage());
+    _control = std::make_unique<ControlOrientation>(_rt.stage());
 }
 
 Main::~Main() = default;
 
-// ---------------------------------------------------------------- screens
+std::shared_ptr<rt::MovieClip> Main::logo() const { return _shown.name == kLogo ? _shown.clip : nullptr; }
 
-void Main::release(std::shared_ptr<rt::MovieClip>& mc) {
-    runtime().releaseAtTickEnd(std::move(mc));
-    mc.reset();
+std::shared_ptr<LobbyMain> Main::home() const {
+    return _shown.name == kHome ? std::static_pointer_cast<LobbyMain>(_shown.clip) : nullptr;
 }
 
-void Main::listenScreen(rt::MovieClip& screen, const std::vector<std::string>& events, bool attach) {
+std::optional<HomePicks> Main::homePicks() const {
+    auto h = home();
+    if (!h) return std::nullopt;
+    return HomePicks{h->ballNumArr, h->ballColorArr, h->ballShapeArr};
+}
+
+// ---------------------------------------------------------------- screens
+
+// The shell's events and what handles each; a registered game's name, sent
+// by the home menu, opens that game.
+void Main::listenScreen(bool attach) {
     struct Row {
         const char* ev;
         void (Main::*fn)(rt::Event*);
     };
-    static const Row rows[] = {{"soundClick", &Main::onSoundEvent},  {"minuClick", &Main::onMinuEvent},
-                               {"backLobby", &Main::onBackLobby},    {"moreClick", &Main::onMoreGameEvent},
-                               {"ballGame", &Main::onGameEvent},     {"testGame", &Main::onGameEvent},
-                               {"waterGame", &Main::onGameEvent},    {"getNextGame", &Main::onGetNextGame},
-                               {"getNextBtn", &Main::onGetNextBtn},  {"parentsClick", &Main::onParentsEvent}};
-    for (const auto& e : events)
+    static const Row rows[] = {{"soundClick", &Main::onSoundEvent},     {"minuClick", &Main::onMinuEvent},
+                               {"backLobby", &Main::onBackLobby},       {"moreClick", &Main::onMoreGameEvent},
+                               {"getNextGame", &Main::onGetNextGame},   {"getNextBtn", &Main::onGetNextBtn},
+                               {"parentsClick", &Main::onParentsEvent}};
+    if (!_shown.clip) return;
+    rt::MovieClip& screen = *_shown.clip;
+    for (const auto& e : _shown.events) {
+        void (Main::*fn)(rt::Event*) = &Main::onGameEvent;
         for (const auto& r : rows)
-            if (e == r.ev) attach ? screen.on(e, this, r.fn) : screen.off(e, this, r.fn);
+            if (e == r.ev) fn = r.fn;
+        attach ? screen.on(e, this, fn) : screen.off(e, this, fn);
+    }
+}
+
+void Main::show(std::string name, bool game, std::shared_ptr<rt::MovieClip> clip, std::unique_ptr<Screen> screen,
+                std::vector<std::string> events) {
+    _shown = {std::move(name), game, std::move(clip), std::move(screen), std::move(events)};
+    listenScreen(true);
+    _layers.setScreen(_shown.screen.get(), _shown.clip, _shown.screen ? _shown.screen->keyRows() : FocusMap{});
+}
+
+// The screen shown is told it is leaving, stops being heard and goes; the
+// layers that belong to it (the overlay, the gate) go with it.
+bool Main::leaveShown() {
+    _focusWords.onCut();
+    if (Screen* s = _shown.screen.get()) {
+        s->onLeave();
+        if (_shown.screen.get() != s) return false; // it went home from its last call
+    }
+    listenScreen(false);
+    _layers.setScreen(nullptr, nullptr, {});
+    if (_overlay.clip()) {
+        _overlay.close();
+        _layers.close(Layer::Overlay, false);
+    }
+    onCloseGate();
+    if (_shown.clip) {
+        ClearAllMcMain::onClearAllMc(*_shown.clip);
+        removeChild(_shown.clip.get());
+        _rt.releaseAtTickEnd(std::move(_shown.clip));
+    }
+    _rt.releaseAtTickEnd(std::move(_shown.screen));
+    _shown = {};
+    return true;
 }
 
 void Main::startMusic(const std::string& music) {
@@ -85,49 +143,44 @@ void Main::startMusic(const std::string& music) {
     if (!_soundBool) toSound.onStopBgSound();
 }
 
+// The logo's end: everything on the shell is cleared (an open quit dialog
+// with it), then the home menu and the start-of-run steps.
 void Main::onPlayGame() {
-    if (_logoMc) {
-        _logoMc->gotoAndStop(_logoMc->totalFrames());
-        toFrame.onStopMcEnter(*_logoMc);
-        ClearAllMcMain::onClearAllMc(*this);
-        release(_logoMc);
-        if (_closeMc) release(_closeMc); // the open quit dialog went with the logo
-    } else if (_lobbyMc || _gameMc) {
-        return; // the logo has ended once already
+    if (_shown.name != kLogo) return; // the logo has ended once already
+    leaveShown();
+    ClearAllMcMain::onClearAllMc(*this);
+    if (_quit.clip()) {
+        _quit.forget();
+        _layers.close(Layer::QuitDialog, false);
     }
     onAddLobbyMc();
     onGoldMcEvent(0);
-    onInit();
+    onLoadMessage("test");
+    if (_record.startRun(dayText())) {
+        onSaveMessage("test");
+        onLoadMessage("test");
+    }
 }
 
 void Main::onAddLobbyMc() {
-    onCloseGate(); // a gate over the screen that went goes with it
     startMusic("BgSound_LOBBY");
-    _lobbyMc = std::dynamic_pointer_cast<LobbyMain>(AddClipMain::sceneLoadHandler(*this, "classes.LobbyMain"));
-    if (!_lobbyMc) throw std::runtime_error("asset \"classes.LobbyMain\" is not the home menu class");
-    listenScreen(*_lobbyMc, kLobbyEvents, true);
-    _screenKeys = _lobbyMc->keyRows();
-    setFocus(_lobbyMc->childByName("start_btn1").get(), false);
-}
-
-void Main::onDeleLobbyMc() {
-    if (!_lobbyMc) return;
-    listenScreen(*_lobbyMc, kLobbyEvents, false);
-    _lobbyMc->onAddEvent(false);
-    ClearAllMcMain::onClearAllMc(*_lobbyMc);
-    removeChild(_lobbyMc.get());
-    _screenKeys.clear();
-    runtime().releaseAtTickEnd(std::move(_lobbyMc));
-    _lobbyMc.reset();
+    auto lobby = std::dynamic_pointer_cast<LobbyMain>(AddClipMain::sceneLoadHandler(*this, kHome));
+    if (!lobby) throw std::runtime_error("asset \"classes.LobbyMain\" is not the home menu class");
+    std::vector<std::string> events = {"soundClick", "minuClick", "backLobby", "moreClick", "parentsClick"};
+    for (const auto& g : _games->gameNames())
+        if (_games->game(g)->fromHome) events.push_back(g);
+    show(kHome, false, lobby, std::make_unique<HomeScreen>(lobby), std::move(events));
+    setFocus(lobby->childByName("start_btn1").get(), false);
 }
 
 // The pickers gone, the home menu as it first was, the focus on the first range.
 void Main::backToHomeState() {
-    auto kids = _lobbyMc->children();
+    auto lobby = home();
+    auto kids = lobby->children();
     for (auto& c : kids)
-        if (c->assetName == "shapeMc" || c->assetName == "colorMc") _lobbyMc->removeChild(c.get());
-    _lobbyMc->onBackLobby();
-    setFocus(_lobbyMc->childByName("start_btn1").get());
+        if (c->assetName == "shapeMc" || c->assetName == "colorMc") lobby->removeChild(c.get());
+    lobby->onBackLobby();
+    setFocus(lobby->childByName("start_btn1").get());
 }
 
 void Main::onGameEvent(rt::Event* e) {
@@ -135,66 +188,43 @@ void Main::onGameEvent(rt::Event* e) {
 }
 
 void Main::onOpenGame(const std::string& screenAsset) {
-    if (!_lobbyMc) return;
+    auto lobby = home();
+    if (!lobby) return;
     const GameScreen* g = _games->game(screenAsset);
-    if (!g || !runtime().library().clip(screenAsset)) {
+    if (!g || !_rt.library().clip(screenAsset)) {
         // Not in this build: back to the home state rather than a dead picker.
         std::cerr << "numberpond: the screen \"" << screenAsset << "\" is not in this build\n";
         backToHomeState();
         return;
     }
     // Each game's questions come from its own stream, whatever was drawn before.
-    runtime().startStream(screenAsset);
+    _rt.startStream(screenAsset);
     if (g->takesPicks) {
-        _messageMc["ballNumArr"] = _lobbyMc->ballNumArr;
-        _messageMc["ballColorArr"] = _lobbyMc->ballColorArr;
-        _messageMc["ballShapeArr"] = _lobbyMc->ballShapeArr;
+        record()["ballNumArr"] = lobby->ballNumArr;
+        record()["ballColorArr"] = lobby->ballColorArr;
+        record()["ballShapeArr"] = lobby->ballShapeArr;
     }
-    onCloseGate();
-    onDeleLobbyMc();
+    leaveShown();
     toSound.onStopBgSound();
     startMusic(g->music);
-    _gameMc = AddClipMain::sceneLoadHandler(*this, screenAsset);
-    _gameName = screenAsset;
-    if (!g->firstFocus.empty()) setFocus(childPath(_gameMc.get(), g->firstFocus), false);
-    toGame = g->makeDriver(*this, _gameMc);
-    if (toGame) _screenKeys = toGame->keyRows();
-    listenScreen(*_gameMc, g->events, true);
-    onGoldMcEvent(tool::RecordField::gold(_messageMc));
+    auto clip = AddClipMain::sceneLoadHandler(*this, screenAsset);
+    if (!g->firstFocus.empty()) setFocus(childPath(clip.get(), g->firstFocus), false);
+    show(screenAsset, true, clip, g->makeDriver(*this, clip), g->events);
+    onGoldMcEvent(tool::RecordField::gold(record()));
 }
 
 void Main::onBackLobby(rt::Event*) {
-    if (_gameMc) {
-        dropGameScreen();
-    } else if (_lobbyMc) {
-        _lobbyMc->onBackLobby();
-        setFocus(_lobbyMc->childByName("start_btn1").get());
+    if (_shown.game) {
+        if (leaveShown()) {
+            toSound.onStopBgSound();
+            onAddLobbyMc();
+        }
+    } else if (auto lobby = home()) {
+        lobby->onBackLobby();
+        setFocus(lobby->childByName("start_btn1").get());
     }
     toSound.onMakeTipsSound("clickSound");
-    onGoldMcEvent(tool::RecordField::gold(_messageMc));
-}
-
-// The game screen taken down for the home menu, with fresh music.
-void Main::dropGameScreen() {
-    onCutFocusWords();
-    if (toGame) toGame->onLeave();
-    if (!_gameMc) return; // the driver's last call went home already
-    if (const GameScreen* g = _games->game(_gameName)) listenScreen(*_gameMc, g->events, false);
-    ClearAllMcMain::onClearAllMc(*_gameMc);
-    removeChild(_gameMc.get());
-    _screenKeys.clear();
-    release(_gameMc);
-    runtime().releaseAtTickEnd(std::move(toGame));
-    toGame.reset();
-    _gameName.clear();
-    toSound.onStopBgSound();
-    // The remote can leave from under an open overlay: it goes with the game.
-    if (_minuMc) {
-        onAddMinuBtnEvent(false);
-        removeChild(_minuMc.get());
-        release(_minuMc);
-    }
-    onAddLobbyMc();
+    onGoldMcEvent(tool::RecordField::gold(record()));
 }
 
 void Main::onSoundEvent(rt::Event*) {
@@ -209,25 +239,127 @@ void Main::onMoreGameEvent(rt::Event*) {
     onOpenLink(DeploySettings::get().moreGamesUrl);
 }
 
-// ---------------------------------------------------------------- lifecycle
+void Main::onParentsEvent(rt::Event*) {
+    toSound.onMakeTipsSound("clickSound");
+    onOpenGate([this] { onOpenGame("parentsView"); });
+}
 
-void Main::deactivateHandler(rt::Event*) {
-    onCutFocusWords();
+// ---------------------------------------------------------------- layers
+
+void Main::onMinuEvent(rt::Event*) {
+    toSound.onMakeTipsSound("clickSound");
+    if (auto clip = _overlay.open()) _layers.open(Layer::Overlay, clip, LayerStack::Keys::Pass);
+}
+
+void Main::onMinuBack() {
+    _overlay.close();
+    _layers.close(Layer::Overlay);
+}
+
+void Main::onMinuLobby() {
+    _overlay.close();
+    _layers.close(Layer::Overlay, false);
+    if (_shown.game) onBackLobby();
+}
+
+void Main::onStartQuit_Event() {
+    auto clip = _quit.open();
+    if (!clip) return;
     toSound.onStopBgSound();
-    if (_logoMc) toFrame.onStopMcEnter(*_logoMc);
-    if (toGame) toGame->onBackground();
+    _layers.open(Layer::QuitDialog, clip, LayerStack::Keys::Add,
+                 _quit.keyRows([this] {
+                     Screen* s = _layers.screen();
+                     setFocus(_gateMc ? _gateMc->firstControl() : s ? s->firstControl() : nullptr, false);
+                 }));
 }
 
-void Main::activateHandler(rt::Event*) {
-    if (_soundBool && !_logoMc) toSound.onContinueBgSound();
-    if (_logoMc) {
-        toFrame.onFrame(*_logoMc, Target::toFrame(_logoMc->totalFrames()), [this] { onPlayGame(); });
-        _logoMc->gotoAndStop(_logoMc->totalFrames());
+void Main::onCloseMcYesClickEvent(rt::Event*) { _rt.exit(); }
+
+void Main::onCloseMcNoClickEvent() {
+    _quit.close();
+    if (!logo() && _soundBool) toSound.onContinueBgSound();
+    _layers.close(Layer::QuitDialog);
+}
+
+void Main::onOpenLink(const std::string& url) {
+    if (!DeploySettings::get().parentalGate) {
+        NavigateToUrlWeb::onOpenUrl(url);
+        return;
     }
-    if (toGame) toGame->onForeground();
+    onOpenGate([url] { NavigateToUrlWeb::onOpenUrl(url); });
 }
 
-// ---------------------------------------------------------------- remote focus
+void Main::onOpenGate(std::function<void()> passed) {
+    if (_gateMc) return; // one gate at a time
+    _gateMc = std::dynamic_pointer_cast<ParentGateMain>(AddClipMain::sceneLoadHandler(*this, "classes.ParentGateMain"));
+    if (!_gateMc) throw std::runtime_error("asset \"classes.ParentGateMain\" is not the gate class");
+    _gateFrom = _miBtnMc;
+    _layers.open(Layer::Gate, _gateMc, LayerStack::Keys::Take, _gateMc->keyRows());
+    _gateMc->onOpen(
+        [this, passed = std::move(passed)] {
+            onCloseGate();
+            if (passed) passed();
+        },
+        [this] { onCloseGate(); });
+    setFocus(_gateMc->firstControl(), true);
+}
+
+void Main::onCloseGate() {
+    if (!_gateMc) return;
+    _gateMc->onAddEvent(false);
+    removeChild(_gateMc.get());
+    _rt.releaseAtTickEnd(std::move(_gateMc));
+    _gateMc.reset();
+    _layers.close(Layer::Gate);
+    clearFocus();
+    if (auto from = _gateFrom.lock()) setFocus(from.get(), false);
+    _gateFrom = {};
+}
+
+// ---------------------------------------------------------------- record and gold
+
+std::string Main::dayText() const {
+    return std::to_string(dateMc.year) + "-" + std::to_string(dateMc.month) + "-" + std::to_string(dateMc.day);
+}
+
+void Main::onSaveMessage(const std::string& store) { _record.save(store, toGameTime.allTimes); }
+
+void Main::onLoadMessage(const std::string& store) {
+    if (auto gold = _record.load(store)) onGoldMcEvent(*gold);
+}
+
+void Main::onGoldMcEvent(long long amount, bool popup, const std::string& text) {
+    if (!_goldMc) {
+        _goldMc = AddClipMain::sceneLoadHandler(*this, "score", 435, 20);
+        toGameTime.onShowTime(_goldMc);
+        toGameTime.onStartTime();
+    } else {
+        bringToTop(_goldMc.get());
+        _layers.restack(); // the layers stay over everything they cover
+    }
+    if (popup) {
+        auto pop = AddClipMain::sceneLoadHandler(*this, "addNum", _goldMc->x + 150, _goldMc->y);
+        if (auto mc = pop->childAs<rt::Container>("mc"))
+            if (auto t = mc->childAs<rt::TextField>("num_txt")) t->setText(text);
+        pop->gotoAndPlay(2);
+    }
+    long long shown = amount > 9999 ? 9999 : amount < 0 ? 0 : amount;
+    auto digit = [this](const char* n) { return _goldMc->childAs<rt::MovieClip>(n).get(); };
+    tool::ScoreMain::onGetScoreNumber(shown, digit("gold_mcO"), digit("gold_mcT"), digit("gold_mcH"), digit("gold_mcK"));
+}
+
+// ---------------------------------------------------------------- keys and lifecycle
+
+void Main::keyHandler(rt::Event* e) {
+    if (e->keyCode == rt::key::BACK || e->keyCode == rt::key::MENU) {
+        _focusWords.onCut();
+        e->preventDefault(); // the app is neither closed nor sent away
+        onStartQuit_Event();
+        toSound.onStopBgSound();
+        return;
+    }
+    onGetKeyDown(e->keyCode);
+}
 
 void Main::clearFocus() {
     if (_miBtnMc) _miBtnMc->setFilters({});
@@ -240,41 +372,25 @@ void Main::setFocus(rt::DisplayObject* control, bool clearOld) {
     FiltersMain::toFocusGlow(*_miBtnMc);
 }
 
-rt::DisplayObject* Main::focusAfterQuitRefused() {
-    if (_gateMc) return _gateMc->firstControl();
-    if (_lobbyMc) return _lobbyMc->focusAfterQuitRefused();
-    if (toGame) return toGame->firstControl();
-    return nullptr;
-}
-
 void Main::onGetNextBtn(rt::Event*) {
-    if (_gameMc) setFocus(childPath(_gameMc.get(), "next_btn"), true);
+    if (_shown.clip) setFocus(childPath(_shown.clip.get(), "next_btn"), true);
 }
 
 void Main::onGetNextGame(rt::Event*) {
     clearFocus();
-    if (toGame) setFocus(toGame->firstControl(), false);
+    if (_shown.screen) setFocus(_shown.screen->firstControl(), false);
 }
 
-// The shared dispatch: marker off, at most one row, marker back on the focus
-// (moved or not) unless the row ends the key press. While the logo plays
-// only the quit dialog's rows apply; a screen offering no rows takes no keys.
-// An open gate takes the keys from the screen beneath it.
+// The shared dispatch: marker off, at most one row of what takes the keys,
+// marker back on the focus (moved or not) unless the row ends the key press.
 void Main::onGetKeyDown(int code) {
-    FocusMap rows;
-    if (_gateMc) {
-        rows = _gateKeys;
-    } else if (!_logoMc) {
-        if (_screenKeys.empty()) return;
-        rows = _screenKeys;
-    }
-    auto quit = quitDialogKeys();
-    rows.insert(rows.end(), quit.begin(), quit.end());
-    onCutFocusWords();
+    const std::optional<FocusMap> rows = _layers.keyRows();
+    if (!rows) return;
+    _focusWords.onCut();
     const auto before = _miBtnMc.lock();
     clearFocus();
     bool ended = false;
-    if (const FocusRow* row = findRow(rows, _miBtnMc.get(), code)) {
+    if (const FocusRow* row = findRow(*rows, _miBtnMc.get(), code)) {
         FocusRow r = *row; // the row's own screen may go during its action
         auto focus = _miBtnMc.lock();
         if (r.act && focus) r.act(*focus);
@@ -283,28 +399,19 @@ void Main::onGetKeyDown(int code) {
             if (rt::DisplayObject* next = r.to()) _miBtnMc = next->shared_from_this();
     }
     if (!ended && _miBtnMc) FiltersMain::toFocusGlow(*_miBtnMc);
-    onSpeakFocus(code, before.get());
+    if (DeploySettings::get().speakOnFocus && _shown.game && !_layers.anyOpen())
+        _focusWords.onSpeak(*_shown.screen, code, before.get(), _miBtnMc.get());
 }
 
-void Main::onSpeakFocus(int code, const rt::DisplayObject* before) {
-    using namespace rt::key;
-    if (!DeploySettings::get().speakOnFocus || !toGame || _gateMc || _closeMc || _minuMc) return;
-    if (code != LEFT && code != RIGHT && code != UP && code != DOWN) return;
-    auto focus = _miBtnMc.lock();
-    if (!focus || focus.get() == before || toGame->speaking()) return;
-    auto words = toGame->focusWords(*focus);
-    if (words.empty()) return;
-    toFocusSound.onMakeTipsSound(words, [this] { off(rt::ev::ENTER_FRAME, this, &Main::onFocusWordsTick); });
-    on(rt::ev::ENTER_FRAME, this, &Main::onFocusWordsTick);
+void Main::deactivateHandler(rt::Event*) {
+    _focusWords.onCut();
+    toSound.onStopBgSound();
+    if (_shown.screen) _shown.screen->onBackground();
 }
 
-void Main::onCutFocusWords() {
-    off(rt::ev::ENTER_FRAME, this, &Main::onFocusWordsTick);
-    toFocusSound.onCutTipsSound();
-}
-
-void Main::onFocusWordsTick(rt::Event*) {
-    if (!toFocusSound._tgSoundIn || !toGame || toGame->speaking()) onCutFocusWords();
+void Main::activateHandler(rt::Event*) {
+    if (_soundBool && !logo()) toSound.onContinueBgSound();
+    if (_shown.screen) _shown.screen->onForeground();
 }
 
 } // namespace classes

@@ -1,27 +1,25 @@
 #pragma once
-// The app's root object: start-up, the logo, one screen at a time, the
-// music, the saved record, the gold counter and play clock, the overlay and
-// quit dialog, and the remote's focus.
+// The app's root object: start-up, one screen at a time (the logo, the home
+// menu or a game) under its layers (the overlay, the grown-ups' gate, the
+// quit dialog), the music, the saved record, the gold counter and play
+// clock, and the remote's focus.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "assets/Contract.hpp"
-#include "classes/FocusMap.hpp"
-#include "classes/GameDriver.hpp"
+#include "classes/FocusWords.hpp"
 #include "classes/GameRegistry.hpp"
+#include "classes/LayerStack.hpp"
+#include "classes/MenuOverlay.hpp"
+#include "classes/QuitDialog.hpp"
+#include "classes/SavedRecord.hpp"
+#include "classes/Screen.hpp"
 #include "classes/Shell.hpp"
-#include "classes/tool/AddEventMain.hpp"
 #include "classes/tool/GameTimeMain.hpp"
-#include "classes/tool/MoreSoundMain.hpp"
-#include "classes/tool/PlayToFrame.hpp"
 #include "classes/tool/SoundsHandler.hpp"
 #include "runtime/MovieClip.hpp"
-
-namespace rt {
-class LocalStore;
-}
 
 namespace classes {
 
@@ -36,7 +34,7 @@ struct LocalDate {
 
 class Main : public rt::Container, public Shell {
 public:
-    // The games come from the app's registry; dateMc is the local date at
+    // The games come from the app's registry; the date is the local date at
     // start-up (the app passes --today here).
     explicit Main(std::shared_ptr<const GameRegistry> games, LocalDate date = LocalDate::today());
     ~Main() override;
@@ -44,152 +42,109 @@ public:
     // What the games may ask (Shell).
     rt::Runtime& runtime() const override { return _rt; }
     const GameRegistry& games() const override { return *_games; }
-    rt::Json& record() override { return _messageMc; }
-    const rt::Json& record() const override { return _messageMc; }
-    void onGetAllFishHungry(rt::Json& fishList, bool value = false) override;
+    rt::Json& record() override { return _record.data(); }
+    const rt::Json& record() const override { return _record.data(); }
+    void onSaveMessage(const std::string& store) override;
+    void onLoadMessage(const std::string& store) override;
+    void onGetAllFishHungry(rt::Json& fishList, bool value = false) override { SavedRecord::setFishHungry(fishList, value); }
     std::string dayText() const override;
+    void onGoldMcEvent(long long amount, bool popup = false, const std::string& text = "") override;
     long long playSeconds() const override { return toGameTime.allTimes; }
+    long long unsavedSeconds() const override { return _record.unsavedSeconds(toGameTime.allTimes); }
     bool soundBool() const override { return _soundBool; }
     // A run without music (the app's --no-music): the switch starts off.
     void startWithMusicOff() { _soundBool = false; }
     void onStopMusic() override { toSound.onStopBgSound(); }
     rt::DisplayObject* focus() const override { return _miBtnMc.get(); }
-    bool covered() const override { return _closeMc || _minuMc; }
+    void setFocus(rt::DisplayObject* control, bool clearOld = true) override;
     std::optional<HomePicks> homePicks() const override;
 
     // What is shown, for the app and the tests (null when absent).
-    const std::shared_ptr<rt::MovieClip>& logo() const { return _logoMc; }
-    const std::shared_ptr<LobbyMain>& home() const { return _lobbyMc; }
+    std::shared_ptr<rt::MovieClip> logo() const;
+    std::shared_ptr<LobbyMain> home() const;
     // The game screen shown, its asset name and its driver.
-    const std::shared_ptr<rt::MovieClip>& gameScreen() const { return _gameMc; }
-    const std::string& gameName() const { return _gameName; }
+    std::shared_ptr<rt::MovieClip> gameScreen() const { return _shown.game ? _shown.clip : nullptr; }
+    const std::string& gameName() const { return _shown.game ? _shown.name : kNone; }
+    Screen* driver() const { return _shown.game ? _shown.screen.get() : nullptr; }
     // The game screen of that name when it is the one shown, else null.
     std::shared_ptr<rt::MovieClip> game(const std::string& screenAsset) const {
-        return _gameName == screenAsset ? _gameMc : nullptr;
+        return _shown.game && _shown.name == screenAsset ? _shown.clip : nullptr;
     }
-    GameDriver* driver() const { return toGame.get(); }
-    const std::shared_ptr<rt::MovieClip>& overlay() const { return _minuMc; }
-    const std::shared_ptr<rt::MovieClip>& quitDialog() const { return _closeMc; }
+    const std::shared_ptr<rt::MovieClip>& overlay() const { return _overlay.clip(); }
+    const std::shared_ptr<rt::MovieClip>& quitDialog() const { return _quit.clip(); }
     const std::shared_ptr<ParentGateMain>& gate() const { return _gateMc; }
     const std::shared_ptr<rt::MovieClip>& goldCounter() const { return _goldMc; }
+    const LayerStack& layers() const { return _layers; }
     const tool::SoundsHandler& music() const { return toSound; }
     const LocalDate& date() const { return dateMc; }
 
-    // Part of the shell's flow, public for the screens and tests.
-    void onPlayGame();
-    void onAddLobbyMc();
-    void onDeleLobbyMc();
+    // The shell's flow, as the screens' events and the tests reach it.
+    void onOpenGame(const std::string& screenAsset);
     void onBackLobby(rt::Event* e = nullptr);
     void onSoundEvent(rt::Event* e = nullptr);
     void onMinuEvent(rt::Event* e = nullptr);
-    void onMoreGameEvent(rt::Event* e = nullptr);
-    // "parentsClick" from the home menu's about panel: the gate, then the
-    // parents' view.
-    void onParentsEvent(rt::Event* e = nullptr);
-    // The grown-ups' gate over whatever is shown; passed runs once it is
-    // passed (the gate is gone by then). The back control closes it.
-    void onOpenGate(std::function<void()> passed);
-    void onCloseGate();
-    // An outward link: through the gate when the deployment asks for it.
-    void onOpenLink(const std::string& url);
-    // "ballGame", "testGame", "waterGame" from the home menu: the event's
-    // name is the game screen's asset name.
-    void onGameEvent(rt::Event* e);
-    void onOpenGame(const std::string& screenAsset);
-    void onGetNextGame(rt::Event* e = nullptr);
-    void onGetNextBtn(rt::Event* e = nullptr);
+    void onCloseMcYesClickEvent(rt::Event* e = nullptr);
 
-    // Saved progress.
-    void onSaveMessage(const std::string& store) override;
-    long long unsavedSeconds() const override {
-        return toGameTime.allTimes > _secondsFolded ? toGameTime.allTimes - _secondsFolded : 0;
-    }
-    void onLoadMessage(const std::string& store) override;
-    int onGroundGetFish();
-    void onInit();
-    void onGetMassageFun();
-    static rt::Json defaultRecord();
+    static rt::Json defaultRecord() { return SavedRecord::defaultRecord(); }
     // What the shell relies on in the asset library.
     static std::vector<assets::Need> assetNeeds();
 
-    // Gold counter.
-    void onGoldMcEvent(long long amount, bool popup = false, const std::string& text = "") override;
-
-    // Quit dialog and overlay.
-    void keyHandler(rt::Event* e);
-    void onStartQuit_Event();
-    void onAddCloseMcBtnEvent();
-    void onCloseMcYesClickEvent(rt::Event* e = nullptr);
-    void onCloseMcNoClickEvent(rt::Event* e = nullptr);
-    void onStopGame();
-    void onStartGame();
-    void onAddMinuBtnEvent(bool attach = true);
-    void onMinuBackClickEvent(rt::Event* e = nullptr);
-    void onMinuShareClickEvent(rt::Event* e = nullptr);
-    void onMinuAboutClickEvent(rt::Event* e = nullptr);
-    void onDeleAboutOusEvent(rt::Event* e = nullptr);
-    void onMinuLobbyClickEvent(rt::Event* e = nullptr);
-    void onQuitClickEvent(rt::Event* e = nullptr);
-
-    // Focus navigation: the rows of the screen shown, then the quit
-    // dialog's; at most one row per key.
-    void onGetKeyDown(int code);
-    // SPEAK_ON_FOCUS: the numeral the focus landed on by an arrow, in the
-    // game's own words, unless the game is speaking; any key cuts it short.
-    void onSpeakFocus(int code, const rt::DisplayObject* before);
-    void onCutFocusWords();
-    // While a number is said: the game starting to speak stops it.
-    void onFocusWordsTick(rt::Event* e = nullptr);
-    void setFocus(rt::DisplayObject* control, bool clearOld = true) override;
-    void clearFocus();
-    FocusMap quitDialogKeys();
-
-    // Lifecycle.
-    void activateHandler(rt::Event* e = nullptr);
-    void deactivateHandler(rt::Event* e = nullptr);
-
 private:
+    static const std::string kNone;
     rt::Runtime& _rt;
     std::shared_ptr<const GameRegistry> _games;
-    // Fields of the shell (null when absent).
-    std::shared_ptr<rt::MovieClip> _logoMc;
-    std::shared_ptr<LobbyMain> _lobbyMc;
-    // The game screen shown (at most one), its asset name and its driver.
-    std::shared_ptr<rt::MovieClip> _gameMc;
-    std::string _gameName;
-    std::unique_ptr<GameDriver> toGame;
-    rt::StageRef<> _miBtnMc; // reads as none once its control has left the stage
-    bool _soundBool = true;
     LocalDate dateMc;
+    bool _soundBool = true;
     tool::SoundsHandler toSound;
-    tool::MoreSoundMain toFocusSound; // the focus's spoken numbers
-    tool::PlayToFrame toFrame;
-    rt::Json _messageMc = rt::Json::object();
+    SavedRecord _record;
     std::shared_ptr<rt::MovieClip> _goldMc;
     tool::GameTimeMain toGameTime;
-    std::shared_ptr<rt::MovieClip> _minuMc;
-    std::shared_ptr<rt::MovieClip> _closeMc;
+    // What is shown: one screen at a time, its clip and the events the
+    // shell hears from it.
+    struct Shown {
+        std::string name;
+        bool game = false;
+        std::shared_ptr<rt::MovieClip> clip;
+        std::unique_ptr<Screen> screen;
+        std::vector<std::string> events;
+    } _shown;
+    LayerStack _layers;
+    MenuOverlay _overlay;
+    QuitDialog _quit;
     std::shared_ptr<ParentGateMain> _gateMc; // the grown-ups' gate, while open
-    tool::AddEventMain _toEvent;
+    rt::StageRef<> _gateFrom;                // the focus before the gate opened
+    rt::StageRef<> _miBtnMc;                 // reads as none once its control has left the stage
+    FocusWords _focusWords;
     std::unique_ptr<ControlOrientation> _control;
-    FocusMap _screenKeys; // the rows the screen shown offers
-    FocusMap _gateKeys;   // the gate's, ahead of the screen's while it is open
-    rt::StageRef<> _gateFrom; // the focus before the gate opened
-    // Stores whose last write failed: the next load keeps the record in memory.
-    std::vector<std::string> _unsavedStores;
-    // The store a save just wrote, for the reload that follows it: a save
-    // reads the file once, not twice.
-    std::shared_ptr<rt::LocalStore> _justSaved;
-    // The play clock's seconds already folded into the record's time played.
-    long long _secondsFolded = 0;
 
-    // Kept by the runtime until the tick ends, then let go.
-    void release(std::shared_ptr<rt::MovieClip>& mc);
-    void listenScreen(rt::MovieClip& screen, const std::vector<std::string>& events, bool attach);
-    void dropGameScreen();
+    // Screens.
+    void onPlayGame();
+    void onAddLobbyMc();
+    void show(std::string name, bool game, std::shared_ptr<rt::MovieClip> clip, std::unique_ptr<Screen> screen,
+              std::vector<std::string> events);
+    bool leaveShown();
     void backToHomeState();
+    void listenScreen(bool attach);
+    void onGameEvent(rt::Event* e);
+    void onGetNextGame(rt::Event* e = nullptr);
+    void onGetNextBtn(rt::Event* e = nullptr);
+    void onMoreGameEvent(rt::Event* e = nullptr);
+    void onParentsEvent(rt::Event* e = nullptr);
     void startMusic(const std::string& name);
-    rt::DisplayObject* focusAfterQuitRefused();
+    // Layers.
+    void onStartQuit_Event();
+    void onCloseMcNoClickEvent();
+    void onMinuBack();
+    void onMinuLobby();
+    void onOpenGate(std::function<void()> passed);
+    void onCloseGate();
+    void onOpenLink(const std::string& url);
+    // Keys and lifecycle.
+    void keyHandler(rt::Event* e);
+    void onGetKeyDown(int code);
+    void clearFocus();
+    void activateHandler(rt::Event* e = nullptr);
+    void deactivateHandler(rt::Event* e = nullptr);
 };
 
 } // namespace classes

@@ -60,9 +60,6 @@ public:
     // Moves the marker there; clearOld takes it off the old focus first.
     virtual void setFocus(rt::DisplayObject* control, bool clearOld = true) = 0;
 
-    // The overlay or the quit dialog is open over the screen.
-    virtual bool covered() const = 0;
-
     // The home menu's picks while the home menu is shown, else none.
     virtual std::optional<HomePicks> homePicks() const = 0;
 

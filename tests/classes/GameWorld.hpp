@@ -5,6 +5,7 @@
 // default); the games are fixture drivers registered here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -13,7 +14,7 @@
 #include "assets/SoundLoader.hpp"
 #include "classes/AppHooks.hpp"
 #include "classes/Classes.hpp"
-#include "classes/GameDriver.hpp"
+#include "classes/Screen.hpp"
 #include "classes/GameRegistry.hpp"
 #include "classes/Main.hpp"
 #include "runtime/LocalStore.hpp"
@@ -22,16 +23,14 @@
 
 namespace world {
 
-// A stand-in game: its back button leaves to the home menu; it answers the
-// shell's hooks as the real game of its screen does (the ball game pauses
-// under the quit dialog, the ball and test games resume when the overlay
-// closes, the aquarium goes home itself from the overlay) and counts the
-// game operations that run.
-struct FixtureDriver : classes::GameDriver {
+// A stand-in game on the shell's stand-in screen: its back button leaves to
+// the home menu, and it keeps every call the shell makes on it, in order
+// ("covered overlay", "uncovered quit dialog", "background", "leave"). The
+// games' own answers to those calls are tested with the real games.
+struct FixtureDriver : classes::Screen {
     std::string kind;
     std::shared_ptr<rt::MovieClip> screen;
-    int stops = 0, starts = 0, deles = 0, backs = 0, leaves = 0;
-    int hooks = 0; // every hook the shell called
+    std::vector<std::string> calls;
     static inline FixtureDriver* last = nullptr;
     FixtureDriver(std::string k, std::shared_ptr<rt::MovieClip> s) : kind(std::move(k)), screen(std::move(s)) {
         last = this;
@@ -40,37 +39,13 @@ struct FixtureDriver : classes::GameDriver {
     ~FixtureDriver() override {
         if (last == this) last = nullptr;
     }
-    bool ball() const { return kind == "ballGame"; }
+    int count(const std::string& call) const { return int(std::count(calls.begin(), calls.end(), call)); }
     void onBackEvent(rt::Event*) { screen->dispatch("backLobby"); }
-    void stopGame() { ++stops; }
-    void startGame() { ++starts; }
-    void onDeleEvent() { ++deles; }
-    void onGetBackLobby() {
-        ++backs;
-        screen->dispatch("backLobby");
-    }
-    void onQuitDialogOpened() override {
-        ++hooks;
-        if (ball()) stopGame();
-    }
-    void onQuitDialogClosed() override {
-        ++hooks;
-        if (ball()) startGame();
-    }
-    void onOverlayClosed() override {
-        ++hooks;
-        if (kind != "waterGame") startGame();
-    }
-    bool onOverlayHome() override {
-        ++hooks;
-        if (kind == "waterGame") {
-            onGetBackLobby();
-            return true;
-        }
-        onDeleEvent();
-        return false;
-    }
-    void onLeave() override { ++leaves; }
+    void covered(classes::Layer by) override { calls.push_back(std::string("covered ") + classes::layerName(by)); }
+    void uncovered(classes::Layer by) override { calls.push_back(std::string("uncovered ") + classes::layerName(by)); }
+    void onBackground() override { calls.push_back("background"); }
+    void onForeground() override { calls.push_back("foreground"); }
+    void onLeave() override { calls.push_back("leave"); }
     rt::DisplayObject* firstControl() override { return screen->childByName("btn1").get(); }
 };
 
@@ -107,18 +82,14 @@ struct GameWorld {
         assets::loadSounds(*audio, NP_ASSET_DIR);
         games = std::make_shared<classes::GameRegistry>(rt.library());
         classes::registerClasses(*games);
-        // The stand-in screens get stand-in drivers, in place of the real games.
+        // The stand-in screens get stand-in drivers in place of the real
+        // games, registered as the games register them otherwise.
         for (const char* screen : {"ballGame", "testGame", "waterGame"}) {
-            classes::GameScreen g;
-            if (std::string(screen) == "ballGame") {
-                g.firstFocus = "btn1";
-                g.events = {"soundClick", "minuClick", "backLobby", "getNextGame", "getNextBtn"};
-                g.takesPicks = true;
-            }
-            if (std::string(screen) == "waterGame") g.music = "BgSound_W";
+            classes::GameScreen g = *games->game(screen);
             g.makeDriver = [kind = std::string(screen)](classes::Shell&, std::shared_ptr<rt::MovieClip> s) {
                 return std::make_unique<FixtureDriver>(kind, std::move(s));
             };
+            g.shownFirst = nullptr;
             games->addGame(screen, std::move(g), {});
         }
         main = std::make_shared<classes::Main>(games, date);

@@ -92,20 +92,39 @@ TEST(QuitDialog, NoByTouchLeavesNoFocusOnTheGoneDialog) {
     EXPECT_FALSE(w.main->focus());
 }
 
-TEST(Overlay, BackOverTheBallGameResumesItOnceAndOverTheAquariumNothing) {
+// The shell tells the game beneath each layer's opening and closing once;
+// what a game does then is its own rule (the ball and test games pause, the
+// aquarium runs on), tested with the real games.
+TEST(Overlay, BackTellsTheGameBeneathOnceForEachGame) {
     GameWorld w;
     w.toHome();
-    w.main->onOpenGame("ballGame"); // the fixture ball game; the pickers come in the home menu tests
-    auto* driver = FixtureDriver::last;
-    ASSERT_TRUE(driver);
-    w.main->game("ballGame")->dispatch("minuClick");
-    w.run("wait 1000\nexpect minu currentLabel == getBtn\ntap minu/back_btn\nexpect minu exists == false");
-    EXPECT_EQ(driver->starts, 1);
-    w.run("tap getBack_btn\nwait 100\ntap game_btn");
-    auto* fish = FixtureDriver::last;
-    w.main->game("waterGame")->dispatch("minuClick");
-    w.run("wait 1000\ntap minu/visi_mc\nexpect minu exists == false");
-    EXPECT_EQ(fish->starts + fish->stops, 0);
+    for (const char* game : {"ballGame", "testGame", "waterGame"}) {
+        w.main->onOpenGame(game);
+        auto* driver = FixtureDriver::last;
+        ASSERT_TRUE(driver) << game;
+        w.main->game(game)->dispatch("minuClick");
+        w.run("wait 1000\nexpect minu currentLabel == getBtn\ntap minu/back_btn\nexpect minu exists == false");
+        EXPECT_EQ(driver->calls, (std::vector<std::string>{"covered overlay", "uncovered overlay"})) << game;
+        w.run("tap getBack_btn\nwait 100");
+        EXPECT_EQ(driver->calls.back(), "leave") << game;
+    }
+}
+
+// The quit dialog over the overlay over a game: the game is told of each
+// in turn, and the dialog answers first.
+TEST(Layers, TheQuitDialogOverTheOverlayCoversTheGameAndIsAnsweredFirst) {
+    GameWorld w;
+    w.toHome();
+    w.run("tap test_btn");
+    auto* quiz = FixtureDriver::last;
+    ASSERT_TRUE(quiz);
+    w.main->game("testGame")->dispatch("minuClick");
+    w.run("wait 1000\nkey back\nticks 1");
+    EXPECT_EQ(w.main->layers().describe(), "screen < overlay < quit dialog");
+    w.run("tap no_btn\ntap minu/back_btn\nexpect minu exists == false");
+    EXPECT_EQ(quiz->calls, (std::vector<std::string>{"covered overlay", "covered quit dialog", "uncovered quit dialog",
+                                                      "uncovered overlay"}));
+    EXPECT_EQ(w.main->layers().describe(), "screen");
 }
 
 TEST(Overlay, AboutPanelSlidesOutAndBackAndOnlyItsControlsRespond) {
@@ -129,12 +148,12 @@ TEST(Overlay, HomeButtonLeavesEachGameAndQuitEndsTheApp) {
     auto* quiz = FixtureDriver::last;
     w.main->game("testGame")->dispatch("minuClick");
     w.run("wait 1000\ntap minu/lobby_btn\nexpect classes.LobbyMain exists == true\nexpect testGame exists == false");
-    EXPECT_EQ(quiz->deles, 1);
+    EXPECT_EQ(quiz->calls, (std::vector<std::string>{"covered overlay", "leave"})); // nothing resumes it first
     w.run("wait 100\ntap game_btn");
     auto* fish = FixtureDriver::last;
     w.main->game("waterGame")->dispatch("minuClick");
     w.run("wait 1000\ntap minu/lobby_btn\nexpect classes.LobbyMain exists == true");
-    EXPECT_EQ(fish->backs, 1);
+    EXPECT_EQ(fish->calls, (std::vector<std::string>{"covered overlay", "leave"}));
     EXPECT_FALSE(w.main->game("waterGame"));
     w.run("wait 100\ntap test_btn");
     w.main->game("testGame")->dispatch("minuClick");

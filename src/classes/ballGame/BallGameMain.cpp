@@ -76,27 +76,13 @@ void BallGameMain::onAddEvent(bool attach) {
 
 // ---------------------------------------------------------------- pause
 
-// The game stays paused while the app is away or a dialog or the overlay
-// is open, whichever of them ends first.
-bool BallGameMain::pauseReasonLeft() const { return _background || mainMc.covered(); }
-
 void BallGameMain::stopGame() {
     if (auto* s = runningStage()) s->onStopGame();
 }
 
 void BallGameMain::startGame() {
-    if (pauseReasonLeft()) return;
+    if (held()) return;
     if (auto* s = runningStage()) s->onPlayGame();
-}
-
-void BallGameMain::onBackground() {
-    _background = true;
-    stopGame();
-}
-
-void BallGameMain::onForeground() {
-    _background = false;
-    startGame();
 }
 
 // ---------------------------------------------------------------- gold
@@ -221,10 +207,8 @@ void BallGameMain::onSoundClickEvent(rt::Event*) {
     if (auto s = gameMc->childAs<rt::MovieClip>("sound_mc")) s->gotoAndStop(s->currentFrame() == 1 ? 2 : 1);
 }
 
-void BallGameMain::onLobbyMinuClickEvent(rt::Event*) {
-    gameMc->dispatch("minuClick");
-    stopGame();
-}
+// The overlay that opens pauses the game.
+void BallGameMain::onLobbyMinuClickEvent(rt::Event*) { gameMc->dispatch("minuClick"); }
 
 void BallGameMain::onGetBackLobbyEvent(rt::Event*) {
     auto keep = gameMc;
@@ -237,6 +221,7 @@ void BallGameMain::onDeleEvent() {
     if (_deleted) return;
     _deleted = true;
     stopGame();
+    endHolds();
     if (gameMc->currentFrame() == gameMc->totalFrames())
         if (auto b = gameMc->childByName("back_btn")) b->off(CLICK, this, &BallGameMain::onGetBackLobbyEvent);
     onAddEvent(false);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "assets/Contract.hpp"
-#include "classes/GameDriver.hpp"
+#include "classes/Screen.hpp"
 #include "classes/ballGame/BallStage.hpp"
 #include "runtime/MovieClip.hpp"
 #include "runtime/TextField.hpp"
@@ -21,7 +21,7 @@ namespace classes::ballGame {
 
 struct BallStages;
 
-class BallGameMain : public GameDriver, public StageHost {
+class BallGameMain : public Screen, public StageHost {
 public:
     BallGameMain(Shell& main, std::shared_ptr<rt::MovieClip> mc);
     ~BallGameMain() override;
@@ -30,18 +30,7 @@ public:
     void startGame();
     void onDeleEvent();
 
-    // The shell's hooks: the quit dialog, the overlay and the background
-    // pause and resume the game; the overlay's home button and leaving tear
-    // it down.
-    void onQuitDialogOpened() override { stopGame(); }
-    void onQuitDialogClosed() override { startGame(); }
-    void onOverlayClosed() override { startGame(); }
-    bool onOverlayHome() override {
-        onDeleEvent();
-        return false;
-    }
-    void onBackground() override;
-    void onForeground() override;
+    // Leaving tears the game down.
     void onLeave() override { onDeleEvent(); }
     // The remote's rows: the shared controls, the win screen's, and each
     // stage's own (BallStages::keys).
@@ -113,12 +102,16 @@ public:
 
 private:
     const BallStages* _stages;
-    bool _background = false;
     bool _deleted = false;
 
     void onStartStage(int k);
     void onAddEvent(bool attach);
-    bool pauseReasonLeft() const;
+    // Every layer over the game and the background pause it, until the
+    // last of them lets go.
+    bool pausedBy(Layer) const override { return true; }
+    bool pausedInBackground() const override { return true; }
+    void onPause() override { stopGame(); }
+    void onResume() override { startGame(); }
     void onSave();
     void onAddGold(long long amount, bool popup, const std::string& text = "");
     rt::TextField* text(const std::string& name) const;

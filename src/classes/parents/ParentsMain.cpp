@@ -329,6 +329,7 @@ std::vector<assets::Need> ParentsMain::assetNeeds() {
 void registerGame(GameRegistry& games) {
     GameScreen s;
     s.firstFocus = "back_btn";
+    s.fromHome = false; // opened past the grown-ups' gate only
     s.makeDriver = [](Shell& shell, std::shared_ptr<rt::MovieClip> screen) {
         return std::make_unique<ParentsMain>(shell, std::move(screen));
     };

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "assets/Contract.hpp"
-#include "classes/GameDriver.hpp"
+#include "classes/Screen.hpp"
 #include "classes/Shell.hpp"
 #include "classes/tool/Practice.hpp"
 #include "classes/tool/ProgressLog.hpp"
@@ -18,7 +18,7 @@
 
 namespace classes::parents {
 
-class ParentsMain : public GameDriver {
+class ParentsMain : public Screen {
 public:
     static constexpr size_t PAIRS = 5;    // pairs listed
     static constexpr size_t PLOT_DAYS = 10; // the last days with a quiz result

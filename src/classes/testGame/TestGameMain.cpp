@@ -182,7 +182,7 @@ void TestGameMain::onSoundClickEvent(rt::Event*) {
 
 void TestGameMain::onLobbyMinuClickEvent(rt::Event*) {
     gameMc->dispatch("minuClick");
-    stopGame();
+    stopGame(); // held already if the overlay opened
 }
 
 void TestGameMain::onGetBackClickEvent(rt::Event*) {
@@ -200,6 +200,7 @@ void TestGameMain::onDeleEvent() {
     if (_deleted) return;
     stopGame();
     _deleted = true;
+    endHolds();
     if (gameContent == 5)
         if (auto b = gameMc->childByName("back_btn")) b->off(CLICK, this, &TestGameMain::onGetBackClickEvent);
     onAddEvent(false);
@@ -208,23 +209,6 @@ void TestGameMain::onDeleEvent() {
 
 // ---------------------------------------------------------------- pause
 
-void TestGameMain::stopGame() { hold(MenuHold); }
-void TestGameMain::startGame() { release(MenuHold); }
-void TestGameMain::onBackground() { hold(BackgroundHold); }
-void TestGameMain::onForeground() { release(BackgroundHold); }
-
-void TestGameMain::hold(unsigned h) {
-    if (_deleted || (_holds & h)) return;
-    bool first = _holds == 0;
-    _holds |= h;
-    if (first) onPause();
-}
-
-void TestGameMain::release(unsigned h) {
-    if (_deleted || !(_holds & h)) return;
-    _holds &= ~h;
-    if (_holds == 0) onResume();
-}
 
 void TestGameMain::onPause() {
     if (auto* q = running()) q->onStopGame();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "assets/Contract.hpp"
-#include "classes/GameDriver.hpp"
+#include "classes/Screen.hpp"
 #include "classes/GameRegistry.hpp"
 #include "classes/testGame/InterfaceMain.hpp"
 #include "classes/tool/GameTimeMain.hpp"
@@ -20,7 +20,7 @@
 
 namespace classes::testGame {
 
-class TestGameMain : public GameDriver {
+class TestGameMain : public Screen {
 public:
     // Makes quiz `test` (1 to 4) for a run; null for one this build lacks.
     using QuizFactory = std::function<std::unique_ptr<InterfaceMain>(int test, TestGameMain& driver)>;
@@ -40,23 +40,13 @@ public:
 
     // Pause and resume: the in-game menu holds one pause, the background
     // another; the quiz and clock stop at the first hold and go on at the last
-    // release.
-    void stopGame();
-    void startGame();
+    // release. The quit dialog pauses nothing.
+    void stopGame() { hold(OverlayHold); }
+    void startGame() { release(OverlayHold); }
     void onLobbyMinuClickEvent(rt::Event* e = nullptr);
     void onGetBackLobby();
     void onDeleEvent();
 
-    // The shell's hooks: the overlay's back resumes, its home button tears
-    // the game down before the shell leaves; the background holds a pause of
-    // its own; the quit dialog pauses nothing.
-    void onOverlayClosed() override { startGame(); }
-    bool onOverlayHome() override {
-        onDeleEvent();
-        return false;
-    }
-    void onBackground() override;
-    void onForeground() override;
     void onLeave() override { onDeleEvent(); }
 
     // The time bonus of a run of t whole seconds.
@@ -84,17 +74,15 @@ public:
 
 private:
     QuizFactory _quizzes;
-    enum Hold : unsigned { MenuHold = 1, BackgroundHold = 2 };
-    unsigned _holds = 0;
     bool _clockWasRunning = false;
     bool _deleted = false;
 
     void onAddEvent(bool attach);     // the intro's controls
     void onAddGameEvent(bool attach); // sound, menu and back, on every frame
-    void hold(unsigned h);
-    void release(unsigned h);
-    void onPause();
-    void onResume();
+    bool pausedBy(Layer l) const override { return l == Layer::Overlay; }
+    bool pausedInBackground() const override { return true; }
+    void onPause() override;
+    void onResume() override;
     InterfaceMain* running() const;
     std::unique_ptr<InterfaceMain>* runningSlot();
     void startQuiz(int test);

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "classes/GameDriver.hpp"
+#include "classes/Screen.hpp"
 #include "runtime/MovieClip.hpp"
 #include "runtime/Owner.hpp"
 

@@ -72,11 +72,6 @@ void WaterGameMain::onGetBackLobby() {
     gameMc->dispatch("backLobby");
 }
 
-bool WaterGameMain::onOverlayHome() {
-    onGetBackLobby();
-    return true;
-}
-
 void WaterGameMain::onBackground() {
     Shell& shell = mainMc;
     onGetBackLobby();

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "assets/Contract.hpp"
-#include "classes/GameDriver.hpp"
+#include "classes/Screen.hpp"
 #include "classes/GameRegistry.hpp"
 #include "classes/tool/PlayToFrame.hpp"
 #include "classes/tool/SoundsHandler.hpp"
@@ -31,7 +31,7 @@ class Shell;
 
 namespace classes::waterGame {
 
-class WaterGameMain : public GameDriver {
+class WaterGameMain : public Screen {
 public:
     WaterGameMain(Shell& main, std::shared_ptr<rt::MovieClip> screen);
     ~WaterGameMain() override;
@@ -43,9 +43,8 @@ public:
 
     // Leaving: clears the tank, sends "backLobby", detaches everything.
     void onGetBackLobby();
-    // The shell's hooks: the overlay's home button and the background leave
-    // for the home menu; the shell taking the screen down ends everything.
-    bool onOverlayHome() override;
+    // Going to the background leaves for the home menu; the shell taking
+    // the screen down (the overlay's home button too) ends everything.
     void onBackground() override;
     void onLeave() override;
     // The tanks a tap on their thumbnail switches to.

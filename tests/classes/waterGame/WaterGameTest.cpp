@@ -484,4 +484,26 @@ TEST(WaterLeave, GoingToTheBackgroundWithAWindowAndItsHoldOpen) {
     EXPECT_EQ(a.w->main->music()._bgSound, "BgSound_LOBBY");
 }
 
+// The aquarium runs on beneath the overlay and the quit dialog: its fish
+// swim on while either is open.
+TEST(WaterLeave, TheTankSwimsOnUnderTheOverlayAndTheQuitDialog) {
+    rt::Json r = waterRecord();
+    r["myGround1FishArr"] = {fishEntry(1, 0)};
+    WaterWorld a(r);
+    auto fishes = a.inTank<classes::waterGame::FishMain>();
+    ASSERT_EQ(fishes.size(), 1u);
+    auto* fish = fishes[0];
+    auto moves = [&](const std::string& open) {
+        a.run(open);
+        const double x = fish->x, y = fish->y;
+        a.run("wait 2000");
+        return fish->x != x || fish->y != y;
+    };
+    EXPECT_TRUE(moves("wait 1")) << "with nothing over it";
+    EXPECT_TRUE(moves("tap minu_btn\nwait 600\nexpect minu exists == true")) << "under the overlay";
+    a.run("tap minu/back_btn");
+    EXPECT_TRUE(moves("key back\nticks 1\nexpect getOutMc exists == true")) << "under the quit dialog";
+    a.run("tap no_btn\nexpect getOutMc exists == false");
+}
+
 } // namespace

@@ -1,0 +1,54 @@
+#pragma once
+// The saved record (store "test", slot myObj) as the shell keeps it: the
+// first-run defaults, the start-of-run bookkeeping, and saves and loads
+// that never lose what is in memory when a write fails.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/DisplayObject.hpp"
+
+namespace rt {
+class LocalStore;
+}
+
+namespace classes {
+
+class SavedRecord {
+public:
+    static rt::Json defaultRecord();
+
+    rt::Json& data() { return _data; }
+    const rt::Json& data() const { return _data; }
+
+    // Writes the record, folding in the play clock's seconds not yet saved.
+    void save(const std::string& store, long long clockNow);
+    // Reads the store back into the record; the gold to show, or none when
+    // the store held no record. After a failed write the record in memory
+    // is kept and its own gold is shown.
+    std::optional<long long> load(const std::string& store);
+    long long unsavedSeconds(long long clockNow) const {
+        return clockNow > _secondsFolded ? clockNow - _secondsFolded : 0;
+    }
+
+    // The start-of-run steps on the loaded record, for the day given. True
+    // when the record was made anew and must be saved (and loaded) now.
+    bool startRun(const std::string& day);
+
+    static void setFishHungry(rt::Json& fishList, bool value);
+
+private:
+    rt::Json _data = rt::Json::object();
+    // Stores whose last write failed: the next load keeps the record in memory.
+    std::vector<std::string> _unsavedStores;
+    // The store a save just wrote, for the reload that follows it: a save
+    // reads the file once, not twice.
+    std::shared_ptr<rt::LocalStore> _justSaved;
+    // The play clock's seconds already folded into the record's time played.
+    long long _secondsFolded = 0;
+
+    int tankForBoss() const;
+};
+
+} // namespace classes

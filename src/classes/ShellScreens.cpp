@@ -1,0 +1,33 @@
+#include "classes/ShellScreens.hpp"
+
+namespace classes {
+
+using Target = tool::PlayToFrame::Target;
+
+LogoScreen::LogoScreen(std::shared_ptr<rt::MovieClip> logo, std::function<void()> ended)
+    : _logoMc(std::move(logo)), _ended(std::move(ended)) {
+    watch();
+}
+
+void LogoScreen::watch() {
+    toFrame.onFrame(*_logoMc, Target::toFrame(_logoMc->totalFrames()), [this] {
+        if (_ended) _ended();
+    });
+}
+
+void LogoScreen::onPause() { toFrame.onStopMcEnter(*_logoMc); }
+void LogoScreen::onResume() { watch(); }
+void LogoScreen::onBackground() { toFrame.onStopMcEnter(*_logoMc); }
+
+void LogoScreen::onForeground() {
+    watch();
+    _logoMc->gotoAndStop(_logoMc->totalFrames());
+}
+
+void LogoScreen::onLeave() {
+    endHolds();
+    _logoMc->gotoAndStop(_logoMc->totalFrames());
+    toFrame.onStopMcEnter(*_logoMc);
+}
+
+} // namespace classes

@@ -1,0 +1,54 @@
+#pragma once
+// The shell's own screens, of the same kind as the games': the logo, run to
+// its last frame, and the home menu around its LobbyMain clip.
+#include <functional>
+#include <memory>
+
+#include "classes/LobbyMain.hpp"
+#include "classes/Screen.hpp"
+#include "classes/tool/PlayToFrame.hpp"
+
+namespace classes {
+
+class LogoScreen : public Screen {
+public:
+    // ended runs once the logo shows its last frame.
+    LogoScreen(std::shared_ptr<rt::MovieClip> logo, std::function<void()> ended);
+    // Only the quit dialog's rows apply over it.
+    bool takesKeys() const override { return true; }
+    // Away, the logo stops; back, it is cut short and ends at the next tick.
+    void onBackground() override;
+    void onForeground() override;
+    void onLeave() override;
+
+protected:
+    bool pausedBy(Layer l) const override { return l == Layer::QuitDialog; }
+    void onPause() override;
+    void onResume() override;
+
+private:
+    std::shared_ptr<rt::MovieClip> _logoMc;
+    std::function<void()> _ended;
+    tool::PlayToFrame toFrame;
+    void watch();
+};
+
+class HomeScreen : public Screen {
+public:
+    explicit HomeScreen(std::shared_ptr<LobbyMain> lobby) : _lobby(std::move(lobby)) {}
+    const std::shared_ptr<LobbyMain>& lobby() const { return _lobby; }
+    FocusMap keyRows() override { return _lobby->keyRows(); }
+    rt::DisplayObject* firstControl() override { return _lobby->focusAfterQuitRefused(); }
+    void onLeave() override { _lobby->onAddEvent(false); }
+
+protected:
+    // Its spoken instruction waits under the quit dialog.
+    bool pausedBy(Layer l) const override { return l == Layer::QuitDialog; }
+    void onPause() override { _lobby->stopGame(); }
+    void onResume() override { _lobby->startGame(); }
+
+private:
+    std::shared_ptr<LobbyMain> _lobby;
+};
+
+} // namespace classes
