@@ -262,13 +262,27 @@ bool PictureCache::opaqueAt(const PictureDef& def, double lx, double ly, double 
         it->second.lastUsed = frame_;
         r = it->second.raster;
     } else {
-        // Not shown at this scale yet: draw it once for the test, uncached
-        // (the cache holds only sources it can keep alive).
-        auto s = svgs_.find(&def);
-        std::shared_ptr<Svg> svg = s != svgs_.end() ? s->second.svg : loadSvg(def);
-        if (!svg) return true; // a bad source: its bounds stand in
-        std::string error;
-        r = rasterizeSvg(svg->handle, def, sx, sy, error);
+        // Not shown at this scale yet: drawn for the test and kept aside,
+        // out of the cache (which holds only sources it can keep alive).
+        auto kept = std::find_if(probed_.begin(), probed_.end(), [&](const auto& e) { return e.first == key; });
+        if (kept != probed_.end()) {
+            r = kept->second;
+        } else {
+            auto s = svgs_.find(&def);
+            std::shared_ptr<Svg> svg = s != svgs_.end() ? s->second.svg : loadSvg(def);
+            if (!svg) return true; // a bad source: its bounds stand in
+            std::string error;
+            r = rasterizeSvg(svg->handle, def, sx, sy, error);
+            if (r && r->bytes() <= PROBED_BYTES) {
+                size_t total = r->bytes();
+                for (const auto& e : probed_) total += e.second->bytes();
+                while (!probed_.empty() && (probed_.size() >= PROBED_KEPT || total > PROBED_BYTES)) {
+                    total -= probed_.front().second->bytes();
+                    probed_.erase(probed_.begin());
+                }
+                probed_.emplace_back(key, r);
+            }
+        }
     }
     if (!r) return false;
     int px = int(std::floor(sx * lx)) - r->ox, py = int(std::floor(sy * ly)) - r->oy;
@@ -488,9 +502,11 @@ void PictureCache::endFrame() {
         }
     }
     ++frame_;
+    probed_.clear(); // a frame draws what it shows: those are the cache's
 }
 
 void PictureCache::clear() {
+    probed_.clear();
     pics_.clear();
     objs_.clear();
     comps_.clear();

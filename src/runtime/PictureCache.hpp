@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "runtime/ClipDef.hpp"
 #include "runtime/Picture.hpp"
@@ -129,6 +130,11 @@ private:
     // Scales a looping animation comes back to are kept besides those, up to this many a picture.
     static constexpr size_t RECURRING_SCALES = 32;
     std::unordered_set<PicKey, PicKeyHash> dropped_; // spare scales dropped, to know one that comes back
+    // Pictures drawn for hit tests only, the latest few: a tap searching
+    // its target tests the same unshown picture thousands of times.
+    std::vector<std::pair<PicKey, std::shared_ptr<const Raster>>> probed_;
+    static constexpr size_t PROBED_KEPT = 4;
+    static constexpr size_t PROBED_BYTES = size_t(16) << 20;
 
     Svg* svgFor(const PictureDefPtr& def);
     std::shared_ptr<Svg> loadSvg(const PictureDef& def);

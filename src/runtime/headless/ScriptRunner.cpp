@@ -344,20 +344,33 @@ bool ScriptRunner::tapPoint(const DisplayObject& o, Point& p, std::string& why) 
         p = {cx, cy};
         return true;
     }
-    // The nearest point that reaches it, on a fine grid over its bounds.
+    // The nearest point that reaches it, on a fine grid over its bounds:
+    // only points where it is drawn can (a cheap test of its own pictures),
+    // tried nearest first so the first that reaches is the answer.
     const int n = 48;
-    double bestD = 1e300;
-    bool found = false;
+    struct Cand {
+        double d;
+        int i, j;
+    };
+    std::vector<Cand> cands;
     for (int i = 0; i <= n; ++i)
         for (int j = 0; j <= n; ++j) {
             double px = b.x + b.w * (i + 0.5) / (n + 1), py = b.y + b.h * (j + 0.5) / (n + 1);
-            double d = (px - cx) * (px - cx) + (py - cy) * (py - cy);
-            if (d < bestD && reaches(px, py)) {
-                bestD = d;
-                p = {px, py};
-                found = true;
-            }
+            if (st.drawnAt(o, px, py)) cands.push_back({(px - cx) * (px - cx) + (py - cy) * (py - cy), i, j});
         }
+    // Ties go to the earlier grid point, as a scan in grid order would.
+    std::sort(cands.begin(), cands.end(), [](const Cand& a, const Cand& c) {
+        return a.d != c.d ? a.d < c.d : a.i != c.i ? a.i < c.i : a.j < c.j;
+    });
+    bool found = false;
+    for (const Cand& c : cands) {
+        double px = b.x + b.w * (c.i + 0.5) / (n + 1), py = b.y + b.h * (c.j + 0.5) / (n + 1);
+        if (reaches(px, py)) {
+            p = {px, py};
+            found = true;
+            break;
+        }
+    }
     if (!found) {
         DisplayObject* hit = st.hitTarget(cx, cy);
         why = describe(o) + " cannot be reached by a tap: at its centre (" + fmtNum(cx) + ", " + fmtNum(cy) +
