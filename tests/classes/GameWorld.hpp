@@ -36,7 +36,10 @@ struct FixtureDriver : classes::Screen {
         last = this;
         if (auto b = screen->childByName("getBack_btn")) b->on(rt::ev::CLICK, this, &FixtureDriver::onBackEvent);
     }
+    // The calls of the last driver the shell let go, readable after it is gone.
+    static inline std::vector<std::string> goneCalls;
     ~FixtureDriver() override {
+        goneCalls = calls;
         if (last == this) last = nullptr;
     }
     int count(const std::string& call) const { return int(std::count(calls.begin(), calls.end(), call)); }

@@ -106,7 +106,10 @@ TEST(Overlay, BackTellsTheGameBeneathOnceForEachGame) {
         w.run("wait 1000\nexpect minu currentLabel == getBtn\ntap minu/back_btn\nexpect minu exists == false");
         EXPECT_EQ(driver->calls, (std::vector<std::string>{"covered overlay", "uncovered overlay"})) << game;
         w.run("tap getBack_btn\nwait 100");
-        EXPECT_EQ(driver->calls.back(), "leave") << game;
+        // Leaving may free the driver: its calls are read from what it left.
+        const auto& calls = FixtureDriver::last == driver ? driver->calls : FixtureDriver::goneCalls;
+        ASSERT_FALSE(calls.empty()) << game;
+        EXPECT_EQ(calls.back(), "leave") << game;
     }
 }
 
