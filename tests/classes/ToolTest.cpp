@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "classes/tool/DayText.hpp"
 #include "classes/tool/AddMcMain.hpp"
 #include "classes/tool/ArrRandomMain.hpp"
 #include "classes/tool/ClearAllMcMain.hpp"
@@ -380,3 +381,17 @@ TEST_F(ToolTest, HandlerDestroyedWhileItsCuePlaysIsNeverCalled) {
 }
 
 } // namespace
+
+TEST(DayText, SavedDaysAndSecondsReadAsTheParentsViewWritesThem) {
+    struct Case { const char* saved; const char* shown; };
+    const Case days[] = {
+        {"2026-3-1", "1 Mar"}, {"2026-12-31", "31 Dec"}, {"2027-01-09", "9 Jan"},
+        // Not a saved day: kept as it is rather than guessed at.
+        {"", ""}, {"2026-13-1", "2026-13-1"}, {"2026-0-5", "2026-0-5"}, {"2026-3", "2026-3"},
+        {"2026-3-1-2", "2026-3-1-2"}, {"2026-3-x", "2026-3-x"}, {"2026--1", "2026--1"},
+    };
+    for (const auto& c : days) EXPECT_EQ(classes::tool::dayText(c.saved), c.shown) << c.saved;
+    const std::pair<long long, const char*> times[] = {{0, "0:00"}, {5, "0:05"}, {59, "0:59"}, {60, "1:00"},
+                                                       {95, "1:35"}, {782, "13:02"}, {-3, "0:00"}};
+    for (const auto& [s, shown] : times) EXPECT_EQ(classes::tool::minutesText(s), shown) << s;
+}

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "classes/tool/DayText.hpp"
 #include "classes/tool/ProgressLog.hpp"
 #include "classes/tool/RecordField.hpp"
 #include "classes/testGame/Game.hpp"
@@ -110,6 +111,9 @@ void TestGameMain::onStartClickEvent(rt::Event* e) {
 
 void TestGameMain::fillRows() {
     auto& p = panel();
+    // An arrow shows only where it leads somewhere.
+    if (auto l = p.childByName("left_btn")) l->visible = pageNum > 1;
+    if (auto r = p.childByName("right_btn")) r->visible = pageNum < maxNum;
     auto text = [&](const std::string& n, const std::string& v) {
         if (auto t = p.childAs<rt::TextField>(n)) t->setText(v);
     };
@@ -119,8 +123,10 @@ void TestGameMain::fillRows() {
         bool has = messageArr.is_array() && i < messageArr.size();
         const rt::Json& entry = has ? messageArr[i] : rt::Json();
         text("num_txt" + s, has ? std::to_string(i + 1) : "");
-        text("date_txt" + s, has ? shown(entry, "dateNum", true) : "");
-        text("times_txt" + s, has ? shown(entry, "timeNum", false) : "");
+        // Dates as the parents' view writes them, times as minutes and seconds.
+        text("date_txt" + s, has ? tool::dayText(shown(entry, "dateNum", true)) : "");
+        const std::string secs = has ? shown(entry, "timeNum", false) : "";
+        text("times_txt" + s, secs.empty() ? "" : tool::minutesText(std::stoll(secs)));
         text("score_txt" + s, has ? shown(entry, "scoreNum", false) : "");
     }
 }

@@ -173,11 +173,11 @@ TEST(TestGameDriver, ResultsPanelPagesThroughTheSavedResults) {
     const std::string blank = "|||";
     const Case cases[] = {
         {0, 1, {{blank, blank, blank, blank}}},
-        {4, 2, {{"1|2026-1-1|101|151", "2|2026-1-2|102|152", "3|2026-1-3|103|153", "4|2026-1-4|104|154"}, {blank, blank, blank, blank}}},
-        {5, 2, {{"1|2026-1-1|101|151", "2|2026-1-2|102|152", "3|2026-1-3|103|153", "4|2026-1-4|104|154"},
-                {"5|2026-1-5|105|155", blank, blank, blank}}},
-        {8, 3, {{"1|2026-1-1|101|151", "2|2026-1-2|102|152", "3|2026-1-3|103|153", "4|2026-1-4|104|154"},
-                {"5|2026-1-5|105|155", "6|2026-1-6|106|156", "7|2026-1-7|107|157", "8|2026-1-8|108|158"},
+        {4, 2, {{"1|1 Jan|1:41|151", "2|2 Jan|1:42|152", "3|3 Jan|1:43|153", "4|4 Jan|1:44|154"}, {blank, blank, blank, blank}}},
+        {5, 2, {{"1|1 Jan|1:41|151", "2|2 Jan|1:42|152", "3|3 Jan|1:43|153", "4|4 Jan|1:44|154"},
+                {"5|5 Jan|1:45|155", blank, blank, blank}}},
+        {8, 3, {{"1|1 Jan|1:41|151", "2|2 Jan|1:42|152", "3|3 Jan|1:43|153", "4|4 Jan|1:44|154"},
+                {"5|5 Jan|1:45|155", "6|6 Jan|1:46|156", "7|7 Jan|1:47|157", "8|8 Jan|1:48|158"},
                 {blank, blank, blank, blank}}},
     };
     for (const auto& c : cases) {
@@ -187,22 +187,28 @@ TEST(TestGameDriver, ResultsPanelPagesThroughTheSavedResults) {
         w.main->record()["testGame1Arr"] = entries(2);
         w.run("tap massage_btn3\nexpect-sound clickSound2\nwait 300");
         // While it slides, nothing answers: not the panel, not the intro.
-        w.run("tap messageMc/right_btn\ntap massage_btn1\ntap start_btn1\nexpect testGame currentFrame == 1");
+        w.run(std::string(c.maxNum > 1 ? "tap messageMc/right_btn\n" : "") +
+              "tap massage_btn1\ntap start_btn1\nexpect testGame currentFrame == 1");
         EXPECT_EQ(w.driver()->pageNum, 1) << c.saved;
         w.run("wait 800\nexpect messageMc x == 510\nexpect messageMc/title_mc currentFrame == 3");
         EXPECT_EQ(w.driver()->maxNum, c.maxNum);
+        auto arrows = [&] {
+            return std::string(w.sr->find("messageMc/left_btn")->visible ? "<" : "-") + (w.sr->find("messageMc/right_btn")->visible ? ">" : "-");
+        };
         for (size_t page = 0; page < c.pages.size(); ++page) {
             for (int r = 1; r <= 4; ++r) EXPECT_EQ(row(w, r), c.pages[page][size_t(r - 1)]) << c.saved << " page " << page + 1;
-            w.run("tap messageMc/right_btn");
+            // An arrow shows only where it leads: none before the first page or past the last.
+            EXPECT_EQ(arrows(), std::string(page > 0 ? "<" : "-") + (page + 1 < c.pages.size() ? ">" : "-")) << c.saved;
+            if (page + 1 < c.pages.size()) w.run("tap messageMc/right_btn");
         }
-        // Right at the last page and left at the first do nothing but click.
         EXPECT_EQ(w.driver()->pageNum, c.maxNum);
-        for (int i = 0; i < 4; ++i) w.run("tap messageMc/left_btn\nexpect-sound clickSound2");
+        for (int i = 1; i < c.maxNum; ++i) w.run("tap messageMc/left_btn\nexpect-sound clickSound2");
         EXPECT_EQ(w.driver()->pageNum, 1);
+        EXPECT_EQ(arrows(), c.maxNum > 1 ? "->" : "--");
         for (int r = 1; r <= 4; ++r) EXPECT_EQ(row(w, r), c.pages[0][size_t(r - 1)]);
         // Another range's button refills the open panel.
         w.run("tap massage_btn1\nwait 1100\nexpect messageMc/title_mc currentFrame == 1");
-        EXPECT_EQ(row(w, 2), "2|2026-1-2|102|152");
+        EXPECT_EQ(row(w, 2), "2|2 Jan|1:42|152");
         EXPECT_EQ(row(w, 3), blank);
         // Closing slides it away; the intro answers again afterwards.
         w.run("tap messageMc/back_btn\nwait 300\ntap start_btn1\nexpect testGame currentFrame == 1\nwait 800\nexpect messageMc x == -510");
@@ -220,7 +226,7 @@ TEST(TestGameDriver, HandEditedResultsShowBlankFieldsAndNeverCrash) {
     w.run("tap massage_btn2\nwait 1100");
     EXPECT_EQ(row(w, 1), "1|||12"); // a real by its whole part
     EXPECT_EQ(row(w, 2), "2|||");
-    EXPECT_EQ(row(w, 3), "3|2026-2-2||");
+    EXPECT_EQ(row(w, 3), "3|2 Feb||");
     EXPECT_EQ(row(w, 4), "4|||");
     w.run("tap messageMc/right_btn");
     EXPECT_EQ(row(w, 1), "5|||"); // more than its cell holds
