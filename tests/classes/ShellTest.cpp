@@ -287,7 +287,10 @@ TEST(Shell, GoldCounterStaysOnTopAndPopUpsRunAndGo) {
     w.main->onGoldMcEvent(112, true, "+ 12");
     w.run("expect addNum x == 585\nexpect addNum y == 20\nexpect addNum currentFrame == 2\nexpect num_txt text == \"+ 12\"\nexpect gold_mcH currentFrame == 2\nexpect gold_mcT currentFrame == 2\nexpect gold_mcO currentFrame == 3");
     w.main->onGoldMcEvent(20000);
-    w.run("expect gold_mcK currentFrame == 10\nticks 17\nexpect addNum currentFrame == 19\nticks 1\nexpect addNum exists == false");
+    // It rests on its hold frame a while, so the award can be read for over a second.
+    w.run("expect gold_mcK currentFrame == 10\nticks 6\nexpect addNum currentFrame == 8\nwait 750\n"
+          "expect addNum currentFrame == 8\nwait 100\nexpect addNum currentFrame > 8\nexpect addNum currentFrame < 20");
+    w.run("ticks 12\nexpect addNum exists == false");
 }
 
 TEST(Shell, BuildingTheFixtureBallGameFocusesItsFirstButtonAndCopiesThePicks) {
