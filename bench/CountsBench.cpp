@@ -33,11 +33,9 @@ expect btn1 filters == glow 0x00FF00 1 16 16 8 8
 
 void BM_StageKeySpeak(benchmark::State& state) {
     bench::DataDir data("speak");
-    auto& settings = classes::DeploySettings::get();
-    const bool saved = settings.speakOnFocus;
-    settings.speakOnFocus = state.range(2) != 0;
     {
         bench::ShellWorld w(int(state.range(0)), int(state.range(1)));
+        w.shell->deploySettings().speakOnFocus = state.range(2) != 0;
         if (w.play(state, kToStage1)) {
             bool right = true;
             w.measure(state, [&] {
@@ -46,7 +44,6 @@ void BM_StageKeySpeak(benchmark::State& state) {
             });
         }
     }
-    settings.speakOnFocus = saved;
 }
 BENCHMARK(BM_StageKeySpeak)
     ->Args({1024, 768, 0})

@@ -45,8 +45,8 @@ void BM_HomeMenuKeyPress(benchmark::State& state) {
     assets::loadSounds(*audio, NP_ASSET_DIR);
     auto games = std::make_shared<classes::GameRegistry>(rt.library());
     classes::registerClasses(*games);
-    auto renderer = classes::makeAppRenderer(rt, int(state.range(0)), int(state.range(1)));
-    auto shell = std::make_shared<classes::Main>(games, classes::LocalDate{2026, 3, 7});
+    auto renderer = classes::makeAppRenderer(rt, int(state.range(0)), int(state.range(1)), classes::DeploySettings{});
+    auto shell = std::make_shared<classes::Main>(rt, games, classes::DeploySettings{}, classes::LocalDate{2026, 3, 7});
     rt.stage().addChild(shell);
     rt.advanceBy(5'000'000); // past the logo
     renderer->render(rt.stage());

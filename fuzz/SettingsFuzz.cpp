@@ -6,11 +6,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    classes::DeploySettings::get() = classes::DeploySettings();
+    classes::DeploySettings s;
     std::string error;
-    bool ok = classes::DeploySettings::loadText(text, "deploy.json", &error);
+    bool ok = classes::DeploySettings::loadText(text, "deploy.json", s, &error);
     if (ok != error.empty()) std::abort();
-    const auto& s = classes::DeploySettings::get();
     if (s.analyticsKey.size() != 0 && s.analyticsKey.size() != 20) std::abort();
     if (s.shareId.empty() || s.shareId.size() > 20) std::abort();
     if (s.stageScale != "stretch" && s.stageScale != "fit") std::abort();

@@ -251,18 +251,19 @@ int run(const Options& o) {
     auto dir = assets::findAssetDir(o.assets);
     assets::loadAssets(dir, rt.library(), audio.get());
     std::string settingsError;
-    if (!classes::DeploySettings::load((dir / "deploy.json").string(), &settingsError))
+    classes::DeploySettings deploy;
+    if (!classes::DeploySettings::load((dir / "deploy.json").string(), deploy, &settingsError))
         std::cerr << "numberpond: " << settingsError << "\n";
     auto games = std::make_shared<classes::GameRegistry>(rt.library());
     classes::registerClasses(*games);
 
-    auto rendererPtr = classes::makeAppRenderer(rt, w, h);
+    auto rendererPtr = classes::makeAppRenderer(rt, w, h, deploy);
     rt::Renderer& renderer = *rendererPtr;
 
     // Without music the music switch starts off; a tap on it plays music
     // as it always did.
     auto newShell = [&] {
-        auto m = std::make_shared<classes::Main>(games, dateOf(o.today));
+        auto m = std::make_shared<classes::Main>(rt, games, deploy, dateOf(o.today));
         if (!music) m->startWithMusicOff();
         return m;
     };

@@ -4,8 +4,8 @@
 
 namespace classes {
 
-void AddAnalyticsMain::onStartAddAnalytics(const std::string& key) {
-    auto& p = rt::Runtime::current().platform();
+void AddAnalyticsMain::onStartAddAnalytics(rt::Runtime& rt, const std::string& key) {
+    auto& p = rt.platform();
     if (!p.analyticsSupported() || key.empty()) return;
     p.startAnalytics(key);
 }

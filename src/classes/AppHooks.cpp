@@ -5,9 +5,9 @@
 
 namespace classes {
 
-std::unique_ptr<rt::Renderer> makeAppRenderer(rt::Runtime& rt, int w, int h) {
+std::unique_ptr<rt::Renderer> makeAppRenderer(rt::Runtime& rt, int w, int h, const DeploySettings& settings) {
     auto r = std::make_unique<rt::Renderer>(w, h);
-    r->setStageScale(DeploySettings::get().stageScale == "fit" ? rt::StageScale::Fit : rt::StageScale::Stretch);
+    r->setStageScale(settings.stageScale == "fit" ? rt::StageScale::Fit : rt::StageScale::Stretch);
     rt.stage().setPixelProbe(r->pixelProbe());
     return r;
 }

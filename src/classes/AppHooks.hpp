@@ -12,10 +12,11 @@
 namespace classes {
 
 class Main;
+struct DeploySettings;
 
 // The renderer at w x h with the deployment's stage scale; taps are hit
 // tested against its pictures' own pixels.
-std::unique_ptr<rt::Renderer> makeAppRenderer(rt::Runtime& rt, int w, int h);
+std::unique_ptr<rt::Renderer> makeAppRenderer(rt::Runtime& rt, int w, int h, const DeploySettings& settings);
 
 // The shell's record, the audio's log and the stage drawn as a PNG at the
 // size asked. Everything is held by reference: it must outlive the hooks.

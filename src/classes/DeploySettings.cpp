@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "classes/StaticMassageMain.hpp"
 
 namespace classes {
 
@@ -161,28 +160,22 @@ std::string whereSetting(const std::string& text, const std::string& name) {
 
 } // namespace
 
-DeploySettings& DeploySettings::get() {
-    static DeploySettings s;
-    return s;
-}
-
-bool DeploySettings::load(const std::string& file, std::string* error) {
+bool DeploySettings::load(const std::string& file, DeploySettings& into, std::string* error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         std::error_code ec;
         if (!std::filesystem::exists(file, ec) && !ec) return true; // the defaults stand
         // There but unreadable: what it asks is unknown, so the gate is on.
-        get().parentalGate = true;
+        into.parentalGate = true;
         if (error) *error += (error->empty() ? "" : "\n") + file + ": cannot be read; every setting keeps its default and the grown-ups' gate is on";
         return false;
     }
     std::ostringstream buf;
     buf << in.rdbuf();
-    return loadText(buf.str(), file, error);
+    return loadText(buf.str(), file, into, error);
 }
 
-bool DeploySettings::loadText(const std::string& text, const std::string& file, std::string* error) {
-    auto& s = get();
+bool DeploySettings::loadText(const std::string& text, const std::string& file, DeploySettings& s, std::string* error) {
     auto report = [&](const std::string& msg) {
         if (error) *error += (error->empty() ? "" : "\n") + file + ": " + msg;
     };
@@ -235,7 +228,6 @@ bool DeploySettings::loadText(const std::string& text, const std::string& file, 
     };
     flag("PARENTAL_GATE", s.parentalGate, true);
     flag("SPEAK_ON_FOCUS", s.speakOnFocus, s.speakOnFocus);
-    StaticMassageMain::SHARE_ID = s.shareId;
     return ok;
 }
 

@@ -14,14 +14,14 @@ struct DeploySettings {
     bool parentalGate = false;                       // PARENTAL_GATE: the outward links open only through the gate
     bool speakOnFocus = false;                       // SPEAK_ON_FOCUS: the remote's focus speaks the numeral it lands on
 
-    static DeploySettings& get();
-    // Reads the file; a missing file keeps the defaults, a bad value is
+    // Reads the file into `into`; a missing file keeps what is there, a bad value is
     // reported (naming the file and setting, never a key's value) and skipped.
     // The gate fails closed: a PARENTAL_GATE value not understood, or a file
     // that is there but cannot be read as settings, turns it on.
-    static bool load(const std::string& file, std::string* error = nullptr);
+    static bool load(const std::string& file, DeploySettings& into, std::string* error = nullptr);
     // The same for the file's text; `file` names it in messages.
-    static bool loadText(const std::string& text, const std::string& file, std::string* error = nullptr);
+    static bool loadText(const std::string& text, const std::string& file, DeploySettings& into,
+                         std::string* error = nullptr);
 };
 
 } // namespace classes

@@ -29,6 +29,8 @@ void LobbyMain::onAddedEvent(rt::Event*) {
     if (started_) return;
     started_ = true;
     auto* shell = dynamic_cast<Main*>(parent());
+    // The shell's runtime; a home menu on its own (a test's) takes the current one.
+    _rt = shell ? &shell->runtime() : &rt::Runtime::current();
     clip("start_btn1")->stop();
     clip("sound_mc")->stop();
     if (shell && !shell->soundBool()) clip("sound_mc")->gotoAndStop(2);
@@ -42,13 +44,14 @@ void LobbyMain::onAddedEvent(rt::Event*) {
     childByName("quit_mc")->visible = false;
     childByName("share_btn")->visible = false;
     onAddEvent(true);
-    auto& app = rt::Runtime::current().app();
+    auto& app = _rt->app();
     app.on(rt::ev::DEACTIVATE, this, &LobbyMain::onDeactivateEvent);
     app.on(rt::ev::ACTIVATE, this, &LobbyMain::onActivateEvent);
 }
 
 void LobbyMain::onRemovedEvent(rt::Event*) {
-    auto& app = rt::Runtime::current().app();
+    if (!_rt) return;
+    auto& app = _rt->app();
     app.off(rt::ev::DEACTIVATE, this, &LobbyMain::onDeactivateEvent);
     app.off(rt::ev::ACTIVATE, this, &LobbyMain::onActivateEvent);
 }
@@ -113,7 +116,7 @@ void LobbyMain::onAddColorMc() {
     _colorMc = openPicker("colorMc", 1);
     toSound.onMakeTipsSound("clickSound", [this] { onAddStartSound(); });
     if (auto word = _colorMc->childByName("word_mc"))
-        rt::Runtime::current().tweens().to(word, rt::TweenProp::Y, 186.6, 1.5, rt::Ease::ElasticOut);
+        _rt->tweens().to(word, rt::TweenProp::Y, 186.6, 1.5, rt::Ease::ElasticOut);
 }
 
 void LobbyMain::onAddShapeMc() {
@@ -255,7 +258,7 @@ void LobbyMain::onQuitClickEvent(rt::Event*) {
     q->childByName("no_btn")->on(CLICK, this, &LobbyMain::onQuitNoClickEvent);
 }
 
-void LobbyMain::onQuitYesClickEvent(rt::Event*) { rt::Runtime::current().exit(); }
+void LobbyMain::onQuitYesClickEvent(rt::Event*) { _rt->exit(); }
 
 void LobbyMain::onQuitNoClickEvent(rt::Event*) {
     toSound.onMakeTipsSound("clickSound");

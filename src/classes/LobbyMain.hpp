@@ -10,6 +10,10 @@
 #include "classes/tool/SoundsHandler.hpp"
 #include "runtime/MovieClip.hpp"
 
+namespace rt {
+class Runtime;
+}
+
 namespace classes {
 
 class LobbyMain : public rt::MovieClip {
@@ -60,6 +64,7 @@ public:
 
 private:
     bool started_ = false;
+    rt::Runtime* _rt = nullptr; // its shell's, from when it is first shown
     void onAddedEvent(rt::Event*);
     void onRemovedEvent(rt::Event*);
     void onActivateEvent(rt::Event*);

@@ -10,7 +10,6 @@
 #include "classes/NavigateToUrlWeb.hpp"
 #include "classes/ParentGateMain.hpp"
 #include "classes/ShellScreens.hpp"
-#include "classes/StaticMassageMain.hpp"
 #include "classes/tool/AddClipMain.hpp"
 #include "classes/tool/ClearAllMcMain.hpp"
 #include "classes/tool/FiltersMain.hpp"
@@ -36,21 +35,21 @@ LocalDate LocalDate::today() {
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 
-Main::Main(std::shared_ptr<const GameRegistry> games, LocalDate date)
-    : _rt(rt::Runtime::current()), _games(std::move(games)), _layers(*this),
-      _overlay(*this, _rt, toSound, {[this] { onMinuBack(); }, [this] {
-                                         const std::string id = StaticMassageMain::SHARE_ID;
-                                         if (DeploySettings::get().parentalGate)
-                                             onOpenGate([id] { NavigateToUrlWeb::onEvaluateThisApp(id); });
-                                         else
-                                             NavigateToUrlWeb::onEvaluateThisApp(id);
-                                     },
-                                     [this] { onMinuLobby(); }, [this] { _rt.exit(); }}),
+Main::Main(rt::Runtime& rt, std::shared_ptr<const GameRegistry> games, DeploySettings settings, LocalDate date)
+    : _rt(rt), _games(std::move(games)), _settings(std::move(settings)), _layers(*this),
+      _overlay(*this, _rt, toSound,
+               {[this] { onMinuBack(); },
+                [this] {
+                    auto review = [this] { NavigateToUrlWeb::onEvaluateThisApp(_rt, _settings.reviewLinkHost, _settings.shareId); };
+                    if (_settings.parentalGate) onOpenGate(review);
+                    else review();
+                },
+                [this] { onMinuLobby(); }, [this] { _rt.exit(); }}),
       _quit(*this, _rt, {[this] { setFocus(_quit.yes(), true); }, [this] { _rt.exit(); }, [this] { onCloseMcNoClickEvent(); }}),
       _focusWords(*this) {
     if (!_games) throw std::invalid_argument("Main needs the app's game registry");
     name = "Main";
-    AddAnalyticsMain::onStartAddAnalytics(DeploySettings::get().analyticsKey);
+    AddAnalyticsMain::onStartAddAnalytics(_rt, _settings.analyticsKey);
     // 1. the date of this start
     dateMc = date;
     // 2. the logo, stretched to the stage and watched to its last frame
@@ -236,7 +235,7 @@ void Main::onSoundEvent(rt::Event*) {
 
 void Main::onMoreGameEvent(rt::Event*) {
     toSound.onMakeTipsSound("clickSound");
-    onOpenLink(DeploySettings::get().moreGamesUrl);
+    onOpenLink(_settings.moreGamesUrl);
 }
 
 void Main::onParentsEvent(rt::Event*) {
@@ -282,11 +281,11 @@ void Main::onCloseMcNoClickEvent() {
 }
 
 void Main::onOpenLink(const std::string& url) {
-    if (!DeploySettings::get().parentalGate) {
-        NavigateToUrlWeb::onOpenUrl(url);
+    if (!_settings.parentalGate) {
+        NavigateToUrlWeb::onOpenUrl(_rt, url);
         return;
     }
-    onOpenGate([url] { NavigateToUrlWeb::onOpenUrl(url); });
+    onOpenGate([this, url] { NavigateToUrlWeb::onOpenUrl(_rt, url); });
 }
 
 void Main::onOpenGate(std::function<void()> passed) {
@@ -296,7 +295,7 @@ void Main::onOpenGate(std::function<void()> passed) {
     _gateFrom = _miBtnMc;
     _layers.open(Layer::Gate, _gateMc, LayerStack::Keys::Take, _gateMc->keyRows());
     _gateMc->onOpen(
-        [this, passed = std::move(passed)] {
+        _rt, [this, passed = std::move(passed)] {
             onCloseGate();
             if (passed) passed();
         },
@@ -399,7 +398,7 @@ void Main::onGetKeyDown(int code) {
             if (rt::DisplayObject* next = r.to()) _miBtnMc = next->shared_from_this();
     }
     if (!ended && _miBtnMc) FiltersMain::toFocusGlow(*_miBtnMc);
-    if (DeploySettings::get().speakOnFocus && _shown.game && !_layers.anyOpen())
+    if (_settings.speakOnFocus && _shown.game && !_layers.anyOpen())
         _focusWords.onSpeak(*_shown.screen, code, before.get(), _miBtnMc.get());
 }
 

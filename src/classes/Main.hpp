@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assets/Contract.hpp"
+#include "classes/DeploySettings.hpp"
 #include "classes/FocusWords.hpp"
 #include "classes/GameRegistry.hpp"
 #include "classes/LayerStack.hpp"
@@ -34,14 +35,20 @@ struct LocalDate {
 
 class Main : public rt::Container, public Shell {
 public:
-    // The games come from the app's registry; the date is the local date at
-    // start-up (the app passes --today here).
-    explicit Main(std::shared_ptr<const GameRegistry> games, LocalDate date = LocalDate::today());
+    // The shell runs on rt with the app's registry and the deployment's
+    // settings; the date is the local date at start-up (the app passes
+    // --today here).
+    Main(rt::Runtime& rt, std::shared_ptr<const GameRegistry> games, DeploySettings settings,
+         LocalDate date = LocalDate::today());
     ~Main() override;
 
     // What the games may ask (Shell).
     rt::Runtime& runtime() const override { return _rt; }
     const GameRegistry& games() const override { return *_games; }
+    const DeploySettings& settings() const override { return _settings; }
+    // This shell's own settings: the app fixes them at start, a test may
+    // change its own shell's.
+    DeploySettings& deploySettings() { return _settings; }
     rt::Json& record() override { return _record.data(); }
     const rt::Json& record() const override { return _record.data(); }
     void onSaveMessage(const std::string& store) override;
@@ -93,6 +100,7 @@ private:
     static const std::string kNone;
     rt::Runtime& _rt;
     std::shared_ptr<const GameRegistry> _games;
+    DeploySettings _settings;
     LocalDate dateMc;
     bool _soundBool = true;
     tool::SoundsHandler toSound;

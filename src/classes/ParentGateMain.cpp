@@ -21,12 +21,13 @@ ParentGateMain::ParentGateMain(rt::ClipDefPtr def) : rt::MovieClip(std::move(def
         if (auto t = k->childAs<rt::TextField>("num_txt")) t->setText(std::to_string(d));
     }
     childByName("back_btn")->buttonMode = true;
-    onNewTask();
 }
 
 ParentGateMain::~ParentGateMain() = default;
 
-void ParentGateMain::onOpen(std::function<void()> passed, std::function<void()> closed) {
+void ParentGateMain::onOpen(rt::Runtime& rt, std::function<void()> passed, std::function<void()> closed) {
+    rt_ = &rt;
+    onNewTask();
     passed_ = std::move(passed);
     closed_ = std::move(closed);
     onAddEvent(true);
@@ -53,7 +54,7 @@ std::string ParentGateMain::numberWords(int n) {
 }
 
 void ParentGateMain::onNewTask() {
-    auto& rnd = rt::Runtime::current();
+    auto& rnd = *rt_;
     const int span = HIGH - LOW + 1;
     int n = LOW + int(std::floor(rnd.random() * span));
     if (n == targetNum) // never the same number twice running

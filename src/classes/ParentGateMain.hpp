@@ -13,6 +13,10 @@
 #include "classes/tool/SoundsHandler.hpp"
 #include "runtime/MovieClip.hpp"
 
+namespace rt {
+class Runtime;
+}
+
 namespace classes {
 
 class ParentGateMain : public rt::MovieClip {
@@ -23,9 +27,10 @@ public:
     explicit ParentGateMain(rt::ClipDefPtr def);
     ~ParentGateMain() override;
 
-    // Listening starts here; passed runs once the number is entered right,
-    // closed when the back control is used (the shell takes the gate down).
-    void onOpen(std::function<void()> passed, std::function<void()> closed);
+    // The first number is drawn and listening starts here; passed runs once
+    // the number is entered right, closed when the back control is used
+    // (the shell takes the gate down).
+    void onOpen(rt::Runtime& rt, std::function<void()> passed, std::function<void()> closed);
     void onAddEvent(bool attach);
     // A fresh number, the keys shuffled, nothing entered.
     void onNewTask();
@@ -51,6 +56,7 @@ public:
 private:
     std::vector<std::pair<double, double>> places_; // where the asset put the keys
     std::function<void()> passed_, closed_;
+    rt::Runtime* rt_ = nullptr;
     bool listening_ = false;
     void showEntered();
 };

@@ -16,6 +16,7 @@ class Runtime;
 namespace classes {
 
 class GameRegistry;
+struct DeploySettings;
 
 // The child's picks on the home menu: the ball game's range, colours and shapes.
 struct HomePicks {
@@ -28,6 +29,8 @@ public:
     virtual rt::Runtime& runtime() const = 0;
     // The app's registry: the games and what each keeps there.
     virtual const GameRegistry& games() const = 0;
+    // The deployment's settings this run was started with.
+    virtual const DeploySettings& settings() const = 0;
 
     // The saved record as it is now; a load replaces it, so hold no
     // reference across a save.

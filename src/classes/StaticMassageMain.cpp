@@ -18,6 +18,5 @@ const std::vector<int> StaticMassageMain::KINDS_BTN3_SELL_ARRAY = {30, 20, 5, 25
 const std::vector<int> StaticMassageMain::KINDS_BTN4_FRAME_ARRAY = range(25, 38);
 const std::vector<int> StaticMassageMain::KINDS_BTN4_SELL_ARRAY = {3, 3, 3, 9, 9, 9, 9, 9, 10, 1, 4, 2, 50, 50};
 
-std::string StaticMassageMain::SHARE_ID = "0000000000";
 
 } // namespace classes

@@ -1,6 +1,5 @@
 #pragma once
-// The app's fixed numbers and tables. Nothing changes them at run time,
-// except SHARE_ID, which the deployment settings fill in at start-up.
+// The app's fixed numbers and tables. Nothing changes them at run time.
 #include <array>
 #include <string>
 #include <vector>
@@ -31,8 +30,6 @@ public:
     static const std::vector<int> KINDS_BTN3_SELL_ARRAY;
     static const std::vector<int> KINDS_BTN4_FRAME_ARRAY;
     static const std::vector<int> KINDS_BTN4_SELL_ARRAY;
-
-    static std::string SHARE_ID; // the app's store identifier, a deployment setting
 };
 
 } // namespace classes

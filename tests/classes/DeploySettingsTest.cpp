@@ -5,7 +5,6 @@
 
 #include "GameWorld.hpp"
 #include "classes/DeploySettings.hpp"
-#include "classes/StaticMassageMain.hpp"
 #include "support/RunCommand.hpp"
 
 namespace {
@@ -22,13 +21,8 @@ Loaded load(const std::string& text) {
     auto dir = world::tempDir("settings");
     auto f = dir / "deploy.json";
     std::ofstream(f, std::ios::binary) << text;
-    const DeploySettings saved = DeploySettings::get();
-    DeploySettings::get() = DeploySettings();
     Loaded r;
-    r.ok = DeploySettings::load(f.string(), &r.error);
-    r.got = DeploySettings::get();
-    DeploySettings::get() = saved;
-    classes::StaticMassageMain::SHARE_ID = saved.shareId;
+    r.ok = DeploySettings::load(f.string(), r.got, &r.error);
     std::filesystem::remove_all(dir);
     return r;
 }
@@ -166,18 +160,15 @@ TEST(DeploySettings, TheGateFailsClosed) {
     // A settings file that is there but cannot be read at all.
     auto dir = world::tempDir("settings");
     std::filesystem::create_directory(dir / "deploy.json");
-    const DeploySettings saved = DeploySettings::get();
-    DeploySettings::get() = DeploySettings();
     std::string error;
-    EXPECT_FALSE(DeploySettings::load((dir / "deploy.json").string(), &error));
-    EXPECT_TRUE(DeploySettings::get().parentalGate) << error;
+    DeploySettings unreadable;
+    EXPECT_FALSE(DeploySettings::load((dir / "deploy.json").string(), unreadable, &error));
+    EXPECT_TRUE(unreadable.parentalGate) << error;
     // None at all: the defaults, the gate off.
-    DeploySettings::get() = DeploySettings();
     error.clear();
-    EXPECT_TRUE(DeploySettings::load((dir / "none.json").string(), &error));
-    EXPECT_FALSE(DeploySettings::get().parentalGate) << error;
-    DeploySettings::get() = saved;
-    classes::StaticMassageMain::SHARE_ID = saved.shareId;
+    DeploySettings none;
+    EXPECT_TRUE(DeploySettings::load((dir / "none.json").string(), none, &error));
+    EXPECT_FALSE(none.parentalGate) << error;
     std::filesystem::remove_all(dir);
 }
 

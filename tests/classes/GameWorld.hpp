@@ -14,6 +14,7 @@
 #include "assets/SoundLoader.hpp"
 #include "classes/AppHooks.hpp"
 #include "classes/Classes.hpp"
+#include "classes/DeploySettings.hpp"
 #include "classes/Screen.hpp"
 #include "classes/GameRegistry.hpp"
 #include "classes/Main.hpp"
@@ -95,11 +96,11 @@ struct GameWorld {
             g.shownFirst = nullptr;
             games->addGame(screen, std::move(g), {});
         }
-        main = std::make_shared<classes::Main>(games, date);
+        main = std::make_shared<classes::Main>(rt, games, classes::DeploySettings{}, date);
         rt.stage().addChild(main);
         // The app's own renderer and hooks: hit tests against the pictures'
         // pixels, the record, the sound log and screenshots as the app has them.
-        renderer = classes::makeAppRenderer(rt, 1024, 768);
+        renderer = classes::makeAppRenderer(rt, 1024, 768, main->settings());
         sr = std::make_unique<rt::ScriptRunner>(rt, classes::appScriptHooks(main, *audio, rt, *renderer), out, err);
     }
     ~GameWorld() {

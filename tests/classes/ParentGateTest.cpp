@@ -19,13 +19,6 @@ const char* kMore = "https://www.example.com/numberpond/more-games#android";
 const char* kReview =
     "itms-apps://apps.example.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=0000000000";
 
-// The deployment's gate switch for one test, put back after it.
-struct GateSetting {
-    bool saved = classes::DeploySettings::get().parentalGate;
-    explicit GateSetting(bool on) { classes::DeploySettings::get().parentalGate = on; }
-    ~GateSetting() { classes::DeploySettings::get().parentalGate = saved; }
-};
-
 struct Gate : ::testing::Test {
     GameWorld w{{2026, 3, 7}, {}, NP_ASSET_DIR};
     void SetUp() override { w.run("wait 4000\nexpect classes.LobbyMain exists == true"); }
@@ -49,7 +42,7 @@ TEST(GateWords, NumbersAreWrittenAsAGrownUpReadsThem) {
 // Every wrong try, on either digit, leaves the gate shut and asks a new
 // number on keys in a new order; only the click sounds, the same for all.
 TEST_F(Gate, WrongTriesOnlyResetTheTask) {
-    GateSetting on(true);
+    w.main->deploySettings().parentalGate = true;
     openMoreGames();
     ASSERT_TRUE(gate());
     struct Try {
@@ -97,7 +90,7 @@ TEST_F(Gate, TheTaskIsNotTheSameEveryTime) {
 // PARENTAL_GATE on: both links wait for the gate; the right digits open the
 // link, and the focus goes back where it was.
 TEST_F(Gate, WithTheSettingOnTheLinksOpenOnlyThroughTheGate) {
-    GateSetting on(true);
+    w.main->deploySettings().parentalGate = true;
     openMoreGames();
     ASSERT_TRUE(gate());
     EXPECT_TRUE(links().empty());
@@ -126,7 +119,7 @@ TEST_F(Gate, WithTheSettingOnTheLinksOpenOnlyThroughTheGate) {
 
 // Off (the default): both links open at once, no gate, as they always did.
 TEST_F(Gate, WithTheSettingOffTheLinksOpenAtOnce) {
-    GateSetting off(false);
+    w.main->deploySettings().parentalGate = false;
     openMoreGames();
     EXPECT_FALSE(gate());
     EXPECT_EQ(links(), std::vector<std::string>{kMore});
@@ -140,7 +133,7 @@ TEST_F(Gate, WithTheSettingOffTheLinksOpenAtOnce) {
 // digit where the keys stand and Enter; Up from the top row reaches the
 // back control, which closes the gate and gives the focus back.
 TEST_F(Gate, TheRemoteCanOpenWalkAndPassTheGate) {
-    GateSetting on(true);
+    w.main->deploySettings().parentalGate = true;
     w.run("key down\nkey enter\nexpect aboutOus_mc y == 0\nkey down");
     EXPECT_EQ(focus(), "parents_btn");
     w.run("key up");

@@ -176,7 +176,7 @@ TEST(Links, ReviewAndMoreGames) {
     EXPECT_EQ(w.rt.platform().links[0],
               "itms-apps://apps.example.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=0000000000");
     w.run("tap minu/lobby_btn\nwait 100\ntap moreGame_btn\nexpect-sound clickSound");
-    EXPECT_EQ(w.rt.platform().links.back(), classes::DeploySettings::get().moreGamesUrl);
+    EXPECT_EQ(w.rt.platform().links.back(), w.main->settings().moreGamesUrl);
     EXPECT_EQ(w.rt.platform().links.back().substr(w.rt.platform().links.back().size() - 8), "#android");
 }
 
@@ -185,17 +185,16 @@ TEST(Links, SettingsFileIsCheckedAndTheKeyNeverShown) {
     auto f = dir / "deploy.json";
     std::ofstream(f) << R"J({"ANALYTICS_KEY":"secret-lower-case","SHARE_ID":"12; rm","REVIEW_LINK_HOST":"store.example.org","MORE_GAMES_URL":"javascript:alert(1)","STAGE_SCALE":"zoom"})J";
     std::string err;
-    auto saved = classes::DeploySettings::get();
-    EXPECT_FALSE(classes::DeploySettings::load(f.string(), &err));
+    classes::DeploySettings got;
+    EXPECT_FALSE(classes::DeploySettings::load(f.string(), got, &err));
     EXPECT_EQ(err.find("secret-lower-case"), std::string::npos) << err;
     EXPECT_NE(err.find("ANALYTICS_KEY"), std::string::npos);
     EXPECT_NE(err.find("SHARE_ID"), std::string::npos);
     EXPECT_NE(err.find("MORE_GAMES_URL"), std::string::npos);
     EXPECT_NE(err.find("STAGE_SCALE"), std::string::npos);
-    EXPECT_EQ(classes::DeploySettings::get().stageScale, "stretch");
-    EXPECT_EQ(classes::DeploySettings::get().reviewLinkHost, "store.example.org");
-    EXPECT_EQ(classes::DeploySettings::get().shareId, saved.shareId);
-    classes::DeploySettings::get() = saved;
+    EXPECT_EQ(got.stageScale, "stretch");
+    EXPECT_EQ(got.reviewLinkHost, "store.example.org");
+    EXPECT_EQ(got.shareId, classes::DeploySettings{}.shareId);
     std::filesystem::remove_all(dir);
 }
 
@@ -225,10 +224,10 @@ TEST(Analytics, NotSupportedOnThisDeviceSoNothingStarts) {
     {
         rt::Runtime rt;
         rt.setPlatform(p);
-        classes::AddAnalyticsMain::onStartAddAnalytics("ABCDEFGHIJ0123456789");
+        classes::AddAnalyticsMain::onStartAddAnalytics(rt, "ABCDEFGHIJ0123456789");
         EXPECT_EQ(p->started, 0);
         p->supported = true;
-        classes::AddAnalyticsMain::onStartAddAnalytics("ABCDEFGHIJ0123456789");
+        classes::AddAnalyticsMain::onStartAddAnalytics(rt, "ABCDEFGHIJ0123456789");
         EXPECT_EQ(p->started, 1);
     }
 }
@@ -238,11 +237,10 @@ TEST(Analytics, NotSupportedOnThisDeviceSoNothingStarts) {
 namespace {
 
 TEST(Links, TheShippedSettingsAreWellFormed) {
-    auto saved = classes::DeploySettings::get();
+    classes::DeploySettings got;
     std::string err;
-    EXPECT_TRUE(classes::DeploySettings::load(NP_ASSET_DIR "/deploy.json", &err)) << err;
-    EXPECT_EQ(classes::DeploySettings::get().reviewLinkHost, "apps.example.com");
-    classes::DeploySettings::get() = saved;
+    EXPECT_TRUE(classes::DeploySettings::load(NP_ASSET_DIR "/deploy.json", got, &err)) << err;
+    EXPECT_EQ(got.reviewLinkHost, "apps.example.com");
 }
 
 } // namespace

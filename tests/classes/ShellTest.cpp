@@ -403,7 +403,7 @@ TEST(Shell, ScriptsReadTheRecordOfTheShellStartedAgain) {
     w.toHome();
     w.rt.stage().removeChild(w.main.get());
     w.main.reset();
-    w.main = std::make_shared<classes::Main>(w.games, classes::LocalDate{2026, 3, 8});
+    w.main = std::make_shared<classes::Main>(w.rt, w.games, classes::DeploySettings{}, classes::LocalDate{2026, 3, 8});
     w.rt.stage().addChild(w.main);
     w.run("wait 1200\nexpect-record /dateArr == [\"2026-3-7\",\"2026-3-8\"]");
 }

@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string error;
-    if (!classes::DeploySettings::load(argv[1], &error)) {
+    classes::DeploySettings settings;
+    if (!classes::DeploySettings::load(argv[1], settings, &error)) {
         std::cerr << error << "\n";
         return 1;
     }

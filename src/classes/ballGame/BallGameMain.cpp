@@ -120,7 +120,7 @@ void BallGameMain::onNextGame() {
     // The finished stage called us: it is let go when this tick ends.
     if (auto& s = slot(gameContent)) {
         s->onStopGame();
-        rt::Runtime::current().releaseAtTickEnd(std::move(s));
+        mainMc.runtime().releaseAtTickEnd(std::move(s));
     }
     if (gameContent < 5) onStartStage(gameContent + 1);
     else onWinGame();
@@ -226,7 +226,7 @@ void BallGameMain::onDeleEvent() {
         if (auto b = gameMc->childByName("back_btn")) b->off(CLICK, this, &BallGameMain::onGetBackLobbyEvent);
     onAddEvent(false);
     for (int k = 1; k <= 5; ++k)
-        if (auto& s = slot(k)) rt::Runtime::current().releaseAtTickEnd(std::move(s));
+        if (auto& s = slot(k)) mainMc.runtime().releaseAtTickEnd(std::move(s));
 }
 
 } // namespace classes::ballGame

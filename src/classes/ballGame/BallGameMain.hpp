@@ -45,6 +45,7 @@ public:
     rt::DisplayObject* firstControlBelowTopRow();
 
     // What a stage uses.
+    rt::Runtime& runtime() const override { return mainMc.runtime(); }
     const std::vector<int>& stageKinds() const override { return kindArr; }
     const std::vector<int>& stageColours() const override { return colorArr; }
     const std::vector<int>& stageNumbers() const override { return numArr; }

@@ -69,7 +69,7 @@ int BallStage::onDrawLook() const {
     // A run always has a shape and a colour; a list left empty by a damaged
     // record still draws a look rather than reading past the end.
     if (frameArr.empty()) return 1;
-    const double r = rt::Runtime::current().random();
+    const double r = _main.runtime().random();
     size_t i = size_t(std::floor(r * double(frameArr.size() - 1) + 0.5));
     if (i >= frameArr.size()) i = frameArr.size() - 1;
     const int look = frameArr[i];
@@ -90,7 +90,7 @@ bool BallStage::speaking() const {
 }
 
 std::string BallStage::praiseSound() const {
-    const double r = rt::Runtime::current().random();
+    const double r = _main.runtime().random();
     return "right" + std::to_string(1 + int(std::floor(r * 3 + 0.5)));
 }
 
@@ -162,7 +162,7 @@ void BallStage::onShake(std::weak_ptr<rt::DisplayObject> weak, double home, size
         shakeHome_.erase(c.get());
         return;
     }
-    rt::Runtime::current().tweens().to(c, rt::TweenProp::X, home + kOffsets[i], 0.06, rt::Ease::Linear, this,
+    _main.runtime().tweens().to(c, rt::TweenProp::X, home + kOffsets[i], 0.06, rt::Ease::Linear, this,
                                        [this, weak, home, i] { onShake(weak, home, i + 1); });
 }
 

@@ -17,12 +17,18 @@
 #include "classes/tool/SoundsHandler.hpp"
 #include "runtime/MovieClip.hpp"
 
+namespace rt {
+class Runtime;
+}
+
 namespace classes::ballGame {
 
 // The members of the driver a stage uses.
 class StageHost {
 public:
     virtual ~StageHost() = default;
+    // The runtime the stage runs on.
+    virtual rt::Runtime& runtime() const = 0;
     virtual const std::vector<int>& stageKinds() const = 0;   // kindArr
     virtual const std::vector<int>& stageColours() const = 0; // colorArr
     virtual const std::vector<int>& stageNumbers() const = 0; // numArr

@@ -82,7 +82,7 @@ void Game2::onGameInti() {
 
 void Game2::onNewLayer() {
     onDropLayer();
-    addMc = rt::Runtime::current().library().createAs<rt::MovieClip>("add_mc");
+    addMc = _main.runtime().library().createAs<rt::MovieClip>("add_mc");
     // Lines lie over the items' edges: the layer must never take a tap.
     addMc->mouseEnabled = false;
     addMc->mouseChildren = false;

@@ -11,6 +11,9 @@
 
 namespace classes::testGame {
 
+QuizMain::QuizMain(TestGameMain& driver) : main(&driver), _rt(driver.runtime()) {}
+
+// The runtime may be going already (the quiz released with it).
 QuizMain::~QuizMain() {
     // Tweens left paused would otherwise wait for an owner that is gone.
     if (rt::Runtime::exists()) rt::Runtime::current().tweens().resumeOf(this);
@@ -23,7 +26,7 @@ void QuizMain::onStopGame() {
         toFrame.onStopMcEnter(*_watchMc);
         _watchFrozen = true;
     }
-    if (jumpBool) rt::Runtime::current().tweens().pauseOf(this);
+    if (jumpBool) _rt.tweens().pauseOf(this);
 }
 
 void QuizMain::onPlayGame() {
@@ -33,7 +36,7 @@ void QuizMain::onPlayGame() {
         _watchFrozen = false;
         toFrame.onFrame(*_watchMc, _watchTarget, [this] { onWatchDone(); });
     }
-    if (jumpBool) rt::Runtime::current().tweens().resumeOf(this);
+    if (jumpBool) _rt.tweens().resumeOf(this);
 }
 
 void QuizMain::onListen() {
@@ -69,7 +72,7 @@ void QuizMain::onWatchDone() {
 }
 
 void QuizMain::onSlide(const rt::ObjPtr& obj, double y, double seconds, std::function<void()> then) {
-    rt::Runtime::current().tweens().to(obj, rt::TweenProp::Y, y, seconds, rt::Ease::ElasticOut, this, std::move(then));
+    _rt.tweens().to(obj, rt::TweenProp::Y, y, seconds, rt::Ease::ElasticOut, this, std::move(then));
 }
 
 void QuizMain::onShowNext(rt::MovieClip& nextBtn) {
@@ -133,8 +136,8 @@ std::shared_ptr<rt::MovieClip> QuizMain::clipPtr(const std::string& path) const 
     return std::static_pointer_cast<rt::MovieClip>(clip(path).shared_from_this());
 }
 
-size_t QuizMain::pictureIndex(int last) {
-    return size_t(std::floor(rt::Runtime::current().random() * last + 0.5));
+size_t QuizMain::pictureIndex(int last) const {
+    return size_t(std::floor(_rt.random() * last + 0.5));
 }
 
 } // namespace classes::testGame

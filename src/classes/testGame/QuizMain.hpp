@@ -18,7 +18,7 @@ class TestGameMain;
 
 class QuizMain : public InterfaceMain {
 public:
-    explicit QuizMain(TestGameMain& driver) : main(&driver) {}
+    explicit QuizMain(TestGameMain& driver);
     ~QuizMain() override;
 
     // Pause: the cue, the listening (clickBool kept), the watched animation,
@@ -27,6 +27,7 @@ public:
     void onPlayGame() override;
 
     TestGameMain* main;                    // null once the quiz has handed back
+    rt::Runtime& _rt;                      // the driver's, kept past the hand-back
     std::shared_ptr<rt::MovieClip> gameMc; // the screen, on the quiz's frame
     bool clickBool = false;                // listening on its own controls
     bool jumpBool = false;                 // its verdict is sliding in
@@ -53,7 +54,7 @@ protected:
     void onClickSound();
     // A picture of the look list, 0 to last: random x last rounded half up,
     // so the two ends are half as likely.
-    static size_t pictureIndex(int last);
+    size_t pictureIndex(int last) const;
     static void onGlow(rt::DisplayObject& obj, unsigned colour, double blurX, double blurY, double strength);
     static void onUnglow(rt::DisplayObject& obj);
     // Hands the result to the driver (its onGetGold, then onNextGame) and

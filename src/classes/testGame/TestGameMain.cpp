@@ -147,7 +147,7 @@ void TestGameMain::onMassageClickEvent(rt::Event* e) {
     jumpBool = true;
     onAddEvent(false);
     onAddGameEvent(false);
-    rt::Runtime::current().tweens().to(gameMc->childByName("messageMc"), rt::TweenProp::X, 510, 1.0, rt::Ease::ElasticOut,
+    mainMc->runtime().tweens().to(gameMc->childByName("messageMc"), rt::TweenProp::X, 510, 1.0, rt::Ease::ElasticOut,
                                        this, [this] {
                                            onAddEvent(true);
                                            onAddGameEvent(true);
@@ -159,7 +159,7 @@ void TestGameMain::onMessageBackClickEvent(rt::Event*) {
     jumpBool = true;
     onAddEvent(false);
     onAddGameEvent(false);
-    rt::Runtime::current().tweens().to(gameMc->childByName("messageMc"), rt::TweenProp::X, -510, 1.0, rt::Ease::QuadOut,
+    mainMc->runtime().tweens().to(gameMc->childByName("messageMc"), rt::TweenProp::X, -510, 1.0, rt::Ease::QuadOut,
                                        this, [this] {
                                            onAddEvent(true);
                                            onAddGameEvent(true);
@@ -220,14 +220,14 @@ void TestGameMain::onPause() {
     if (auto* q = running()) q->onStopGame();
     _clockWasRunning = toGameTime && toGameTime->time && toGameTime->time->running();
     if (_clockWasRunning) toGameTime->onStopTime();
-    if (jumpBool) rt::Runtime::current().tweens().pauseOf(this);
+    if (jumpBool) mainMc->runtime().tweens().pauseOf(this);
 }
 
 void TestGameMain::onResume() {
     if (auto* q = running()) q->onPlayGame();
     if (_clockWasRunning && toGameTime) toGameTime->onPlayTime();
     _clockWasRunning = false;
-    if (jumpBool) rt::Runtime::current().tweens().resumeOf(this);
+    if (jumpBool) mainMc->runtime().tweens().resumeOf(this);
 }
 
 // ---------------------------------------------------------------- the run
@@ -292,7 +292,7 @@ void TestGameMain::onNextGame() {
     if (!slot || gameContent < 1 || gameContent > 4) return;
     (*slot)->onStopGame();
     // Called from inside the quiz's own handler: released at the next tick.
-    rt::Runtime::current().releaseAtTickEnd(std::move(*slot)); // it called us from its own handler
+    mainMc->runtime().releaseAtTickEnd(std::move(*slot)); // it called us from its own handler
     slot->reset();
     if (gameContent < 4) startQuiz(int(gameContent) + 1);
     else onShowResults();

@@ -29,6 +29,7 @@ public:
     TestGameMain(Shell& shell, std::shared_ptr<rt::MovieClip> screen, QuizFactory quizzes = defaultQuizzes());
     ~TestGameMain() override;
 
+    rt::Runtime& runtime() const { return mainMc->runtime(); }
     // Called by the quizzes.
     void onStartTime();
     void onGetGold();

@@ -22,6 +22,7 @@ struct Host : classes::ballGame::StageHost {
     int golds = 0, ends = 0, filters = 0, nextBtns = 0;
     std::vector<unsigned> goldOf, triesOf; // per finished question
     classes::ballGame::BallStage* stage = nullptr;
+    rt::Runtime& runtime() const override { return rt::Runtime::current(); }
     const std::vector<int>& stageKinds() const override { return kinds; }
     const std::vector<int>& stageColours() const override { return colours; }
     const std::vector<int>& stageNumbers() const override { return numbers; }

@@ -9,12 +9,6 @@
 
 namespace {
 
-struct SpeakSetting {
-    bool saved = classes::DeploySettings::get().speakOnFocus;
-    explicit SpeakSetting(bool on) { classes::DeploySettings::get().speakOnFocus = on; }
-    ~SpeakSetting() { classes::DeploySettings::get().speakOnFocus = saved; }
-};
-
 struct Case {
     const char* what;
     bool on;
@@ -53,8 +47,8 @@ void toInput(world::BallWorld& w) {
 TEST(SpeakOnFocus, TheNumeralLandedOnIsSpokenInTheGamesWords) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        SpeakSetting on(c.on);
         world::BallWorld w;
+        w.main->deploySettings().speakOnFocus = c.on;
         w.startBall(c.first);
         toInput(w);
         ASSERT_TRUE(w.run("expect btn1" + kGlow));
@@ -66,8 +60,8 @@ TEST(SpeakOnFocus, TheNumeralLandedOnIsSpokenInTheGamesWords) {
 
 // The next move stops the number being said: only one ever sounds.
 TEST(SpeakOnFocus, TheNextMoveStopsTheNumberBeingSaid) {
-    SpeakSetting on(true);
     world::BallWorld w;
+    w.main->deploySettings().speakOnFocus = true;
     w.startBall(11);
     toInput(w);
     const size_t before = w.audio->playingCount();
@@ -79,8 +73,8 @@ TEST(SpeakOnFocus, TheNextMoveStopsTheNumberBeingSaid) {
 
 // A question started by touch while a number is said stops the number.
 TEST(SpeakOnFocus, TheGameStartingToSpeakStopsTheNumber) {
-    SpeakSetting on(true);
     world::BallWorld w;
+    w.main->deploySettings().speakOnFocus = true;
     w.startBall(11);
     toInput(w);
     w.newSounds();
@@ -98,8 +92,8 @@ TEST(SpeakOnFocus, TheGameStartingToSpeakStopsTheNumber) {
 // The child replays the question by touch, then comes down onto the numbers
 // while it plays: nothing is said over it, nor after it on the same landing.
 TEST(SpeakOnFocus, SilentWhileTheGameSpeaks) {
-    SpeakSetting on(true);
     world::BallWorld w;
+    w.main->deploySettings().speakOnFocus = true;
     w.startBall(6);
     toInput(w);
     w.run("key up\nexpect getBack_btn" + kGlow);
