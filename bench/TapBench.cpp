@@ -10,11 +10,9 @@ namespace {
 
 void BM_TapPath(benchmark::State& state) {
     bench::DataDir data("tap");
-    auto& settings = classes::DeploySettings::get();
-    const bool saved = settings.parentalGate;
-    settings.parentalGate = state.range(0) != 0; // with the gate off the tap opens the link each time
     {
         bench::ShellWorld w(1024, 768);
+        w.shell->deploySettings().parentalGate = state.range(0) != 0; // with the gate off the tap opens the link each time
         const bool covered = state.range(0) != 0;
         if (w.play(state, covered ? "wait 4000\ntap moreGame_btn\nexpect gate_mc exists == true\n" : "wait 4000\n")) {
             for (auto _ : state) {
@@ -27,7 +25,6 @@ void BM_TapPath(benchmark::State& state) {
             }
         }
     }
-    settings.parentalGate = saved;
 }
 // 0: reached at its centre; 1: covered by the gate, refused.
 BENCHMARK(BM_TapPath)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
