@@ -15,7 +15,17 @@ LobbyMain::LobbyMain(rt::ClipDefPtr def) : rt::MovieClip(std::move(def)) {
     on(rt::ev::REMOVED_FROM_STAGE, this, &LobbyMain::onRemovedEvent);
 }
 
-LobbyMain::~LobbyMain() = default;
+LobbyMain::~LobbyMain() {
+    if (auto v = _counterDim.lock()) v->visible = false; // a panel left open goes with the menu
+}
+
+void LobbyMain::dimCounter(bool on) {
+    auto v = _counterDim.lock();
+    if (!v)
+        if (auto* shell = dynamic_cast<Main*>(parent()); shell && shell->goldCounter())
+            _counterDim = v = shell->goldCounter()->childByName("dim_mc");
+    if (v) v->visible = on;
+}
 
 rt::MovieClip* LobbyMain::clip(const std::string& n) const {
     return dynamic_cast<rt::MovieClip*>(childByName(n).get());
@@ -254,6 +264,7 @@ void LobbyMain::onQuitClickEvent(rt::Event*) {
     auto q = childAs<rt::Container>("quit_mc");
     bringToTop(q.get());
     q->visible = true;
+    dimCounter(true);
     q->childByName("yes_btn")->on(CLICK, this, &LobbyMain::onQuitYesClickEvent);
     q->childByName("no_btn")->on(CLICK, this, &LobbyMain::onQuitNoClickEvent);
 }
@@ -264,12 +275,19 @@ void LobbyMain::onQuitNoClickEvent(rt::Event*) {
     toSound.onMakeTipsSound("clickSound");
     auto q = childAs<rt::Container>("quit_mc");
     q->visible = false;
+    dimCounter(false);
     q->childByName("yes_btn")->off(CLICK, this, &LobbyMain::onQuitYesClickEvent);
     q->childByName("no_btn")->off(CLICK, this, &LobbyMain::onQuitNoClickEvent);
 }
 
-void LobbyMain::onAboutClickEvent(rt::Event*) { childByName("aboutOus_mc")->y = 0; }
-void LobbyMain::onAboutBackClickEvent(rt::Event*) { childByName("aboutOus_mc")->y = -768; }
+void LobbyMain::onAboutClickEvent(rt::Event*) {
+    childByName("aboutOus_mc")->y = 0;
+    dimCounter(true);
+}
+void LobbyMain::onAboutBackClickEvent(rt::Event*) {
+    childByName("aboutOus_mc")->y = -768;
+    dimCounter(false);
+}
 void LobbyMain::onParentsClickEvent(rt::Event*) { dispatch("parentsClick"); }
 
 void LobbyMain::stopGame() {

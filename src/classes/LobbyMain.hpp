@@ -78,6 +78,10 @@ private:
     rt::MovieClip* clip(const std::string& n) const;
     rt::DisplayObject* control(rt::Event* e) const;
     std::vector<int> chosen(rt::MovieClip& picker) const;
+    // The shell's gold counter sits above the home menu: while the about or
+    // quit panel is open its veil dims it with the rest of the screen.
+    void dimCounter(bool on);
+    std::weak_ptr<rt::DisplayObject> _counterDim;
 };
 
 } // namespace classes
