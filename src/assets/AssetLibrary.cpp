@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "assets/Backdrop.hpp"
 #include "assets/SoundLoader.hpp"
 #include "runtime/Sound.hpp"
 
@@ -279,6 +280,7 @@ void checkAssetSet(const AssetSet& set, Problems& problems) {
 
 void addToLibrary(const AssetSet& set, rt::Library& lib) {
     for (auto& c : set.clips) lib.addClip(c.def);
+    std::map<std::string, std::shared_ptr<rt::PictureDef>> defs;
     for (auto& p : set.pictures) {
         auto d = std::make_shared<rt::PictureDef>();
         d->name = p.name;
@@ -287,8 +289,17 @@ void addToLibrary(const AssetSet& set, rt::Library& lib) {
         d->height = p.info.height;
         d->originX = p.info.originX;
         d->originY = p.info.originY;
-        lib.addPicture(d);
+        defs[p.name] = d;
     }
+    // A wide backdrop takes the scene beside the stage along.
+    for (auto& [name, d] : defs) {
+        auto l = defs.find(name + std::string(BEYOND_LEFT)), r = defs.find(name + std::string(BEYOND_RIGHT));
+        if (l != defs.end() && r != defs.end()) {
+            d->beyondLeft = l->second;
+            d->beyondRight = r->second;
+        }
+    }
+    for (auto& [name, d] : defs) lib.addPicture(d);
 }
 
 LoadReport loadAssets(const fs::path& dir, rt::Library& lib, rt::Audio* audio) {

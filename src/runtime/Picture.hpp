@@ -12,6 +12,10 @@ struct PictureDef {
     std::string svgData;      // or the SVG text itself
     double width = 0, height = 0; // stage units
     double originX = 0, originY = 0; // where the picture's (0,0) sits inside it
+    // A backdrop drawn on past the stage's sides: the scene left and right
+    // of it, placed like the picture itself, which the bands beside a
+    // fitted stage show.
+    std::shared_ptr<const PictureDef> beyondLeft, beyondRight;
 };
 using PictureDefPtr = std::shared_ptr<const PictureDef>;
 

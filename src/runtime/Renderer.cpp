@@ -157,12 +157,24 @@ struct Renderer::Impl {
         };
         if (auto pic = lib.picture(name)) {
             add(pic, sx, sy);
-            // A backdrop is also shown mirrored in the bands beside a fitted stage.
+            // A backdrop is also shown in the bands beside a fitted stage:
+            // the scene it continues into, or itself mirrored.
             Rect b{tx - pic->originX * sx, ty - pic->originY * sy, pic->width * sx, pic->height * sy};
             if (sx < 0) b = {b.x + b.w, b.y, -b.w, b.h};
             if (sy < 0) b = {b.x, b.y + b.h, b.w, -b.h};
             if (b.x <= 0 && b.y <= 0 && b.right() >= Stage::WIDTH && b.bottom() >= Stage::HEIGHT) {
-                if (xf.stageRect.w < w) add(pic, -sx, sy);
+                if (xf.stageRect.w < w) {
+                    if (pic->beyondLeft && pic->beyondRight && sx > 0 && sy > 0) {
+                        // Wider bands than the scene take its mirrored copies too.
+                        const double band = (w - xf.stageRect.w) / 2.0 / osx;
+                        for (const auto& piece : {pic->beyondLeft, pic->beyondRight}) {
+                            add(piece, sx, sy);
+                            if (piece->width * sx < band) add(piece, -sx, sy);
+                        }
+                    } else {
+                        add(pic, -sx, sy);
+                    }
+                }
                 if (xf.stageRect.h < h) add(pic, sx, -sy);
             }
             return;
@@ -345,10 +357,11 @@ struct Renderer::Impl {
     // ---- the bands beside a fitted stage ----
 
     // The backdrop is the topmost picture that covers the whole stage
-    // opaquely. Each band shows it mirrored about the stage's edge next to
-    // the band, so the colours run on across the edge without a seam and
-    // nothing that can be tapped is copied into a band; pictures above it
-    // that cover the whole stage too (a veil behind a dialog) go with it.
+    // opaquely. A backdrop drawn on past the stage's sides shows that scene
+    // in the bands beside it; any other is shown mirrored about the stage's
+    // edge next to the band, so the colours run on without a seam. Pictures
+    // above it that cover the whole stage too (a veil behind a dialog) go
+    // with it.
     void addBands() {
         const PixelRect S = xf.stageRect;
         auto covers = [&](const Item& it) {
@@ -365,24 +378,48 @@ struct Renderer::Impl {
         }
         std::vector<Item> band;
         uint64_t k = 0;
+        auto place = [&](const Item& it, const PictureDefPtr& def, const Xf& mm, const PixelRect& where) {
+            ++k;
+            if (where.empty()) return;
+            auto r = cache->picture(def, mm.sx, mm.sy);
+            if (!r || r->blank()) return;
+            band.push_back({r, snap(mm.tx) + r->ox, snap(mm.ty) + r->oy, it.alpha, BAND_ID + k, where});
+        };
         for (size_t i = first; i < items.size(); ++i) {
             const Item& it = items[i];
             if (!covers(it)) continue;
             const Xf m = it.m;
-            auto mirrored = [&](const Xf& mm, const PixelRect& where) {
-                ++k;
-                if (where.empty()) return;
-                auto r = cache->picture(it.pic->defPtr(), mm.sx, mm.sy);
-                if (!r || r->blank()) return;
-                band.push_back({r, snap(mm.tx) + r->ox, snap(mm.ty) + r->oy, it.alpha, BAND_ID + k, where});
-            };
-            // Left and right of the stage, then above and below it.
-            mirrored({-m.sx, m.sy, 2.0 * S.x - m.tx, m.ty}, {0, 0, S.x, h});
-            mirrored({-m.sx, m.sy, 2.0 * S.right() - m.tx, m.ty}, {S.right(), 0, w - S.right(), h});
-            mirrored({m.sx, -m.sy, m.tx, 2.0 * S.y - m.ty}, {S.x, 0, S.w, S.y});
-            mirrored({m.sx, -m.sy, m.tx, 2.0 * S.bottom() - m.ty}, {S.x, S.bottom(), S.w, h - S.bottom()});
+            const PictureDef& def = it.pic->def();
+            const PixelRect left{0, 0, S.x, h}, right{S.right(), 0, w - S.right(), h};
+            if (def.beyondLeft && def.beyondRight && m.sx > 0 && m.sy > 0) {
+                beside(it, def.beyondLeft, m, left, -1, place);
+                beside(it, def.beyondRight, m, right, 1, place);
+            } else {
+                place(it, it.pic->defPtr(), {-m.sx, m.sy, 2.0 * S.x - m.tx, m.ty}, left);
+                place(it, it.pic->defPtr(), {-m.sx, m.sy, 2.0 * S.right() - m.tx, m.ty}, right);
+            }
+            // Above and below the stage.
+            place(it, it.pic->defPtr(), {m.sx, -m.sy, m.tx, 2.0 * S.y - m.ty}, {S.x, 0, S.w, S.y});
+            place(it, it.pic->defPtr(), {m.sx, -m.sy, m.tx, 2.0 * S.bottom() - m.ty}, {S.x, S.bottom(), S.w, h - S.bottom()});
         }
         items.insert(items.begin(), band.begin(), band.end());
+    }
+
+    // The scene beside the stage, then, on a screen wider than it was drawn
+    // for, copies of it running outward, each mirrored about the outer edge
+    // of the one before so that they join without a seam.
+    template <class Place>
+    void beside(const Item& it, const PictureDefPtr& piece, Xf m, const PixelRect& where, int dir, Place& place) {
+        const double x0 = -piece->originX, x1 = x0 + piece->width;
+        // Copies narrower than a few pixels (a tiny stage on a huge screen)
+        // leave the rest to the background.
+        for (int n = 0; n < 64; ++n) {
+            place(it, piece, m, where);
+            const double a = m.tx + x0 * m.sx, b = m.tx + x1 * m.sx;
+            const double outer = dir < 0 ? std::min(a, b) : std::max(a, b);
+            if (dir < 0 ? outer <= where.x : outer >= where.right()) break;
+            m = {-m.sx, m.sy, 2.0 * outer - m.tx, m.ty};
+        }
     }
 
     // ---- what changed ----

@@ -152,6 +152,82 @@ TEST_F(RenderTest, FittedStageKeepsBallsRoundAndFillsTheBandsFromTheMirroredBack
     EXPECT_TRUE(near(r.pixel(512, 2), 0xE08040, 8)) << hex(r.pixel(512, 2));
 }
 
+// A backdrop drawn on past the stage's sides: a fitted stage's bands show
+// that scene, not a mirror of the stage, joined to it without a step; a
+// screen wider still shows the scene mirrored about its own outer edge; the
+// scene is drawn ahead with the backdrop. Stretched, nothing of it shows.
+TEST_F(RenderTest, AWideBackdropFillsTheBandsWithTheSceneBesideTheStage) {
+    // One scene from x -448 to 1472: a ramp of red across it, a dark post in
+    // each side's scene near the stage and a light one inside the stage.
+    auto part = [](const std::string& name, double x, double w) {
+        auto p = std::make_shared<PictureDef>();
+        p->name = name;
+        p->width = w;
+        p->height = 768;
+        p->originX = -x;
+        auto n = [](double v) { return std::to_string(v); };
+        p->svgData = "<svg xmlns='http://www.w3.org/2000/svg' width='" + n(w) + "' height='768' viewBox='" + n(x) + " 0 " +
+                     n(w) + " 768'><defs><linearGradient id='g' gradientUnits='userSpaceOnUse' x1='-448' x2='1472'>"
+                     "<stop offset='0' stop-color='#200000'/><stop offset='1' stop-color='#ff0000'/></linearGradient></defs>"
+                     "<rect x='-448' width='1920' height='768' fill='url(#g)'/>"
+                     "<rect x='-100' width='20' height='768' fill='#0000ff'/><rect x='1100' width='20' height='768' fill='#0000ff'/>"
+                     "<rect x='80' width='20' height='768' fill='#00ff00'/><rect x='924' width='20' height='768' fill='#00ff00'/></svg>";
+        return p;
+    };
+    auto bg = part("bg", 0, 1024);
+    bg->beyondLeft = part("bg.beyondLeft", -448, 448);
+    bg->beyondRight = part("bg.beyondRight", 1024, 448);
+    auto& lib = rt.library();
+    lib.addPicture(bg);
+    st.addChild(dfx::pic(bg));
+    auto blue = [](uint32_t c) { return (c & 0xFF) > 0xC0 && ((c >> 16) & 0xFF) < 0x40; };
+    auto green = [](uint32_t c) { return ((c >> 8) & 0xFF) > 0xC0; };
+    auto red = [](uint32_t c) { return int((c >> 16) & 0xFF); };
+
+    r.setOutputSize(1920, 1080);
+    frame();
+    EXPECT_EQ(red(at(0, 540)), red(at(1, 540))) << "stretched, the stage's own edge fills the screen's";
+    EXPECT_FALSE(blue(at(30, 540)));
+
+    r.setStageScale(StageScale::Fit);
+    const double s = 1080 / 768.0;
+    for (int y : {0, 540, 1079}) {
+        SCOPED_TRACE(y);
+        // The posts beside the stage, where the scene has them; none where a
+        // mirror of the stage's posts would be.
+        frame();
+        EXPECT_TRUE(blue(at(240 - int(90 * s), y))) << hex(at(240 - int(90 * s), y));
+        EXPECT_TRUE(blue(at(1680 + int(86 * s), y))) << hex(at(1680 + int(86 * s), y));
+        EXPECT_FALSE(green(at(240 - int(90 * s), y)));
+        EXPECT_FALSE(green(at(1680 + int(90 * s), y)));
+        // The ramp runs on across each edge by the step of one pixel.
+        for (int x : {239, 1679}) EXPECT_NEAR(red(at(x + 1, y)) - red(at(x, y)), red(at(x + 2, y)) - red(at(x + 1, y)), 1) << x;
+        EXPECT_LT(red(at(20, y)), red(at(220, y)));
+    }
+
+    // 3840 x 1080: each band is 853 units, the scene 448; past it the scene
+    // comes again mirrored about its outer edge.
+    r.setOutputSize(3840, 1080);
+    frame();
+    const int edge = 1200 - int(448 * s); // the scene's outer edge on the left
+    for (int d : {3, 40, 200}) {
+        EXPECT_NEAR(red(at(edge - d, 300)), red(at(edge + d - 1, 300)), 2) << d;
+        EXPECT_NEAR(red(at(3840 - 1 - edge + d, 300)), red(at(3840 - edge - d, 300)), 2) << d;
+    }
+    EXPECT_TRUE(blue(at(edge - int(358 * s), 300))) << "the mirrored post";
+
+    // Drawn ahead: the stage's picture and the scene on both sides (with
+    // their mirrors at this width) are found drawn by the first frame.
+    Renderer ahead(3840, 1080);
+    ahead.setStageScale(StageScale::Fit);
+    ahead.prepare(lib, "bg");
+    EXPECT_EQ(ahead.preparing(), 5u);
+    EXPECT_FALSE(ahead.prepareUntil(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+    ahead.render(st);
+    EXPECT_EQ(ahead.stats().rasterized, 0u);
+    for (int x = 0; x < 3840; x += 11) ASSERT_EQ(ahead.pixel(x, 300), r.pixel(x, 300)) << x;
+}
+
 TEST_F(RenderTest, MirroredPictureShowsItsRightSideOnTheLeft) {
     auto halves = dfx::svg("halves", 100, 50, "<rect width='50' height='50' fill='#ff0000'/><rect x='50' width='50' height='50' fill='#0000ff'/>");
     auto plain = dfx::pic(halves, 100, 100);

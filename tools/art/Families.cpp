@@ -9,6 +9,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "Backdrop.hpp"
 #include "Fit.hpp"
 #include "Shapes.hpp"
 #include "Svg.hpp"
@@ -158,7 +159,12 @@ void writeOutlinedPictures(const std::string& srcDir, const std::string& outDir)
     for (const auto& e : fs::recursive_directory_iterator(srcDir)) {
         if (!e.is_regular_file() || e.path().extension() != ".svg") continue;
         const fs::path rel = fs::relative(e.path(), srcDir);
-        writeFile(fs::path(outDir) / "pictures" / rel, outlineText(readFile(e.path()), e.path().string()));
+        const std::string where = e.path().string();
+        for (const auto& [suffix, svg] : splitBackdrop(outlineText(readFile(e.path()), where), where)) {
+            fs::path to = fs::path(outDir) / "pictures" / rel;
+            to.replace_filename(rel.stem().string() + suffix + ".svg");
+            writeFile(to, svg);
+        }
     }
 }
 
