@@ -31,6 +31,9 @@ public:
     std::string name;       // instance name
     bool mouseEnabled = true;
     bool buttonMode = false; // asks for the hand cursor
+    // Also drawn in the bands beside a fitted stage, where everything else
+    // is cut at the stage's edge (a panel sliding off the screen's side).
+    bool pastStage = false;
 
     // The registered asset it was made from ("score", "classes.LobbyMain").
     std::string assetName;

@@ -227,6 +227,13 @@ struct Renderer::Impl {
 
     void collect(const DisplayObject& o, const Xf& parent, double alpha, std::vector<Item>& out) {
         if (!o.visible) return;
+        if (o.pastStage && clip != NO_CLIP) {
+            const PixelRect kept = clip;
+            clip = NO_CLIP;
+            collect(o, parent, alpha, out);
+            clip = kept;
+            return;
+        }
         double a = alpha * std::clamp(o.alpha, 0.0, 1.0);
         unsigned a8 = unsigned(std::lround(a * 255));
         if (a8 == 0) return;
@@ -465,7 +472,7 @@ struct Renderer::Impl {
                 }
                 const Item& old = prev[f->second];
                 prevSeen[f->second] = 1;
-                if (old.r != it.r || old.x != it.x || old.y != it.y || old.alpha != it.alpha) {
+                if (old.r != it.r || old.x != it.x || old.y != it.y || old.alpha != it.alpha || old.clip != it.clip) {
                     addDamage(old);
                     addDamage(it);
                 } else if (any && f->second < lastOld) {

@@ -228,6 +228,35 @@ TEST_F(RenderTest, AWideBackdropFillsTheBandsWithTheSceneBesideTheStage) {
     for (int x = 0; x < 3840; x += 11) ASSERT_EQ(ahead.pixel(x, 300), r.pixel(x, 300)) << x;
 }
 
+// What is marked to be drawn past the stage (a panel sliding off its side)
+// runs on into the band, its children too; all else is cut at the edge.
+TEST_F(RenderTest, OnlyWhatIsMarkedPastTheStageShowsInTheBands) {
+    st.addChild(dfx::pic(dfx::rect("bg", 1024, 768, "#f0e0c0")));
+    auto panel = std::make_shared<Container>();
+    panel->x = -300;
+    panel->addChild(dfx::pic(dfx::rect("panel", 400, 300, "#2060d0")));
+    panel->addChild(dfx::pic(dfx::rect("knob", 40, 40, "#ff0000"), 220, 100));
+    auto loose = dfx::pic(dfx::rect("loose", 400, 100, "#00ff00"), 800, 500);
+    st.addChild(panel);
+    st.addChild(loose);
+    r.setOutputSize(1920, 1080);
+    r.setStageScale(StageScale::Fit);
+    const double s = 1080 / 768.0;
+    auto px = [&](double x, double y) { return at(240 + int(x * s), int(y * s)); };
+    for (bool past : {false, true}) {
+        SCOPED_TRACE(past);
+        panel->pastStage = past;
+        frame();
+        EXPECT_TRUE(near(px(20, 50), 0x2060D0)) << "inside the stage it is drawn either way";
+        EXPECT_EQ(near(px(-100, 50), 0x2060D0), past) << hex(px(-100, 50));
+        EXPECT_EQ(near(px(-60, 120), 0xFF0000), past) << hex(px(-60, 120));
+        EXPECT_FALSE(near(px(1100, 520), 0x00FF00)) << hex(px(1100, 520));
+    }
+    r.setStageScale(StageScale::Stretch);
+    frame();
+    EXPECT_TRUE(near(at(0, 10), 0x2060D0)) << "stretched, the stage is the screen";
+}
+
 TEST_F(RenderTest, MirroredPictureShowsItsRightSideOnTheLeft) {
     auto halves = dfx::svg("halves", 100, 50, "<rect width='50' height='50' fill='#ff0000'/><rect x='50' width='50' height='50' fill='#0000ff'/>");
     auto plain = dfx::pic(halves, 100, 100);

@@ -5,6 +5,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -34,6 +36,46 @@ AppRun runApp(const std::string& args, const fs::path& cwd = fs::temp_directory_
     auto r = support::runCommand("cd '" + cwd.string() + "' && " + std::string(NP_BIN_DIR) + "/numberpond " + args +
                                  " 2>&1");
     return {r.code, r.out};
+}
+
+// A screenshot's pixels, read back from its PNG (0xRRGGBB).
+class Png {
+public:
+    explicit Png(const fs::path& file) : s_(cairo_image_surface_create_from_png(file.c_str())) {
+        if (cairo_surface_status(s_) != CAIRO_STATUS_SUCCESS) return;
+        px_ = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s_));
+        stride_ = cairo_image_surface_get_stride(s_) / 4;
+    }
+    ~Png() { cairo_surface_destroy(s_); }
+    Png(const Png&) = delete;
+    Png& operator=(const Png&) = delete;
+    bool ok() const { return px_ != nullptr; }
+    int width() const { return ok() ? cairo_image_surface_get_width(s_) : 0; }
+    int height() const { return ok() ? cairo_image_surface_get_height(s_) : 0; }
+    uint32_t at(int x, int y) const { return px_[y * stride_ + x] & 0xFFFFFFu; }
+    // The largest difference of one channel between two pixels.
+    int step(int x0, int x1, int y) const {
+        const uint32_t a = at(x0, y), b = at(x1, y);
+        int d = 0;
+        for (int sh : {0, 8, 16}) d = std::max(d, std::abs(int((a >> sh) & 255) - int((b >> sh) & 255)));
+        return d;
+    }
+
+private:
+    cairo_surface_t* s_;
+    const uint32_t* px_ = nullptr;
+    int stride_ = 0;
+};
+
+// The shipped assets with deploy.json set to fit the stage.
+fs::path fittedAssets(const std::string& tag) {
+    fs::path assets = fs::temp_directory_path() / ("numberpond-" + tag + "-assets-" + std::to_string(getpid()));
+    fs::remove_all(assets);
+    fs::create_directories(assets);
+    for (auto& e : fs::directory_iterator(fs::path(NP_BIN_DIR) / "assets"))
+        if (e.path().filename() != "deploy.json") fs::create_symlink(e.path(), assets / e.path().filename());
+    std::ofstream(assets / "deploy.json") << R"({"STAGE_SCALE": "fit"})";
+    return assets;
 }
 
 class Scenario : public ::testing::TestWithParam<std::string> {};
@@ -181,19 +223,14 @@ TEST(Monkey, ASeededRunEndsCleanlyAndRepeats) {
 }
 
 // The shipped assets with the stage fitted rather than stretched: the
-// home menu scenario still passes (every tap lands), and its frames keep
-// the stage's shapes and fill the bands from the backdrop.
+// home menu scenario still passes (every tap lands), and a picture near the
+// stage's edge is not repeated in the band.
 TEST(StageFit, TheHomeMenuPlaysFittedAndItsScreenshotsShowTheBackdropInTheBands) {
     std::string id = std::to_string(getpid());
-    fs::path assets = fs::temp_directory_path() / ("numberpond-fit-assets-" + id);
+    fs::path assets = fittedAssets("fit");
     fs::path data = fs::temp_directory_path() / ("numberpond-fit-data-" + id);
     fs::path shots = fs::path(NP_BIN_DIR) / "screenshots" / "stage-fit";
-    fs::remove_all(assets);
-    fs::create_directories(assets);
     fs::create_directories(shots);
-    for (auto& e : fs::directory_iterator(fs::path(NP_BIN_DIR) / "assets"))
-        if (e.path().filename() != "deploy.json") fs::create_symlink(e.path(), assets / e.path().filename());
-    std::ofstream(assets / "deploy.json") << R"({"STAGE_SCALE": "fit"})";
     for (const char* script : {"1.script", "2-hd.script"}) {
         SCOPED_TRACE(script);
         fs::remove_all(data);
@@ -204,26 +241,15 @@ TEST(StageFit, TheHomeMenuPlaysFittedAndItsScreenshotsShowTheBackdropInTheBands)
         EXPECT_EQ(r.code, 0) << r.output;
         EXPECT_EQ(r.output.find("STAGE_SCALE"), std::string::npos) << r.output;
     }
-    // The colour picker at 1920 x 1080: the stage is 1440 pixels wide,
-    // centred; each band is the backdrop mirrored at the stage's edge.
-    cairo_surface_t* s = cairo_image_surface_create_from_png((shots / "colour-picked-hd.png").c_str());
-    ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
-    ASSERT_EQ(cairo_image_surface_get_width(s), 1920);
-    auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s));
-    int stride = cairo_image_surface_get_stride(s) / 4;
-    auto at = [&](int x, int y) { return px[y * stride + x] & 0xFFFFFFu; };
-    for (int y : {5, 300, 1075})
-        for (int d : {0, 100, 239}) {
-            EXPECT_EQ(at(239 - d, y), at(240 + d, y)) << y << " " << d;
-            EXPECT_EQ(at(1680 + d, y), at(1679 - d, y)) << y << " " << d;
-            EXPECT_GT((at(239 - d, y) >> 16) + ((at(239 - d, y) >> 8) & 255) + (at(239 - d, y) & 255), 300u) << "dark band";
-        }
-    // The sun near the left edge is shown once: where its mirror would be,
-    // the band has the sky of that row.
-    const int sunY = int(66 * 1.40625), sunX = 240 + int(66 * 1.40625), mirrorX = 240 - int(66 * 1.40625);
-    EXPECT_EQ(at(mirrorX, sunY), at(5, sunY));
-    EXPECT_NE(at(sunX, sunY), at(5, sunY));
-    cairo_surface_destroy(s);
+    // The colour picker at 1920 x 1080: the sun near the left edge is shown
+    // once; where a mirror of it would be, the band has the sky of that row.
+    {
+        Png shot(shots / "colour-picked-hd.png");
+        ASSERT_EQ(shot.width(), 1920);
+        const int sunY = int(66 * 1.40625), mirrorX = 240 - int(66 * 1.40625), sunX = 240 + int(66 * 1.40625);
+        EXPECT_EQ(shot.at(mirrorX, sunY), shot.at(5, sunY));
+        EXPECT_NE(shot.at(sunX, sunY), shot.at(5, sunY));
+    }
 
     // A wrong value is named, the stage stretches as before and the run goes on.
     std::ofstream(assets / "deploy.json") << R"({"STAGE_SCALE": "zoom"})";
@@ -250,6 +276,86 @@ TEST(StageFit, TheHomeMenuPlaysFittedAndItsScreenshotsShowTheBackdropInTheBands)
     std::string wrong = bytes(shots / "stretched-by-a-wrong-value.png"), shipped = bytes(shots / "stretched.png");
     EXPECT_FALSE(shipped.empty());
     EXPECT_TRUE(wrong == shipped) << "a wrong STAGE_SCALE must leave the shipped stretch";
+    fs::remove_all(data);
+    fs::remove_all(assets);
+}
+
+// Every screen fitted to a 16:9 and a 21:9 screen: each band shows the
+// screen's own scene beside the stage, never the stage mirrored (rows by its
+// edge that are not one colour differ from the stage's reflected columns), it
+// joins the stage without a seam (the colour step across the stage's edge is
+// no larger than those within a few pixels of it, but where an outline
+// happens to cross there), and nothing of the parents' view's cards and
+// lettering is in the bands.
+TEST(StageFit, EveryScreenShowsItsOwnSceneInTheBandsOfAWideScreen) {
+    const fs::path tour = fs::path(__FILE__).parent_path() / "fit";
+    fs::path assets = fittedAssets("fit-tour");
+    fs::path data = fs::temp_directory_path() / ("numberpond-fit-tour-data-" + std::to_string(getpid()));
+    std::vector<fs::path> scripts;
+    for (auto& e : fs::directory_iterator(tour))
+        if (e.path().extension() == ".script") scripts.push_back(e.path());
+    std::sort(scripts.begin(), scripts.end());
+    ASSERT_EQ(scripts.size(), 4u);
+    for (const char* size : {"1920x1080", "2560x1080"}) {
+        SCOPED_TRACE(size);
+        fs::path shots = fs::path(NP_BIN_DIR) / "screenshots" / (std::string("stage-fit-") + size);
+        fs::remove_all(shots);
+        fs::create_directories(shots);
+        for (const auto& script : scripts) {
+            fs::remove_all(data);
+            fs::create_directories(data);
+            AppRun r = runApp("--headless --script " + script.string() + " --data-dir " + data.string() +
+                                  " --today 2026-03-07 --seed 3 --size " + size + " --assets " + assets.string(),
+                              shots);
+            ASSERT_EQ(r.code, 0) << script.filename() << "\n" << r.output;
+        }
+        int screens = 0;
+        for (auto& e : fs::directory_iterator(shots)) {
+            if (e.path().extension() != ".png") continue;
+            ++screens;
+            const std::string name = e.path().filename().string();
+            SCOPED_TRACE(name);
+            Png shot(e.path());
+            ASSERT_TRUE(shot.ok());
+            const int w = shot.width(), h = shot.height();
+            const int sw = int(std::lround(1024.0 * h / 768)), x0 = (w - sw) / 2, x1 = x0 + sw;
+            ASSERT_GT(x0, 200);
+            // Band column x - 1 - d against stage column x + d, and the same
+            // on the right.
+            struct Edge {
+                const char* side;
+                int band, stage, out; // first band column, first stage column, outward step
+            } edges[] = {{"left", x0 - 1, x0, -1}, {"right", x1, x1 - 1, 1}};
+            for (const Edge& g : edges) {
+                SCOPED_TRACE(g.side);
+                int mirrored = 0, seams = 0;
+                for (int y = 0; y < h; ++y) {
+                    bool same = true, plain = true;
+                    for (int d = 0; d < 48; ++d) {
+                        same = same && shot.at(g.band + g.out * d, y) == shot.at(g.stage - g.out * d, y);
+                        plain = plain && shot.at(g.stage - g.out * d, y) == shot.at(g.stage, y);
+                    }
+                    if (same && !plain) ++mirrored;
+                    int near = 0;
+                    for (int k = 0; k < 8; ++k) {
+                        near = std::max(near, shot.step(g.stage - g.out * k, g.stage - g.out * (k + 1), y));
+                        near = std::max(near, shot.step(g.band + g.out * k, g.band + g.out * (k + 1), y));
+                    }
+                    if (shot.step(g.band, g.stage, y) > near + 2) ++seams;
+                }
+                EXPECT_EQ(mirrored, 0) << "rows where the band mirrors the stage";
+                EXPECT_LE(seams, 4) << "rows with a step at the stage's edge";
+            }
+            if (name == "parents.png") {
+                int darkest = 255;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; x = (x == x0 - 1 ? x1 : x + 1))
+                        for (int sh : {0, 8, 16}) darkest = std::min(darkest, int((shot.at(x, y) >> sh) & 255));
+                EXPECT_GT(darkest, 0xD0) << "dark lettering or card edges in the bands";
+            }
+        }
+        EXPECT_EQ(screens, 17);
+    }
     fs::remove_all(data);
     fs::remove_all(assets);
 }

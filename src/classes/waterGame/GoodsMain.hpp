@@ -38,13 +38,14 @@ public:
     int toolGoodsArrSet = 0;
     bool catchBool = false;
     bool deleBool = false;
+    // Wholly inside the stage (a saved place, or where it was let go).
+    void onKeepOnStage();
 
 private:
     std::weak_ptr<rt::DisplayObject> _tankMc;
     void onFall(bool attach);
     void onListen(bool attach); // press, release and the pointer leaving the tank
     void onSettle(); // step 2 of letting go: fall again or stay
-    void onKeepOnStage();
 };
 
 } // namespace classes::waterGame

@@ -113,6 +113,7 @@ void TankOnShow::onAddBackGroundAllThings(int n) {
         goods->x = R::numField(e, "thisX", 750);
         goods->y = R::numField(e, "thisY", 700);
         goods->gotoAndStop(jump);
+        goods->onKeepOnStage();
         last = goods;
     }
     if (last) last->onChangeDepth();

@@ -29,6 +29,10 @@ ToolPanel::ToolPanel(WaterGameMain& driver, rt::MovieClip& screen)
       sells_{SM::KINDS_BTN1_SELL_ARRAY, SM::KINDS_BTN2_SELL_ARRAY, SM::KINDS_BTN3_SELL_ARRAY,
              SM::KINDS_BTN4_SELL_ARRAY} {
     if (!toolMc) throw std::runtime_error("asset \"waterGame\" has no tool_mc");
+    // Slid in, the panel's body runs on off the screen's side rather than
+    // ending at a fitted stage's edge; its controls stay on the stage.
+    for (const auto& c : toolMc->children())
+        if (c->assetName == "water.panel") c->pastStage = true;
 }
 
 rt::MovieClip* ToolPanel::tool(const std::string& n) const {

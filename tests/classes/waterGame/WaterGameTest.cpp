@@ -174,6 +174,40 @@ TEST(WaterTank, PlacingADecorationAndItsPlaceAreSaved) {
     EXPECT_EQ(a.counter("goodsNum_mc"), "1");
 }
 
+// Let go by the stage's side, a decoration stays wholly on the stage (a
+// fitted stage would cut it at its edge), as near the side as it fits; one
+// saved across either side is put back wholly on the stage.
+TEST(WaterTank, ADecorationIsKeptWhollyOnTheStageAtItsSides) {
+    rt::Json r = waterRecord();
+    r["myGet3Arr"][4] = 1;
+    WaterWorld a(r);
+    a.run("tap tool_mc/kinds_btn3\ntap tool_mc/minu_mc2\ntap tool_mc/goods_mc5\nwait 6000");
+    auto goods = a.inTank<classes::waterGame::GoodsMain>();
+    ASSERT_EQ(goods.size(), 1u);
+    // Picked up just above its foot, carried to the right and let go.
+    const std::string foot = std::to_string(goods[0]->x) + " " + std::to_string(goods[0]->y - 8);
+    a.run("pressat " + foot + "\nticks 1\nmove 900 700\nticks 1\nmove 1021 700\nticks 1\nrelease");
+    rt::Rect b = goods[0]->stageBounds();
+    EXPECT_GT(b.w, 40);
+    EXPECT_LE(b.right(), 1024);
+    EXPECT_GT(b.right(), 1023);
+    rt::Json saved = a.stored();
+    EXPECT_EQ(saved["myGround1GoodsArr"][0]["thisX"], goods[0]->x);
+    for (double x : {0.0, 1024.0}) {
+        SCOPED_TRACE(x);
+        saved["myGround1GoodsArr"][0]["thisX"] = x;
+        a.w.reset();
+        a.store(saved);
+        a.start();
+        goods = a.inTank<classes::waterGame::GoodsMain>();
+        ASSERT_EQ(goods.size(), 1u);
+        b = goods[0]->stageBounds();
+        EXPECT_GE(b.x, 0);
+        EXPECT_LE(b.right(), 1024);
+        EXPECT_LT(std::min(b.x, 1024 - b.right()), 1);
+    }
+}
+
 TEST(WaterTank, FeedingUsesOneUnitPerLivingFishAndTheFoodGoesAway) {
     rt::Json r = waterRecord();
     r["myGet2Arr"] = {5};
