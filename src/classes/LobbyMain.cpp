@@ -1,5 +1,7 @@
 #include "classes/LobbyMain.hpp"
 
+#include <algorithm>
+
 #include "classes/Main.hpp"
 #include "classes/StaticMassageMain.hpp"
 #include "classes/tool/AddClipMain.hpp"
@@ -131,6 +133,8 @@ void LobbyMain::onAddColorMc() {
 
 void LobbyMain::onAddShapeMc() {
     _shapeMc = openPicker("shapeMc", 6);
+    for (int k = 1; k <= 6; ++k)
+        if (auto b = _shapeMc->childAs<rt::MovieClip>("btn" + std::to_string(k))) paintShape(*b);
     onDeleMcEvent();
     if (_colorMc) removeChild(_colorMc.get());
     _colorMc.reset();
@@ -189,7 +193,17 @@ void LobbyMain::onBallColorClickEvent(rt::Event* e) {
 
 void LobbyMain::onBallShapeClickEvent(rt::Event* e) {
     toSound.onMakeTipsSound("clickSound");
-    if (auto* b = dynamic_cast<rt::MovieClip*>(control(e))) toggleChoice(*b);
+    if (auto* b = dynamic_cast<rt::MovieClip*>(control(e))) {
+        toggleChoice(*b);
+        paintShape(*b);
+    }
+}
+
+void LobbyMain::paintShape(rt::MovieClip& b) const {
+    // The button's frame is the shape's value; what it shows is that shape in
+    // the first colour chosen, so the child sees the balls it will play with.
+    const int c = ballColorArr.empty() ? 1 : std::clamp(ballColorArr.front(), 1, 6);
+    if (auto p = b.childAs<rt::MovieClip>("paint_mc")) p->gotoAndStop(b.currentFrame() + c - 1);
 }
 
 std::vector<int> LobbyMain::chosen(rt::MovieClip& picker) const {

@@ -81,6 +81,7 @@ private:
     // The shell's gold counter sits above the home menu: while the about or
     // quit panel is open its veil dims it with the rest of the screen.
     void dimCounter(bool on);
+    void paintShape(rt::MovieClip& button) const;
     std::weak_ptr<rt::DisplayObject> _counterDim;
 };
 

@@ -59,10 +59,20 @@ std::string lookSvg(const Look& L, int look, bool chosen) {
     if (chosen)
         s += "<circle r=\"" + svgNum(L.haloRadius) + "\" fill=\"" + hex(kHaloFill) + "\" stroke=\"" + hex(kHaloRim) +
              "\" stroke-width=\"" + svgNum(L.haloRim) + "\"/>\n";
+    // Chosen, the shape sits wholly inside its ring: the points of a star or
+    // a triangle would otherwise break through it.
+    double fit = 1;
+    if (chosen) {
+        double far = 0;
+        for (const Pt& p : shapeOutline(shape, size)) far = std::max(far, std::hypot(p.x, p.y));
+        fit = std::min(1.0, (L.haloRadius - L.haloRim / 2 - L.outline / 2 - 2) / far);
+    }
+    if (fit < 1) s += "<g transform=\"scale(" + svgNum(fit) + ")\">";
     s += "<path d=\"" + shapePath(shape, size) + "\" fill=\"url(#fill)\" stroke=\"" + hex(darker(base, L.outlineDarken)) +
          "\" stroke-width=\"" + svgNum(L.outline) + "\" stroke-linejoin=\"round\"/>\n";
     s += "<ellipse cx=\"" + svgNum(g.cx) + "\" cy=\"" + svgNum(g.cy) + "\" rx=\"" + svgNum(g.rx) + "\" ry=\"" +
          svgNum(g.ry) + "\" fill=\"#FFFFFF\" opacity=\"" + svgNum(L.glossOpacity) + "\"/>\n";
+    if (fit < 1) s += "</g>\n";
     if (chosen) {
         const double r = L.badgeRadius, k = r / 17.0;
         s += "<g transform=\"translate(" + svgNum(L.badgeX) + " " + svgNum(L.badgeY) + ")\">";
