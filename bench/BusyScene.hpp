@@ -95,14 +95,30 @@ inline rt::PictureDefPtr design(int kind, const std::string& name, double w, dou
     return svgPicture(name, w, h, grad + body);
 }
 
+// The backdrop of water and sand, drawn on past the stage's sides as the
+// shipped backdrops are (the part from x to x + w of one scene).
+inline std::shared_ptr<rt::PictureDef> backgroundPart(const std::string& name, double x, double w) {
+    auto p = std::make_shared<rt::PictureDef>();
+    p->name = name;
+    p->width = w;
+    p->height = 768;
+    p->originX = -x;
+    p->svgData = "<svg xmlns='http://www.w3.org/2000/svg' width='" + num(w) + "' height='768' viewBox='" + num(x) + " 0 " +
+                 num(w) + " 768'>"
+                 "<defs><linearGradient id='w' x1='0' y1='0' x2='0' y2='1'><stop offset='0' stop-color='#8fd3f0'/>"
+                 "<stop offset='1' stop-color='#2f8fc0'/></linearGradient></defs>"
+                 "<rect x='-448' width='1920' height='768' fill='url(#w)'/>"
+                 "<path d='M-448 630 Q-224 660 0 640 Q256 600 512 650 T1024 630 T1472 640 L1472 768 L-448 768 Z' "
+                 "fill='#f2d79b' stroke='#c9a860' stroke-width='4'/>"
+                 "<ellipse cx='180' cy='690' rx='90' ry='40' fill='#9a8f84'/><ellipse cx='820' cy='700' rx='120' ry='45' "
+                 "fill='#8a8074'/><ellipse cx='-250' cy='700' rx='80' ry='36' fill='#8a8074'/></svg>";
+    return p;
+}
+
 inline rt::PictureDefPtr background() {
-    auto p = svgPicture("bg", 1024, 768,
-                        "<defs><linearGradient id='w' x1='0' y1='0' x2='0' y2='1'><stop offset='0' stop-color='#8fd3f0'/>"
-                        "<stop offset='1' stop-color='#2f8fc0'/></linearGradient></defs>"
-                        "<rect width='1024' height='768' fill='url(#w)'/>"
-                        "<path d='M0 640 Q256 600 512 650 T1024 630 L1024 768 L0 768 Z' fill='#f2d79b' stroke='#c9a860' stroke-width='4'/>"
-                        "<ellipse cx='180' cy='690' rx='90' ry='40' fill='#9a8f84'/><ellipse cx='820' cy='700' rx='120' ry='45' fill='#8a8074'/>",
-                        false);
+    auto p = backgroundPart("bg", 0, 1024);
+    p->beyondLeft = backgroundPart("bg.beyondLeft", -448, 448);
+    p->beyondRight = backgroundPart("bg.beyondRight", 1024, 448);
     return p;
 }
 
@@ -114,7 +130,8 @@ struct BusyScene : rt::Owner {
     std::shared_ptr<rt::TextField> clock, gold;
     long goldNum = 120;
 
-    BusyScene(int w, int h) : renderer(w, h) {
+    BusyScene(int w, int h, bool fit = false) : renderer(w, h) {
+        if (fit) renderer.setStageScale(rt::StageScale::Fit);
         rt::Stage& st = rt.stage();
         st.setPixelProbe(renderer.pixelProbe());
         auto bg = std::make_shared<rt::Picture>(background());

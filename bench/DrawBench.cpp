@@ -24,8 +24,8 @@ void measuredFrame(bench::BusyScene& s) {
     NP_COLLECT_TOGGLE;
 }
 
-void BM_BusyFrame(benchmark::State& state, int w, int h) {
-    bench::BusyScene s(w, h);
+void BM_BusyFrame(benchmark::State& state, int w, int h, bool fit = false) {
+    bench::BusyScene s(w, h, fit);
     for (int i = 0; i < 60; ++i) s.frame(); // every picture cached, glows made
     long long repainted = 0;
     for (auto _ : state) {
@@ -39,6 +39,9 @@ void BM_BusyFrame(benchmark::State& state, int w, int h) {
 }
 BENCHMARK_CAPTURE(BM_BusyFrame, 1024x768, 1024, 768)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BusyFrame, 1920x1080, 1920, 1080)->Unit(benchmark::kMillisecond);
+// Fitted to wide screens: the bands show the backdrop's scene beside the stage.
+BENCHMARK_CAPTURE(BM_BusyFrame, 1920x1080_fit, 1920, 1080, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BusyFrame, 2560x1080_fit, 2560, 1080, true)->Unit(benchmark::kMillisecond);
 
 // A screen shown for the first time: 30 pictures of 100 to 300 units over a
 // full-stage background and a few texts, all drawn from their sources.

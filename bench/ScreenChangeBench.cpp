@@ -49,6 +49,7 @@ void BM_ScreenChange(benchmark::State& state) {
         rt::Runtime& rt = w.rt;
         rt::Renderer& r = w.renderer; // empty caches: every picture is drawn from its source
         auto& shell = w.shell;
+        if (state.range(2)) r.setStageScale(rt::StageScale::Fit);
         r.setCacheBudget(app::WINDOW_CACHE_BUDGET, true);
         app::DrawAhead ahead(r, rt.library()); // as the window draws ahead
         r.setLiveZoom(true);                   // and zooms
@@ -99,6 +100,7 @@ void BM_ScreenChange(benchmark::State& state) {
     state.counters["with_idle_work_ms"] = cycleWorst; // the frame and the drawing ahead after it
     state.counters["cache_peak_MB"] = double(cachePeak) / (1 << 20);
 }
-BENCHMARK(BM_ScreenChange)->Args({1024, 768})->Args({1920, 1080})->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+// The third argument fits the stage (1) instead of stretching it (0).
+BENCHMARK(BM_ScreenChange)->Args({1024, 768, 0})->Args({1920, 1080, 0})->Args({1920, 1080, 1})->Args({2560, 1080, 1})->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
