@@ -1,7 +1,6 @@
 #include "classes/Classes.hpp"
 
 #include "classes/LobbyMain.hpp"
-#include "classes/Main.hpp"
 #include "classes/ParentGateMain.hpp"
 #include "classes/addNum.hpp"
 
@@ -11,7 +10,7 @@ void registerClasses(GameRegistry& games) {
     games.addClass<LobbyMain>("classes.LobbyMain");
     games.addClass<addNum>("addNum");
     games.addClass<ParentGateMain>("classes.ParentGateMain");
-    games.addNeeds("Main", Main::assetNeeds());
+    games.addNeeds("Main", shellAssetNeeds());
     games.addNeeds("LobbyMain", LobbyMain::assetNeeds());
     games.addNeeds("ParentGateMain", ParentGateMain::assetNeeds());
 

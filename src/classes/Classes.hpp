@@ -7,6 +7,8 @@
 namespace classes {
 
 void registerClasses(GameRegistry& games);
+// What the shell itself relies on in the asset library.
+std::vector<assets::Need> shellAssetNeeds();
 
 namespace ballGame {
 void registerGame(GameRegistry& games);

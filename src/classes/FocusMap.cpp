@@ -47,6 +47,43 @@ const FocusRow* findRow(const FocusMap& rows, const rt::DisplayObject* focus, in
     return nullptr;
 }
 
+std::string keyName(int key) {
+    using namespace rt::key;
+    switch (key) {
+    case LEFT: return "Left";
+    case RIGHT: return "Right";
+    case UP: return "Up";
+    case DOWN: return "Down";
+    case ENTER: return "Enter";
+    }
+    return "key " + std::to_string(key);
+}
+
+std::string describe(const FocusRow& row) {
+    return row.label.empty() ? "(a row without a name) " + keyName(row.key) : row.label;
+}
+
+std::string describe(const FocusMap& rows) {
+    std::string s;
+    for (const auto& r : rows) s += describe(r) + "\n";
+    return s;
+}
+
+std::optional<FocusRow> pressKey(const FocusMap& rows, rt::StageRef<>& focus, int key, const FocusMarker& marker) {
+    if (focus && marker.off) marker.off(*focus);
+    const FocusRow* found = findRow(rows, focus.get(), key);
+    if (!found) {
+        if (focus && marker.on) marker.on(*focus);
+        return std::nullopt;
+    }
+    FocusRow r = *found; // the row's own screen may go during its action
+    if (auto at = focus.lock(); r.act && at) r.act(*at);
+    if (!r.ends && r.to)
+        if (rt::DisplayObject* next = r.to()) focus = next->shared_from_this();
+    if (!r.ends && focus && marker.on) marker.on(*focus);
+    return r;
+}
+
 FocusRow::Control controlAt(std::function<rt::DisplayObject*()> root, std::string path) {
     return [root = std::move(root), path = std::move(path)]() -> rt::DisplayObject* {
         rt::DisplayObject* r = root();

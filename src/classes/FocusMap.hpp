@@ -4,6 +4,7 @@
 // key press), and the shell's dispatch runs at most one of them per key.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct FocusRow {
     std::function<void(rt::DisplayObject&)> act; // null: the row only moves the focus
     Control to;                                  // the focus after act; null (or null result): it stays
     bool ends = false;                           // act placed the focus itself; the marker is not put back
+    std::string label;                           // what the row is, as describe() prints it
 
     FocusRow onlyWhen(std::function<bool()> c) const;
     FocusRow then(Control next) const;
@@ -37,6 +39,22 @@ FocusRow actRow(FocusRow::Control from, int key, std::function<void(rt::DisplayO
 
 // The first row for this focus and key whose condition holds, or null.
 const FocusRow* findRow(const FocusMap& rows, const rt::DisplayObject* focus, int key);
+
+// "Left", "Enter", or the code.
+std::string keyName(int key);
+// What a row is ("queMc/up_mc1 Right -> queMc/up_mc2 while stage 2 listens"),
+// and the rows one a line, for failure messages.
+std::string describe(const FocusRow& row);
+std::string describe(const FocusMap& rows);
+
+// The shell's dispatch of one key on the rows: the marker off the focus, at
+// most one row run, the marker back on the focus (moved or not) unless the
+// row ends the key press (its action placed the focus itself). The row
+// that ran, or none.
+struct FocusMarker {
+    std::function<void(rt::DisplayObject&)> on, off;
+};
+std::optional<FocusRow> pressKey(const FocusMap& rows, rt::StageRef<>& focus, int key, const FocusMarker& marker);
 
 using rt::childPath;
 // The same, looked up each time it is called.

@@ -2,91 +2,88 @@
 // about panel (its back and parents buttons) and the two pickers' first
 // buttons, next and back.
 #include "classes/LobbyMain.hpp"
+#include "classes/KeyRows.hpp"
 #include "runtime/Event.hpp"
 
 namespace classes {
 
 FocusMap LobbyMain::keyRows() {
     using namespace rt::key;
-    using Control = FocusRow::Control;
-    auto self = [this]() -> rt::DisplayObject* { return this; };
-    auto at = [&](const std::string& path) { return controlAt(self, path); };
-    auto inColour = [this](const std::string& n) -> Control {
-        return [this, n]() -> rt::DisplayObject* { return _colorMc ? childPath(_colorMc.get(), n) : nullptr; };
-    };
-    auto inShape = [this](const std::string& n) -> Control {
-        return [this, n]() -> rt::DisplayObject* { return _shapeMc ? childPath(_shapeMc.get(), n) : nullptr; };
-    };
-    auto home = [this] { return !_colorMc && !_shapeMc; };
-    auto colourLive = [this] { return _colorMc && _colorBool; };
-    auto shapeLive = [this] { return _shapeMc && _shapeBool; };
-    auto tapped = [this](void (LobbyMain::*h)(rt::Event*)) {
-        return [this, h](rt::DisplayObject& focus) {
-            _keyClickMc = focus.shared_from_this();
-            (this->*h)(nullptr);
-        };
-    };
-    auto call = [this](void (LobbyMain::*h)(rt::Event*)) {
-        return [this, h](rt::DisplayObject&) { (this->*h)(nullptr); };
-    };
-
-    FocusMap rows;
-    auto add = [&](FocusRow r) { rows.push_back(std::move(r)); };
+    using Rows = KeyRows<LobbyMain>;
+    auto self = [this] { return this; };
+    auto menu = [this]() -> rt::DisplayObject* { return this; };
+    auto home = [](LobbyMain& l) { return !l._colorMc && !l._shapeMc; };
+    const std::string atHome = "at home";
+    Rows h{menu, self, nullptr, "", {}};
 
     // The range buttons. Enter opens the colour picker only in the home
     // state: with a picker opened by touch the focus may still be here, and
     // a second picker must never open over the first.
     for (int n = 1; n <= 4; ++n) {
-        auto b = at("start_btn" + std::to_string(n));
-        if (n >= 2) add(moveRow(b, LEFT, at("start_btn" + std::to_string(n - 1))));
-        if (n <= 3) add(moveRow(b, RIGHT, at("start_btn" + std::to_string(n + 1))));
-        add(moveRow(b, UP, at("sound_mc")));
-        add(moveRow(b, DOWN, at("about_btn")));
-        add(actRow(b, ENTER, tapped(&LobbyMain::onBallGameNumClickEvent)).onlyWhen(home).then(inColour("btn1")));
+        const std::string b = "start_btn" + std::to_string(n);
+        if (n >= 2) h.move(b, LEFT, "start_btn" + std::to_string(n - 1));
+        if (n <= 3) h.move(b, RIGHT, "start_btn" + std::to_string(n + 1));
+        h.move(b, UP, "sound_mc");
+        h.move(b, DOWN, "about_btn");
+        h.tap(b, &LobbyMain::onBallGameNumClickEvent, "onBallGameNumClickEvent", home, atHome);
+        h.thenTo([this] { return _colorMc ? childPath(_colorMc.get(), "btn1") : nullptr; }, "colour btn1");
     }
     // The home state: sound switch, about button, about panel's back.
-    add(moveRow(at("sound_mc"), DOWN, at("start_btn1")).onlyWhen(home));
-    add(actRow(at("sound_mc"), ENTER, tapped(&LobbyMain::onSoundClickEvent)).onlyWhen(home));
-    add(moveRow(at("about_btn"), UP, at("start_btn1")).onlyWhen(home));
-    add(actRow(at("about_btn"), ENTER, call(&LobbyMain::onAboutClickEvent)).onlyWhen(home).then(at("aboutOus_mc/back_btn")));
-    add(actRow(at("aboutOus_mc/back_btn"), ENTER, call(&LobbyMain::onAboutBackClickEvent)).onlyWhen(home).then(at("about_btn")));
+    h.move("sound_mc", DOWN, "start_btn1", home, atHome);
+    h.tap("sound_mc", &LobbyMain::onSoundClickEvent, "onSoundClickEvent", home, atHome);
+    h.move("about_btn", UP, "start_btn1", home, atHome);
+    h.call("about_btn", ENTER, &LobbyMain::onAboutClickEvent, "onAboutClickEvent", home, atHome);
+    h.then("aboutOus_mc/back_btn");
+    h.call("aboutOus_mc/back_btn", ENTER, &LobbyMain::onAboutBackClickEvent, "onAboutBackClickEvent", home, atHome);
+    h.then("about_btn");
     // The way to the parents' view, at the panel's foot; the shell moves the
     // focus into the gate.
-    add(moveRow(at("aboutOus_mc/back_btn"), DOWN, at("aboutOus_mc/parents_btn")).onlyWhen(home));
-    add(moveRow(at("aboutOus_mc/back_btn"), RIGHT, at("aboutOus_mc/parents_btn")).onlyWhen(home));
-    add(moveRow(at("aboutOus_mc/parents_btn"), UP, at("aboutOus_mc/back_btn")).onlyWhen(home));
-    add(moveRow(at("aboutOus_mc/parents_btn"), LEFT, at("aboutOus_mc/back_btn")).onlyWhen(home));
-    add(actRow(at("aboutOus_mc/parents_btn"), ENTER, call(&LobbyMain::onParentsClickEvent)).onlyWhen(home));
+    h.move("aboutOus_mc/back_btn", DOWN, "aboutOus_mc/parents_btn", home, atHome);
+    h.move("aboutOus_mc/back_btn", RIGHT, "aboutOus_mc/parents_btn", home, atHome);
+    h.move("aboutOus_mc/parents_btn", UP, "aboutOus_mc/back_btn", home, atHome);
+    h.move("aboutOus_mc/parents_btn", LEFT, "aboutOus_mc/back_btn", home, atHome);
+    h.call("aboutOus_mc/parents_btn", ENTER, &LobbyMain::onParentsClickEvent, "onParentsClickEvent", home, atHome);
+    FocusMap rows = std::move(h.rows);
 
-    // Both pickers share one layout; only btn1 and btn2 take part.
+    // Both pickers share one layout; only btn1 and btn2 take part. Their
+    // rows hold once the picker's introduction has ended.
     struct Picker {
-        std::function<Control(const std::string&)> in;
-        std::function<bool()> live;
+        std::shared_ptr<rt::MovieClip> LobbyMain::*mc;
+        bool LobbyMain::*ready;
         void (LobbyMain::*choose)(rt::Event*);
+        const char* name;
     };
-    for (const Picker& p : {Picker{inColour, colourLive, &LobbyMain::onBallColorClickEvent},
-                            Picker{inShape, shapeLive, &LobbyMain::onBallShapeClickEvent}}) {
-        bool colour = p.choose == &LobbyMain::onBallColorClickEvent;
-        Control b1 = p.in("btn1"), b2 = p.in("btn2"), ok = p.in("click_btn"), back = p.in("getBack_btn");
-        for (const Control& b : {b1, b2}) {
-            add(moveRow(b, UP, back).onlyWhen(p.live));
-            add(moveRow(b, DOWN, ok).onlyWhen(p.live));
-            add(actRow(b, ENTER, tapped(p.choose)).onlyWhen(p.live));
+    for (const Picker& p : {Picker{&LobbyMain::_colorMc, &LobbyMain::_colorBool, &LobbyMain::onBallColorClickEvent, "colour"},
+                            Picker{&LobbyMain::_shapeMc, &LobbyMain::_shapeBool, &LobbyMain::onBallShapeClickEvent, "shape"}}) {
+        const bool colour = p.choose == &LobbyMain::onBallColorClickEvent;
+        auto live = [p](LobbyMain& l) { return (l.*p.mc) && (l.*p.ready); };
+        const std::string when = std::string("while the ") + p.name + " picker listens";
+        Rows in{[this, p]() -> rt::DisplayObject* { return (this->*p.mc).get(); }, self, live, when, {}};
+        Rows menuRows{menu, self, live, when, {}};
+        auto inName = [p](const std::string& n) { return std::string(p.name) + " " + n; };
+        for (const char* b : {"btn1", "btn2"}) {
+            in.move(b, UP, "getBack_btn");
+            in.move(b, DOWN, "click_btn");
+            in.tap(b, p.choose, colour ? "onBallColorClickEvent" : "onBallShapeClickEvent");
         }
-        add(moveRow(b1, RIGHT, b2).onlyWhen(p.live));
-        add(moveRow(b2, LEFT, b1).onlyWhen(p.live));
-        add(moveRow(ok, UP, b1).onlyWhen(p.live));
-        if (colour) // on to the shape picker; with no colour chosen the focus stays
-            add(actRow(ok, ENTER, call(&LobbyMain::onNextShapeClickEvent)).onlyWhen(p.live).then(inShape("btn1")));
-        else // the ball game's own placement takes over once it is built
-            add(actRow(ok, ENTER, call(&LobbyMain::onNextGameClickEvent)).onlyWhen(p.live));
-        add(moveRow(back, RIGHT, at("sound_mc")).onlyWhen(p.live));
-        add(moveRow(back, DOWN, b1).onlyWhen(p.live));
+        in.move("btn1", RIGHT, "btn2");
+        in.move("btn2", LEFT, "btn1");
+        in.move("click_btn", UP, "btn1");
+        if (colour) { // on to the shape picker; with no colour chosen the focus stays
+            in.call("click_btn", ENTER, &LobbyMain::onNextShapeClickEvent, "onNextShapeClickEvent");
+            in.thenTo([this] { return _shapeMc ? childPath(_shapeMc.get(), "btn1") : nullptr; }, "shape btn1");
+        } else { // the ball game's own placement takes over once it is built
+            in.call("click_btn", ENTER, &LobbyMain::onNextGameClickEvent, "onNextGameClickEvent");
+        }
+        in.moveTo("getBack_btn", RIGHT, menuRows.at("sound_mc"), "sound_mc");
+        in.move("getBack_btn", DOWN, "btn1");
         // The shell's handling of "backLobby" puts the focus on start_btn1.
-        add(actRow(back, ENTER, call(&LobbyMain::onGetBackLobbyEvent)).onlyWhen(p.live).ending());
-        add(moveRow(at("sound_mc"), LEFT, back).onlyWhen(p.live));
-        add(moveRow(at("sound_mc"), DOWN, b1).onlyWhen(p.live));
-        add(actRow(at("sound_mc"), ENTER, tapped(&LobbyMain::onSoundClickEvent)).onlyWhen(p.live));
+        in.call("getBack_btn", ENTER, &LobbyMain::onGetBackLobbyEvent, "onGetBackLobbyEvent", nullptr, "", true);
+        menuRows.moveTo("sound_mc", LEFT, in.at("getBack_btn"), inName("getBack_btn"));
+        menuRows.moveTo("sound_mc", DOWN, in.at("btn1"), inName("btn1"));
+        menuRows.tap("sound_mc", &LobbyMain::onSoundClickEvent, "onSoundClickEvent");
+        // The picker's rows first, then the home menu's under it, as before.
+        for (auto* part : {&in.rows, &menuRows.rows}) rows.insert(rows.end(), part->begin(), part->end());
     }
     return rows;
 }

@@ -36,16 +36,17 @@ LocalDate LocalDate::today() {
 }
 
 Main::Main(rt::Runtime& rt, std::shared_ptr<const GameRegistry> games, DeploySettings settings, LocalDate date)
-    : _rt(rt), _games(std::move(games)), _settings(std::move(settings)), _layers(*this),
+    : _rt(rt), _games(std::move(games)), _settings(std::move(settings)), _gold(*this), _layers(*this),
       _overlay(*this, _rt, toSound,
                {[this] { onMinuBack(); },
                 [this] {
                     auto review = [this] { NavigateToUrlWeb::onEvaluateThisApp(_rt, _settings.reviewLinkHost, _settings.shareId); };
-                    if (_settings.parentalGate) onOpenGate(review);
+                    if (_settings.parentalGate) _gate.open(review);
                     else review();
                 },
                 [this] { onMinuLobby(); }, [this] { _rt.exit(); }}),
       _quit(*this, _rt, {[this] { setFocus(_quit.yes(), true); }, [this] { _rt.exit(); }, [this] { onCloseMcNoClickEvent(); }}),
+      _gate(*this, _rt, _layers, {[this] { return _miBtnMc; }, [this](rt::DisplayObject* c, bool clearOld) { setFocus(c, clearOld); }}),
       _focusWords(*this) {
     if (!_games) throw std::invalid_argument("Main needs the app's game registry");
     name = "Main";
@@ -105,9 +106,9 @@ void Main::listenScreen(bool attach) {
     }
 }
 
-void Main::show(std::string name, bool game, std::shared_ptr<rt::MovieClip> clip, std::unique_ptr<Screen> screen,
+void Main::show(std::string screenName, bool game, std::shared_ptr<rt::MovieClip> clip, std::unique_ptr<Screen> screen,
                 std::vector<std::string> events) {
-    _shown = {std::move(name), game, std::move(clip), std::move(screen), std::move(events)};
+    _shown = {std::move(screenName), game, std::move(clip), std::move(screen), std::move(events)};
     listenScreen(true);
     _layers.setScreen(_shown.screen.get(), _shown.clip, _shown.screen ? _shown.screen->keyRows() : FocusMap{});
 }
@@ -126,7 +127,7 @@ bool Main::leaveShown() {
         _overlay.close();
         _layers.close(Layer::Overlay, false);
     }
-    onCloseGate();
+    _gate.close();
     if (_shown.clip) {
         ClearAllMcMain::onClearAllMc(*_shown.clip);
         removeChild(_shown.clip.get());
@@ -240,7 +241,7 @@ void Main::onMoreGameEvent(rt::Event*) {
 
 void Main::onParentsEvent(rt::Event*) {
     toSound.onMakeTipsSound("clickSound");
-    onOpenGate([this] { onOpenGame("parentsView"); });
+    _gate.open([this] { onOpenGame("parentsView"); });
 }
 
 // ---------------------------------------------------------------- layers
@@ -268,7 +269,7 @@ void Main::onStartQuit_Event() {
     _layers.open(Layer::QuitDialog, clip, LayerStack::Keys::Add,
                  _quit.keyRows([this] {
                      Screen* s = _layers.screen();
-                     setFocus(_gateMc ? _gateMc->firstControl() : s ? s->firstControl() : nullptr, false);
+                     setFocus(_gate.clip() ? _gate.clip()->firstControl() : s ? s->firstControl() : nullptr, false);
                  }));
 }
 
@@ -285,34 +286,7 @@ void Main::onOpenLink(const std::string& url) {
         NavigateToUrlWeb::onOpenUrl(_rt, url);
         return;
     }
-    onOpenGate([this, url] { NavigateToUrlWeb::onOpenUrl(_rt, url); });
-}
-
-void Main::onOpenGate(std::function<void()> passed) {
-    if (_gateMc) return; // one gate at a time
-    _gateMc = std::dynamic_pointer_cast<ParentGateMain>(AddClipMain::sceneLoadHandler(*this, "classes.ParentGateMain"));
-    if (!_gateMc) throw std::runtime_error("asset \"classes.ParentGateMain\" is not the gate class");
-    _gateFrom = _miBtnMc;
-    _layers.open(Layer::Gate, _gateMc, LayerStack::Keys::Take, _gateMc->keyRows());
-    _gateMc->onOpen(
-        _rt, [this, passed = std::move(passed)] {
-            onCloseGate();
-            if (passed) passed();
-        },
-        [this] { onCloseGate(); });
-    setFocus(_gateMc->firstControl(), true);
-}
-
-void Main::onCloseGate() {
-    if (!_gateMc) return;
-    _gateMc->onAddEvent(false);
-    removeChild(_gateMc.get());
-    _rt.releaseAtTickEnd(std::move(_gateMc));
-    _gateMc.reset();
-    _layers.close(Layer::Gate);
-    clearFocus();
-    if (auto from = _gateFrom.lock()) setFocus(from.get(), false);
-    _gateFrom = {};
+    _gate.open([this, url] { NavigateToUrlWeb::onOpenUrl(_rt, url); });
 }
 
 // ---------------------------------------------------------------- record and gold
@@ -321,30 +295,15 @@ std::string Main::dayText() const {
     return std::to_string(dateMc.year) + "-" + std::to_string(dateMc.month) + "-" + std::to_string(dateMc.day);
 }
 
-void Main::onSaveMessage(const std::string& store) { _record.save(store, toGameTime.allTimes); }
+void Main::onSaveMessage(const std::string& store) { _record.save(store, _gold.seconds()); }
 
 void Main::onLoadMessage(const std::string& store) {
     if (auto gold = _record.load(store)) onGoldMcEvent(*gold);
 }
 
 void Main::onGoldMcEvent(long long amount, bool popup, const std::string& text) {
-    if (!_goldMc) {
-        _goldMc = AddClipMain::sceneLoadHandler(*this, "score", 435, 20);
-        toGameTime.onShowTime(_goldMc);
-        toGameTime.onStartTime();
-    } else {
-        bringToTop(_goldMc.get());
-        _layers.restack(); // the layers stay over everything they cover
-    }
-    if (popup) {
-        auto pop = AddClipMain::sceneLoadHandler(*this, "addNum", _goldMc->x + 150, _goldMc->y);
-        if (auto mc = pop->childAs<rt::Container>("mc"))
-            if (auto t = mc->childAs<rt::TextField>("num_txt")) t->setText(text);
-        pop->gotoAndPlay(2);
-    }
-    long long shown = amount > 9999 ? 9999 : amount < 0 ? 0 : amount;
-    auto digit = [this](const char* n) { return _goldMc->childAs<rt::MovieClip>(n).get(); };
-    tool::ScoreMain::onGetScoreNumber(shown, digit("gold_mcO"), digit("gold_mcT"), digit("gold_mcH"), digit("gold_mcK"));
+    _gold.show(amount, popup, text);
+    _layers.restack(); // the layers stay over everything they cover
 }
 
 // ---------------------------------------------------------------- keys and lifecycle
@@ -380,24 +339,14 @@ void Main::onGetNextGame(rt::Event*) {
     if (_shown.screen) setFocus(_shown.screen->firstControl(), false);
 }
 
-// The shared dispatch: marker off, at most one row of what takes the keys,
-// marker back on the focus (moved or not) unless the row ends the key press.
+// The rows of what takes the keys, run by the shared dispatch.
 void Main::onGetKeyDown(int code) {
     const std::optional<FocusMap> rows = _layers.keyRows();
     if (!rows) return;
     _focusWords.onCut();
     const auto before = _miBtnMc.lock();
-    clearFocus();
-    bool ended = false;
-    if (const FocusRow* row = findRow(*rows, _miBtnMc.get(), code)) {
-        FocusRow r = *row; // the row's own screen may go during its action
-        auto focus = _miBtnMc.lock();
-        if (r.act && focus) r.act(*focus);
-        ended = r.ends;
-        if (!ended && r.to)
-            if (rt::DisplayObject* next = r.to()) _miBtnMc = next->shared_from_this();
-    }
-    if (!ended && _miBtnMc) FiltersMain::toFocusGlow(*_miBtnMc);
+    pressKey(*rows, _miBtnMc, code, {[](rt::DisplayObject& c) { FiltersMain::toFocusGlow(c); },
+                                     [](rt::DisplayObject& c) { c.setFilters({}); }});
     if (_settings.speakOnFocus && _shown.game && !_layers.anyOpen())
         _focusWords.onSpeak(*_shown.screen, code, before.get(), _miBtnMc.get());
 }
@@ -411,34 +360,6 @@ void Main::deactivateHandler(rt::Event*) {
 void Main::activateHandler(rt::Event*) {
     if (_soundBool && !logo()) toSound.onContinueBgSound();
     if (_shown.screen) _shown.screen->onForeground();
-}
-
-} // namespace classes
-
-namespace classes {
-
-std::vector<assets::Need> Main::assetNeeds() {
-    using assets::Need;
-    std::vector<Need> n = {
-        Need::asset("LogoAnimationMc").clip(),
-        Need::asset("score").clip(),
-        Need::child("score", "time_txt").textField(),
-        Need::asset("addNum").clip().frames(20).atLeast().linkedClass(),
-        Need::child("addNum", "mc/num_txt").onFrame(2).textField(),
-        Need::asset("minu").clip().label("getBtn"),
-        Need::asset("getOutMc").clip(),
-        Need::child("getOutMc", "yes_btn").onLastFrame(),
-        Need::child("getOutMc", "no_btn").onLastFrame(),
-        Need::sound("BgSound_LOBBY"),
-        Need::sound("BgSound_W"),
-        Need::sound("clickSound"),
-        Need::font("Andika"),
-    };
-    for (const char* d : {"gold_mcO", "gold_mcT", "gold_mcH", "gold_mcK"}) n.push_back(Need::child("score", d).frames(10));
-    for (const char* c : {"visi_mc", "back_btn", "share_btn", "about_btn", "lobby_btn", "quit_btn", "aboutOus_mc",
-                          "aboutOus_mc/back_btn", "aboutOus_mc/visi_mc"})
-        n.push_back(Need::child("minu", c).onLabel("getBtn"));
-    return n;
 }
 
 } // namespace classes

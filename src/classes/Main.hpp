@@ -12,13 +12,14 @@
 #include "classes/DeploySettings.hpp"
 #include "classes/FocusWords.hpp"
 #include "classes/GameRegistry.hpp"
+#include "classes/GateLayer.hpp"
+#include "classes/GoldCounter.hpp"
 #include "classes/LayerStack.hpp"
 #include "classes/MenuOverlay.hpp"
 #include "classes/QuitDialog.hpp"
 #include "classes/SavedRecord.hpp"
 #include "classes/Screen.hpp"
 #include "classes/Shell.hpp"
-#include "classes/tool/GameTimeMain.hpp"
 #include "classes/tool/SoundsHandler.hpp"
 #include "runtime/MovieClip.hpp"
 
@@ -56,8 +57,8 @@ public:
     void onGetAllFishHungry(rt::Json& fishList, bool value = false) override { SavedRecord::setFishHungry(fishList, value); }
     std::string dayText() const override;
     void onGoldMcEvent(long long amount, bool popup = false, const std::string& text = "") override;
-    long long playSeconds() const override { return toGameTime.allTimes; }
-    long long unsavedSeconds() const override { return _record.unsavedSeconds(toGameTime.allTimes); }
+    long long playSeconds() const override { return _gold.seconds(); }
+    long long unsavedSeconds() const override { return _record.unsavedSeconds(_gold.seconds()); }
     bool soundBool() const override { return _soundBool; }
     // A run without music (the app's --no-music): the switch starts off.
     void startWithMusicOff() { _soundBool = false; }
@@ -79,8 +80,8 @@ public:
     }
     const std::shared_ptr<rt::MovieClip>& overlay() const { return _overlay.clip(); }
     const std::shared_ptr<rt::MovieClip>& quitDialog() const { return _quit.clip(); }
-    const std::shared_ptr<ParentGateMain>& gate() const { return _gateMc; }
-    const std::shared_ptr<rt::MovieClip>& goldCounter() const { return _goldMc; }
+    const std::shared_ptr<ParentGateMain>& gate() const { return _gate.clip(); }
+    const std::shared_ptr<rt::MovieClip>& goldCounter() const { return _gold.clip(); }
     const LayerStack& layers() const { return _layers; }
     const tool::SoundsHandler& music() const { return toSound; }
     const LocalDate& date() const { return dateMc; }
@@ -93,8 +94,6 @@ public:
     void onCloseMcYesClickEvent(rt::Event* e = nullptr);
 
     static rt::Json defaultRecord() { return SavedRecord::defaultRecord(); }
-    // What the shell relies on in the asset library.
-    static std::vector<assets::Need> assetNeeds();
 
 private:
     static const std::string kNone;
@@ -105,8 +104,7 @@ private:
     bool _soundBool = true;
     tool::SoundsHandler toSound;
     SavedRecord _record;
-    std::shared_ptr<rt::MovieClip> _goldMc;
-    tool::GameTimeMain toGameTime;
+    GoldCounter _gold;
     // What is shown: one screen at a time, its clip and the events the
     // shell hears from it.
     struct Shown {
@@ -119,8 +117,7 @@ private:
     LayerStack _layers;
     MenuOverlay _overlay;
     QuitDialog _quit;
-    std::shared_ptr<ParentGateMain> _gateMc; // the grown-ups' gate, while open
-    rt::StageRef<> _gateFrom;                // the focus before the gate opened
+    GateLayer _gate;
     rt::StageRef<> _miBtnMc;                 // reads as none once its control has left the stage
     FocusWords _focusWords;
     std::unique_ptr<ControlOrientation> _control;
@@ -128,7 +125,7 @@ private:
     // Screens.
     void onPlayGame();
     void onAddLobbyMc();
-    void show(std::string name, bool game, std::shared_ptr<rt::MovieClip> clip, std::unique_ptr<Screen> screen,
+    void show(std::string screenName, bool game, std::shared_ptr<rt::MovieClip> clip, std::unique_ptr<Screen> screen,
               std::vector<std::string> events);
     bool leaveShown();
     void backToHomeState();
@@ -144,8 +141,6 @@ private:
     void onCloseMcNoClickEvent();
     void onMinuBack();
     void onMinuLobby();
-    void onOpenGate(std::function<void()> passed);
-    void onCloseGate();
     void onOpenLink(const std::string& url);
     // Keys and lifecycle.
     void keyHandler(rt::Event* e);

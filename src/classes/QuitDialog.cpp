@@ -1,5 +1,6 @@
 #include "classes/QuitDialog.hpp"
 
+#include "classes/KeyRows.hpp"
 #include "classes/tool/AddMcMain.hpp"
 #include "runtime/Runtime.hpp"
 
@@ -53,19 +54,17 @@ void QuitDialog::onCloseMcNoClickEvent(rt::Event*) {
 
 FocusMap QuitDialog::keyRows(std::function<void()> afterNoByKey) {
     using namespace rt::key;
-    auto yes = [this]() -> rt::DisplayObject* { return this->yes(); };
-    auto no = [this]() -> rt::DisplayObject* { return _closeMc ? _closeMc->childByName("no_btn").get() : nullptr; };
-    return {
-        moveRow(yes, RIGHT, no),
-        actRow(yes, ENTER, [this](rt::DisplayObject&) { onCloseMcYesClickEvent(); }).ending(),
-        moveRow(no, LEFT, yes),
-        actRow(no, ENTER,
-               [this, after = std::move(afterNoByKey)](rt::DisplayObject&) {
-                   onCloseMcNoClickEvent();
-                   if (after) after();
-               })
-            .ending(),
-    };
+    KeyRows<QuitDialog> r{[this]() -> rt::DisplayObject* { return _closeMc.get(); }, [this] { return this; }, nullptr, "", {}};
+    r.move("yes_btn", RIGHT, "no_btn");
+    r.call("yes_btn", ENTER, &QuitDialog::onCloseMcYesClickEvent, "onCloseMcYesClickEvent", nullptr, "", true);
+    r.move("no_btn", LEFT, "yes_btn");
+    r.act("no_btn", ENTER, "onCloseMcNoClickEvent, then the focus back on what is beneath",
+          [after = std::move(afterNoByKey)](QuitDialog& d, rt::DisplayObject&) {
+              d.onCloseMcNoClickEvent();
+              if (after) after();
+          },
+          nullptr, "", true);
+    return r.rows;
 }
 
 } // namespace classes

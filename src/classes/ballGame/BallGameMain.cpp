@@ -2,6 +2,7 @@
 
 #include "assets/Palette.hpp"
 #include "classes/GameRegistry.hpp"
+#include "classes/KeyRows.hpp"
 #include "classes/tool/ProgressLog.hpp"
 #include "classes/tool/RecordField.hpp"
 #include "runtime/Runtime.hpp"
@@ -304,14 +305,8 @@ bool BallGameMain::stageListens(int k) const {
     return shown && s && s->_keyBool;
 }
 
-FocusRow::Control BallGameMain::control(const std::string& path) {
-    return controlAt([this] { return gameMc.get(); }, path);
-}
-
 FocusMap BallGameMain::keyRows() {
     using namespace rt::key;
-    auto back = control("getBack_btn"), sound = control("sound_mc"), next = control("next_btn");
-    auto below = [this] { return firstControlBelowTopRow(); };
     FocusMap rows;
     if (_stages)
         for (auto& [k, keys] : _stages->keys)
@@ -319,28 +314,27 @@ FocusMap BallGameMain::keyRows() {
                 auto r = keys(*this);
                 rows.insert(rows.end(), r.begin(), r.end());
             }
-    auto winBack = control("back_btn");
-    auto onWin = [this] { return gameContent == 6; };
-    FocusMap shared = {
-        moveRow(winBack, UP, back).onlyWhen(onWin),
-        actRow(winBack, ENTER, [this](rt::DisplayObject&) { onGetBackLobbyEvent(); }).onlyWhen(onWin).ending(),
-        moveRow(back, RIGHT, sound),
-        moveRow(back, DOWN, below),
-        actRow(back, ENTER, [this](rt::DisplayObject&) { onGetBackLobbyEvent(); }).ending(),
-        moveRow(sound, LEFT, back),
-        moveRow(sound, DOWN, below),
-        actRow(sound, ENTER, [this](rt::DisplayObject&) { onSoundClickEvent(); }),
-        // The next button acts only while its stage listens on it; a refused
-        // press keeps the focus marked where it is.
-        actRow(next, ENTER,
-               [this](rt::DisplayObject& focus) {
-                   auto keep = focus.shared_from_this();
-                   if (auto* s = runningStage()) s->onNextClickEvent();
-                   if (keep->visible && keep->parent() && mainMc.focus() == keep.get()) mainMc.setFocus(keep.get(), false);
-               })
-            .ending(),
-    };
-    rows.insert(rows.end(), shared.begin(), shared.end());
+    KeyRows<BallGameMain> r{[this]() -> rt::DisplayObject* { return gameMc.get(); }, [this] { return this; }, nullptr, "", {}};
+    auto onWin = [](BallGameMain& d) { return d.gameContent == 6; };
+    auto below = [this] { return firstControlBelowTopRow(); };
+    r.move("back_btn", UP, "getBack_btn", onWin, "on the win screen");
+    r.call("back_btn", ENTER, &BallGameMain::onGetBackLobbyEvent, "onGetBackLobbyEvent", onWin, "on the win screen", true);
+    r.move("getBack_btn", RIGHT, "sound_mc");
+    r.moveTo("getBack_btn", DOWN, below, "the first control below the top row");
+    r.call("getBack_btn", ENTER, &BallGameMain::onGetBackLobbyEvent, "onGetBackLobbyEvent", nullptr, "", true);
+    r.move("sound_mc", LEFT, "getBack_btn");
+    r.moveTo("sound_mc", DOWN, below, "the first control below the top row");
+    r.call("sound_mc", ENTER, &BallGameMain::onSoundClickEvent, "onSoundClickEvent");
+    // The next button acts only while its stage listens on it; a refused
+    // press keeps the focus marked where it is.
+    r.act("next_btn", ENTER, "the running stage's onNextClickEvent",
+          [](BallGameMain& d, rt::DisplayObject& focus) {
+              auto keep = focus.shared_from_this();
+              if (auto* s = d.runningStage()) s->onNextClickEvent();
+              if (keep->visible && keep->parent() && d.mainMc.focus() == keep.get()) d.mainMc.setFocus(keep.get(), false);
+          },
+          nullptr, "", true);
+    rows.insert(rows.end(), r.rows.begin(), r.rows.end());
     return rows;
 }
 

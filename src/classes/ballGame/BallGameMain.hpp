@@ -75,19 +75,6 @@ public:
     // For stage rows: stage k runs (stage 1: gameContent is 1; stages 2-5:
     // the screen shows frame k) and takes input.
     bool stageListens(int k) const;
-    // A control of the screen by path, looked up at each key.
-    FocusRow::Control control(const std::string& path);
-    // Enter on a stage's control: the focus goes into the stage's
-    // _keyClickMc, then its handler runs without an event.
-    template <class S> static std::function<void(rt::DisplayObject&)> actWith(BallGameMain& d, int k, void (S::*fn)(rt::Event*)) {
-        return [&d, k, fn](rt::DisplayObject& focus) {
-            auto* s = dynamic_cast<S*>(d.slot(k).get());
-            if (!s) return;
-            s->_keyClickMc = focus.shared_from_this();
-            (s->*fn)(nullptr);
-        };
-    }
-
     static std::vector<assets::Need> assetNeeds();
 
     Shell& mainMc;
@@ -122,7 +109,7 @@ private:
 // by registerGame(). Stage k (1-5) is made by makers[k]; a missing entry
 // leaves its frame with the shared controls only. keys[k] gives its remote
 // rows, asked once as the screen is built; each row should hold only while
-// stageListens(k) (see keyRow and actWith).
+// stageListens(k) (KeyRows.hpp: the form every screen's rows take).
 struct BallStages {
     std::map<int, BallGameMain::StageFactory> makers;
     std::map<int, BallGameMain::StageKeys> keys;

@@ -1,3 +1,4 @@
+#include "classes/KeyRows.hpp"
 #include "classes/ballGame/Game.hpp"
 
 #include "classes/ballGame/BallGameMain.hpp"
@@ -148,16 +149,17 @@ void Game::onNextGame() {
 // btnN: Left and Right along the row, Up to the back button, Enter taps.
 FocusMap Game::keyRows(BallGameMain& d) {
     using namespace rt::key;
-    auto listens = [&d] { return d.stageListens(1); };
-    FocusMap rows;
+    KeyRows<Game> r{[&d]() -> rt::DisplayObject* { return d.gameMc.get(); },
+                    [&d] { return dynamic_cast<Game*>(d.slot(1).get()); },
+                    [&d](Game&) { return d.stageListens(1); }, "while stage 1 listens", {}};
     for (int n = 1; n <= 5; ++n) {
-        auto b = d.control("btn" + std::to_string(n));
-        if (n >= 2) rows.push_back(moveRow(b, LEFT, d.control("btn" + std::to_string(n - 1))).onlyWhen(listens));
-        if (n <= 4) rows.push_back(moveRow(b, RIGHT, d.control("btn" + std::to_string(n + 1))).onlyWhen(listens));
-        rows.push_back(moveRow(b, UP, d.control("getBack_btn")).onlyWhen(listens));
-        rows.push_back(actRow(b, ENTER, BallGameMain::actWith(d, 1, &Game::onBtnClickEvent)).onlyWhen(listens));
+        const std::string b = "btn" + std::to_string(n);
+        if (n >= 2) r.move(b, LEFT, "btn" + std::to_string(n - 1));
+        if (n <= 4) r.move(b, RIGHT, "btn" + std::to_string(n + 1));
+        r.move(b, UP, "getBack_btn");
+        r.tap(b, &Game::onBtnClickEvent, "onBtnClickEvent");
     }
-    return rows;
+    return r.rows;
 }
 
 } // namespace classes::ballGame

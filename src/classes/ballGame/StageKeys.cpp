@@ -7,52 +7,25 @@
 #include "classes/ballGame/Game5.hpp"
 #include <algorithm>
 
+#include "classes/KeyRows.hpp"
 #include "runtime/Event.hpp"
 
 namespace classes::ballGame {
 
 namespace {
 
-using Control = FocusRow::Control;
 using namespace rt::key;
 
-template <class G> struct Rows {
-    std::function<rt::MovieClip*()> screen;
-    std::function<G*()> running;
-    int frame;
-    FocusMap rows;
-
-    Control at(const std::string& path) const {
-        auto s = screen;
-        return controlAt([s]() -> rt::DisplayObject* { return s(); }, path);
-    }
-    std::function<bool()> live(std::function<bool(G&)> also = nullptr) const {
-        auto s = screen;
-        auto r = running;
-        const int f = frame;
-        return [s, r, f, also] {
-            G* g = r();
-            rt::MovieClip* m = s();
-            return g && m && m->currentFrame() == f && g->_keyBool && (!also || also(*g));
-        };
-    }
-    // Enter: the control goes to _keyClickMc and the handler runs without an event.
-    std::function<void(rt::DisplayObject&)> tap(void (G::*h)(rt::Event*)) const {
-        auto r = running;
-        return [r, h](rt::DisplayObject& focus) {
-            if (G* g = r()) {
-                g->_keyClickMc = focus.shared_from_this();
-                (g->*h)(nullptr);
-            }
-        };
-    }
-    void move(const std::string& from, int key, const std::string& to, std::function<bool(G&)> also = nullptr) {
-        rows.push_back(moveRow(at(from), key, at(to)).onlyWhen(live(also)));
-    }
-    void enter(const std::string& on, void (G::*h)(rt::Event*)) {
-        rows.push_back(actRow(at(on), ENTER, tap(h)).onlyWhen(live()));
-    }
-};
+// A stage's rows hold while the screen shows its frame and it takes input.
+template <class G> KeyRows<G> stageRows(std::function<rt::MovieClip*()> screen, std::function<G*()> running, int frame) {
+    return KeyRows<G>{[screen]() -> rt::DisplayObject* { return screen(); }, std::move(running),
+                      [screen, frame](G& g) {
+                          rt::MovieClip* m = screen();
+                          return m && m->currentFrame() == frame && g._keyBool;
+                      },
+                      "while stage " + std::to_string(frame) + " listens",
+                      {}};
+}
 
 std::string k(const std::string& name, int n) { return name + std::to_string(n); }
 
@@ -66,49 +39,50 @@ int shownCount(rt::MovieClip* screen, const std::vector<int>& counts) {
 } // namespace
 
 FocusMap Game2::keyRows(std::function<rt::MovieClip*()> screen, std::function<Game2*()> running) {
-    Rows<Game2> r{std::move(screen), std::move(running), 2, {}};
-    auto pairs = [s = r.screen](Game2& g) { return shownCount(s(), g.gameArr); };
+    auto r = stageRows<Game2>(screen, std::move(running), 2);
+    auto pairs = [screen](Game2& g) { return shownCount(screen(), g.gameArr); };
     for (int n = 1; n <= 4; ++n) {
         auto within = [n, pairs](Game2& g) { return n <= pairs(g); };
         auto more = [n, pairs](Game2& g) { return n < pairs(g); };
+        const std::string shown = "with " + std::to_string(n) + " pairs or more", further = "with more than " + std::to_string(n) + " pairs";
         for (const char* row : {"queMc/up_mc", "queMc/down_mc"}) {
-            if (n >= 2) r.move(k(row, n), LEFT, k(row, n - 1), within);
-            r.move(k(row, n), RIGHT, k(row, n + 1), more);
+            if (n >= 2) r.move(k(row, n), LEFT, k(row, n - 1), within, shown);
+            r.move(k(row, n), RIGHT, k(row, n + 1), more, further);
         }
-        r.move(k("queMc/up_mc", n), UP, "getBack_btn", within);
-        r.move(k("queMc/up_mc", n), DOWN, k("queMc/down_mc", n), within);
-        r.move(k("queMc/down_mc", n), UP, k("queMc/up_mc", n), within);
+        r.move(k("queMc/up_mc", n), UP, "getBack_btn", within, shown);
+        r.move(k("queMc/up_mc", n), DOWN, k("queMc/down_mc", n), within, shown);
+        r.move(k("queMc/down_mc", n), UP, k("queMc/up_mc", n), within, shown);
         // A matched item stops taking the pointer; Enter then only marks it.
-        auto tapIfLive = [run = r.running](void (Game2::*h)(rt::Event*)) {
-            return [run, h](rt::DisplayObject& focus) {
-                Game2* g = run();
-                if (!g) return;
-                g->_keyClickMc = focus.shared_from_this();
+        auto tapIfLive = [](void (Game2::*h)(rt::Event*)) {
+            return [h](Game2& g, rt::DisplayObject& focus) {
+                g._keyClickMc = focus.shared_from_this();
                 auto* c = dynamic_cast<rt::Container*>(&focus);
-                if (c && c->mouseChildren) (g->*h)(nullptr);
+                if (c && c->mouseChildren) (g.*h)(nullptr);
             };
         };
-        r.rows.push_back(actRow(r.at(k("queMc/up_mc", n)), ENTER, tapIfLive(&Game2::onUpClickEvent)).onlyWhen(r.live(within)));
-        r.rows.push_back(actRow(r.at(k("queMc/down_mc", n)), ENTER, tapIfLive(&Game2::onDownClickEvent)).onlyWhen(r.live(within)));
+        r.act(k("queMc/up_mc", n), ENTER, "onUpClickEvent unless matched", tapIfLive(&Game2::onUpClickEvent), within, shown);
+        r.act(k("queMc/down_mc", n), ENTER, "onDownClickEvent unless matched", tapIfLive(&Game2::onDownClickEvent), within, shown);
     }
     return r.rows;
 }
 
 FocusMap Game3::keyRows(std::function<rt::MovieClip*()> screen, std::function<Game3*()> running) {
-    Rows<Game3> r{std::move(screen), std::move(running), 3, {}};
-    auto balls = [s = r.screen](Game3& g) { return shownCount(s(), g.gameArr); };
+    auto r = stageRows<Game3>(screen, std::move(running), 3);
+    auto balls = [screen](Game3& g) { return shownCount(screen(), g.gameArr); };
     for (int n = 1; n <= 3; ++n) {
         auto within = [n, balls](Game3& g) { return n <= balls(g); };
-        if (n >= 2) r.move(k("queMc/mc", n), LEFT, k("queMc/mc", n - 1), within);
-        r.move(k("queMc/mc", n), RIGHT, k("queMc/mc", n + 1), [n, balls](Game3& g) { return n < balls(g); });
-        r.move(k("queMc/mc", n), UP, "getBack_btn", within);
-        r.enter(k("queMc/mc", n), &Game3::onMcClickEvent);
+        const std::string shown = "with " + std::to_string(n) + " balls or more";
+        if (n >= 2) r.move(k("queMc/mc", n), LEFT, k("queMc/mc", n - 1), within, shown);
+        r.move(k("queMc/mc", n), RIGHT, k("queMc/mc", n + 1), [n, balls](Game3& g) { return n < balls(g); },
+               "with more than " + std::to_string(n) + " balls");
+        r.move(k("queMc/mc", n), UP, "getBack_btn", within, shown);
+        r.tap(k("queMc/mc", n), &Game3::onMcClickEvent, "onMcClickEvent");
     }
     return r.rows;
 }
 
 FocusMap Game4::keyRows(std::function<rt::MovieClip*()> screen, std::function<Game4*()> running) {
-    Rows<Game4> r{std::move(screen), std::move(running), 4, {}};
+    auto r = stageRows<Game4>(std::move(screen), std::move(running), 4);
     static const int below[] = {1, 3, 4};    // Down from mc1, mc2, mc3
     static const int above[] = {1, 1, 2, 3, 3}; // Up from btn1 ... btn5
     for (int n = 1; n <= 3; ++n) {
@@ -116,21 +90,21 @@ FocusMap Game4::keyRows(std::function<rt::MovieClip*()> screen, std::function<Ga
         if (n <= 2) r.move(k("queMc/mc", n), RIGHT, k("queMc/mc", n + 1));
         r.move(k("queMc/mc", n), UP, "getBack_btn");
         r.move(k("queMc/mc", n), DOWN, k("btn", below[n - 1]));
-        r.enter(k("queMc/mc", n), &Game4::onMcClickEvent);
+        r.tap(k("queMc/mc", n), &Game4::onMcClickEvent, "onMcClickEvent");
     }
     for (int n = 1; n <= 5; ++n) {
         if (n >= 2) r.move(k("btn", n), LEFT, k("btn", n - 1));
         if (n <= 4) r.move(k("btn", n), RIGHT, k("btn", n + 1));
         r.move(k("btn", n), UP, k("queMc/mc", above[n - 1]));
-        r.enter(k("btn", n), &Game4::onBtnClickEvent);
+        r.tap(k("btn", n), &Game4::onBtnClickEvent, "onBtnClickEvent");
     }
     return r.rows;
 }
 
 FocusMap Game5::keyRows(std::function<rt::MovieClip*()> screen, std::function<Game5*()> running) {
-    Rows<Game5> r{std::move(screen), std::move(running), 5, {}};
-    auto lowerShown = [s = r.screen](Game5&) {
-        auto* d = childPath(s(), "queMc/down_mc1");
+    auto r = stageRows<Game5>(screen, std::move(running), 5);
+    auto lowerShown = [screen](Game5&) {
+        auto* d = childPath(screen(), "queMc/down_mc1");
         return d && d->visible;
     };
     for (int n = 1; n <= 5; ++n) {
@@ -139,13 +113,14 @@ FocusMap Game5::keyRows(std::function<rt::MovieClip*()> screen, std::function<Ga
             if (n <= 4) r.move(k(row, n), RIGHT, k(row, n + 1));
             r.move(k(row, n), UP, "getBack_btn");
             r.move(k(row, n), DOWN, k("btn", n));
-            r.enter(k(row, n), &Game5::onMcClickEvent);
+            r.tap(k(row, n), &Game5::onMcClickEvent, "onMcClickEvent");
         }
         if (n >= 2) r.move(k("btn", n), LEFT, k("btn", n - 1));
         if (n <= 4) r.move(k("btn", n), RIGHT, k("btn", n + 1));
-        r.move(k("btn", n), UP, k("queMc/up_mc", n), [lowerShown](Game5& g) { return !lowerShown(g); });
-        r.move(k("btn", n), UP, k("queMc/down_mc", n), lowerShown);
-        r.enter(k("btn", n), &Game5::onBtnClickEvent);
+        r.move(k("btn", n), UP, k("queMc/up_mc", n), [lowerShown](Game5& g) { return !lowerShown(g); },
+               "while the second row is hidden");
+        r.move(k("btn", n), UP, k("queMc/down_mc", n), lowerShown, "while the second row shows");
+        r.tap(k("btn", n), &Game5::onBtnClickEvent, "onBtnClickEvent");
     }
     return r.rows;
 }

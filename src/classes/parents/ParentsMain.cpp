@@ -1,4 +1,5 @@
 #include "classes/parents/ParentsMain.hpp"
+#include "classes/KeyRows.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -288,14 +289,13 @@ void ParentsMain::onLeave() {
 // Two controls: Right and Left move between back and the practice switch;
 // Enter on back goes back, on the switch flips it.
 FocusMap ParentsMain::keyRows() {
-    auto root = [this] { return gameMc.get(); };
-    auto back = controlAt(root, "back_btn"), sw = controlAt(root, "practice_btn");
-    FocusMap rows;
-    rows.push_back(moveRow(back, rt::key::RIGHT, sw));
-    rows.push_back(moveRow(sw, rt::key::LEFT, back));
-    rows.push_back(actRow(sw, rt::key::ENTER, [this](rt::DisplayObject&) { onPracticeClickEvent(); }));
-    rows.push_back(actRow(back, rt::key::ENTER, [this](rt::DisplayObject&) { onBackClickEvent(); }).ending());
-    return rows;
+    using namespace rt::key;
+    KeyRows<ParentsMain> r{[this]() -> rt::DisplayObject* { return gameMc.get(); }, [this] { return this; }, nullptr, "", {}};
+    r.move("back_btn", RIGHT, "practice_btn");
+    r.move("practice_btn", LEFT, "back_btn");
+    r.call("practice_btn", ENTER, &ParentsMain::onPracticeClickEvent, "onPracticeClickEvent");
+    r.call("back_btn", ENTER, &ParentsMain::onBackClickEvent, "onBackClickEvent", nullptr, "", true);
+    return r.rows;
 }
 
 rt::DisplayObject* ParentsMain::firstControl() { return gameMc->childByName("back_btn").get(); }

@@ -13,19 +13,12 @@ namespace {
 using namespace classes::ballGame;
 using namespace rt::key;
 
-// Runs the rows as the shell does: at most one per key, its act, then its focus.
+// The stage's rows pressed through the shell's own dispatch.
 struct Remote {
     classes::FocusMap rows;
-    rt::DisplayObject* focus = nullptr;
-    bool press(int key) {
-        const classes::FocusRow* r = classes::findRow(rows, focus, key);
-        if (!r) return false;
-        rt::DisplayObject* at = focus;
-        if (r->act) r->act(*at);
-        if (r->to)
-            if (rt::DisplayObject* next = r->to()) focus = next;
-        return true;
-    }
+    rt::StageRef<> focus;
+    // True when a row took the key; a failure lists the rows with what each is.
+    bool press(int key) { return classes::pressKey(rows, focus, key, {}).has_value(); }
 };
 
 template <class G> struct KeyStage {
@@ -41,12 +34,13 @@ template <class G> struct KeyStage {
         g->onStartGame(w.screen);
         EXPECT_TRUE(w.untilInput(*g));
     }
-    void focusOn(const std::string& path) { remote.focus = w.at(path); }
+    void focusOn(const std::string& path) { remote.focus = w.at(path)->shared_from_this(); }
     // Each step: from the focus, a key, where the focus is then.
     void walk(std::vector<std::pair<int, std::string>> steps, const std::string& what) {
         for (const auto& [key, to] : steps) {
             remote.press(key);
-            EXPECT_EQ(remote.focus, w.at(to)) << what << ": expected " << to << " (key " << key << ")";
+            EXPECT_EQ(remote.focus.get(), w.at(to)) << what << ": expected " << to << " (" << classes::keyName(key)
+                                                    << ")\nthe rows:\n" << classes::describe(remote.rows);
         }
     }
 };
@@ -65,7 +59,7 @@ TEST(StageKeys, StageTwoMovesWithinThePairsOfTheQuestionOnShow) {
     EXPECT_EQ(s.g->clickMc, s.w.at("queMc/up_mc1"));
     EXPECT_FALSE(s.g->_keyBool);
     EXPECT_FALSE(s.remote.press(RIGHT)) << "no row while input is off";
-    EXPECT_EQ(s.remote.focus, s.w.at("queMc/up_mc1"));
+    EXPECT_EQ(s.remote.focus.get(), s.w.at("queMc/up_mc1"));
     s.w.quiet();
     // Its group by the remote: a right pair, the items then take nothing.
     const int up = s.w.clip("queMc/up_mc1/num_mc")->currentFrame();
@@ -105,9 +99,6 @@ TEST(StageKeys, StageThreeHasTwoBallsFirstThenThree) {
 
 TEST(StageKeys, StageFourGoesDownAndUpUnevenly) {
     KeyStage<Game4> s(4);
-    struct Case {
-        const char *from, *key, *to;
-    };
     const std::vector<std::tuple<std::string, int, std::string>> cases = {
         {"queMc/mc1", DOWN, "btn1"}, {"queMc/mc2", DOWN, "btn3"},      {"queMc/mc3", DOWN, "btn4"},
         {"btn1", UP, "queMc/mc1"},   {"btn2", UP, "queMc/mc1"},        {"btn3", UP, "queMc/mc2"},
@@ -152,6 +143,30 @@ TEST(StageKeys, StageFiveUpFromAButtonGoesToTheRowInPlay) {
     s.walk({{UP, "queMc/down_mc3"}, {LEFT, "queMc/down_mc2"}, {UP, "getBack_btn"}}, "lower row");
     s.focusOn("queMc/down_mc4");
     s.walk({{DOWN, "btn4"}}, "lower row");
+}
+
+} // namespace
+
+namespace {
+
+// Each row says what it is, so a failure can list the rows it ran against.
+TEST(StageKeys, EveryRowOfEveryStageSaysWhatItIs) {
+    auto screen = [] { return static_cast<rt::MovieClip*>(nullptr); };
+    const std::vector<std::pair<std::string, classes::FocusMap>> stages = {
+        {"2", Game2::keyRows(screen, [] { return static_cast<Game2*>(nullptr); })},
+        {"3", Game3::keyRows(screen, [] { return static_cast<Game3*>(nullptr); })},
+        {"4", Game4::keyRows(screen, [] { return static_cast<Game4*>(nullptr); })},
+        {"5", Game5::keyRows(screen, [] { return static_cast<Game5*>(nullptr); })},
+    };
+    for (const auto& [n, rows] : stages) {
+        ASSERT_FALSE(rows.empty()) << n;
+        for (const auto& r : rows) {
+            const std::string d = classes::describe(r);
+            EXPECT_NE(d.find(classes::keyName(r.key)), std::string::npos) << d;
+            EXPECT_NE(d.find("while stage " + n + " listens"), std::string::npos) << d;
+        }
+    }
+    EXPECT_EQ(classes::describe(classes::moveRow(nullptr, rt::key::LEFT, nullptr)), "(a row without a name) Left");
 }
 
 } // namespace

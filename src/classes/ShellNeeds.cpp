@@ -1,0 +1,31 @@
+// What the shell relies on in the asset library: the logo, the gold
+// counter and its pop-up, the overlay, the quit dialog, the music and clicks.
+#include "classes/Classes.hpp"
+
+namespace classes {
+
+std::vector<assets::Need> shellAssetNeeds() {
+    using assets::Need;
+    std::vector<Need> n = {
+        Need::asset("LogoAnimationMc").clip(),
+        Need::asset("score").clip(),
+        Need::child("score", "time_txt").textField(),
+        Need::asset("addNum").clip().frames(20).atLeast().linkedClass(),
+        Need::child("addNum", "mc/num_txt").onFrame(2).textField(),
+        Need::asset("minu").clip().label("getBtn"),
+        Need::asset("getOutMc").clip(),
+        Need::child("getOutMc", "yes_btn").onLastFrame(),
+        Need::child("getOutMc", "no_btn").onLastFrame(),
+        Need::sound("BgSound_LOBBY"),
+        Need::sound("BgSound_W"),
+        Need::sound("clickSound"),
+        Need::font("Andika"),
+    };
+    for (const char* d : {"gold_mcO", "gold_mcT", "gold_mcH", "gold_mcK"}) n.push_back(Need::child("score", d).frames(10));
+    for (const char* c : {"visi_mc", "back_btn", "share_btn", "about_btn", "lobby_btn", "quit_btn", "aboutOus_mc",
+                          "aboutOus_mc/back_btn", "aboutOus_mc/visi_mc"})
+        n.push_back(Need::child("minu", c).onLabel("getBtn"));
+    return n;
+}
+
+} // namespace classes
