@@ -6,6 +6,7 @@
 #include "classes/tool/ArrRandomMain.hpp"
 #include "classes/tool/ProgressLog.hpp"
 #include "classes/tool/RecordField.hpp"
+#include "classes/waterGame/AquariumItems.hpp"
 #include "runtime/LocalStore.hpp"
 
 namespace classes {
@@ -18,10 +19,8 @@ rt::Json SavedRecord::defaultRecord() {
     r["goldNum"] = 100;
     r["getBoss"] = 0;
     r["bossOutTime"] = 0;
-    r["myGet1Arr"] = zeros(13);
-    r["myGet2Arr"] = J::array({10});
-    r["myGet3Arr"] = zeros(10);
-    r["myGet4Arr"] = zeros(14);
+    for (const auto& k : waterGame::kItemKinds)
+        r[k.recordKey] = J(std::vector<int>(size_t(k.recordLength), k.firstRunCount));
     for (int t = 1; t <= 4; ++t) r["myGround" + std::to_string(t) + "FishArr"] = J::array();
     for (int t = 1; t <= 4; ++t) r["myGround" + std::to_string(t) + "GoodsArr"] = J::array();
     r["bossArr"] = J::array();

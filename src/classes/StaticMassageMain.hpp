@@ -21,15 +21,7 @@ public:
     static constexpr int BOSS_LIFE = 50;
     static constexpr int EATFISH_TIME = 10;
 
-    // Shop tabs: per item in shop order, the frame of its picture and its price.
-    static const std::vector<int> KINDS_BTN1_FRAME_ARRAY;
-    static const std::vector<int> KINDS_BTN1_SELL_ARRAY;
-    static const std::vector<int> KINDS_BTN2_FRAME_ARRAY;
-    static const std::vector<int> KINDS_BTN2_SELL_ARRAY;
-    static const std::vector<int> KINDS_BTN3_FRAME_ARRAY;
-    static const std::vector<int> KINDS_BTN3_SELL_ARRAY;
-    static const std::vector<int> KINDS_BTN4_FRAME_ARRAY;
-    static const std::vector<int> KINDS_BTN4_SELL_ARRAY;
+    // The shop's items, pictures and prices: waterGame/AquariumItems.hpp.
 };
 
 } // namespace classes

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "Svg.hpp"
+#include "classes/waterGame/AquariumItems.hpp"
 #include "TextOutline.hpp"
 
 namespace art {
@@ -446,6 +447,18 @@ std::string nameSvg(const std::string& name, int pic) {
     return outlineText(s + "</svg>\n", "the name of item " + std::to_string(pic));
 }
 
+using classes::waterGame::ItemUse;
+using classes::waterGame::kItems;
+namespace items = classes::waterGame::items;
+
+// An item's picture file and the name the clips place it by: its art
+// ("aqua.deco15" is pictures/aqua/deco15.svg).
+std::string artStem(const classes::waterGame::Item& item) {
+    const std::string art = item.art;
+    if (art.rfind("aqua.", 0) != 0) throw std::runtime_error("item " + std::to_string(item.pic) + ": art \"" + art + "\" is not an aqua. picture");
+    return art.substr(5);
+}
+
 std::map<int, std::string> readNames(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error(path + ": cannot read");
@@ -465,74 +478,90 @@ std::map<int, std::string> readNames(const std::string& path) {
         }
         std::string name, word;
         while (ls >> word) name += (name.empty() ? "" : " ") + word;
-        if (pic < 1 || pic > 38 || pic == 24 || name.empty())
-            throw std::runtime_error(path + ":" + std::to_string(no) + ": picture numbers run 1-23 and 25-38, each with a name");
+        if (!items::itemAt(pic) || name.empty())
+            throw std::runtime_error(path + ":" + std::to_string(no) + ": " + std::to_string(pic) +
+                                     " is no item's picture number, or has no name");
         names[pic] = name;
     }
-    for (int pic = 1; pic <= 38; ++pic)
-        if (pic != 24 && !names.count(pic)) throw std::runtime_error(path + ": no name for item " + std::to_string(pic));
+    for (const auto& item : kItems)
+        if (!names.count(item.pic)) throw std::runtime_error(path + ": no name for item " + std::to_string(item.pic));
     return names;
 }
 
 } // namespace
 
 void writeAquariumFamilies(const std::string& namesFile, const std::string& outDir) {
+    static_assert(items::lastOf(ItemUse::Fish) <= int(std::size(kFish)), "a fish row without a look");
     const auto names = readNames(namesFile);
     const fs::path pics = fs::path(outDir) / "pictures" / "aqua";
-    for (int k = 1; k <= 13; ++k) {
-        writeFile(pics / ("fish" + std::to_string(k) + ".svg"), fishSvg(k, false));
-        writeFile(pics / ("fish" + std::to_string(k) + ".dead.svg"), fishSvg(k, true));
-    }
     std::map<int, Picture> shapes;
-    for (int pic = 15; pic <= 23; ++pic) shapes[pic] = decoration(pic);
-    shapes[14] = item(14);
-    for (int pic = 25; pic <= 38; ++pic) shapes[pic] = item(pic);
-    for (auto& [pic, p] : shapes)
-        writeFile(pics / ((pic >= 15 && pic <= 23 ? "deco" : "item") + std::to_string(pic) + ".svg"), pictureSvg(p));
+    for (const auto& row : kItems) {
+        if (items::isUse(row.pic, ItemUse::Fish)) {
+            writeFile(pics / (artStem(row) + ".svg"), fishSvg(row.pic, false));
+            writeFile(pics / (artStem(row) + ".dead.svg"), fishSvg(row.pic, true));
+            continue;
+        }
+        shapes[row.pic] = items::isUse(row.pic, ItemUse::Decoration) ? decoration(row.pic) : item(row.pic);
+        writeFile(pics / (artStem(row) + ".svg"), pictureSvg(shapes[row.pic]));
+    }
     for (auto& [pic, name] : names) writeFile(pics / ("name" + std::to_string(pic) + ".svg"), nameSvg(name, pic));
     writeFile(pics / "none.svg", svgOpen(-1, -1, 2, 2) + "</svg>\n");
 
     // The item picture clip: frame = item picture number, each picture fitted
-    // into a 100-unit box around the clip's origin; the last frame is a dead fish.
+    // into a 100-unit box around the clip's origin; the frame after the last
+    // item is a dead fish.
+    const int deadFrame = items::lastPicture() + 1;
+    const auto& firstFish = *items::itemAt(items::firstOf(ItemUse::Fish));
     std::ostringstream c;
-    c << "# Written by np_artgen --aquarium; edit tools/art/Aquarium.cpp or assets/water/names.txt.\n\n"
-         "# Frame = item picture number (1-13 fish, 14 food, 15-23 decorations,\n"
-         "# 25-38 further items; 24 is empty), fitted into a 100-unit box; frame 39\n"
-         "# a dead fish.\n"
-         "clip aqua.item\n    frames 39\n    at 1 stop\n";
-    for (int pic = 1; pic <= 39; ++pic) {
-        if (pic == 24) continue;
-        if (pic <= 13 || pic == 39) {
-            const Box b = fishBox(kFish[pic == 39 ? 0 : pic - 1]);
-            const double k = std::min(0.8, 112.0 / b.w);
-            c << "    place " << pic << " - aqua.fish" << (pic == 39 ? "1.dead" : std::to_string(pic))
-              << " x=" << n(-(b.x + b.w / 2) * k) << " scale=" << n(k) << "\n";
+    c << "# Written by np_artgen --aquarium; edit tools/art/Aquarium.cpp, assets/water/names.txt\n"
+         "# or the item table (src/classes/waterGame/AquariumItems.hpp).\n\n"
+         "# Frame = item picture number, fitted into a 100-unit box (a number with\n"
+         "# no item is empty); frame "
+      << deadFrame << " a dead fish.\n"
+      << "clip aqua.item\n    frames " << deadFrame << "\n    at 1 stop\n";
+    auto placeFish = [&](int frame, const classes::waterGame::Item& fish, bool dead) {
+        const Box b = fishBox(kFish[fish.pic - 1]);
+        const double k = std::min(0.8, 112.0 / b.w);
+        c << "    place " << frame << " - " << fish.art << (dead ? ".dead" : "") << " x=" << n(-(b.x + b.w / 2) * k)
+          << " scale=" << n(k) << "\n";
+    };
+    for (int pic = 1; pic < deadFrame; ++pic) {
+        const auto* row = items::itemAt(pic);
+        if (!row) continue;
+        if (items::isUse(pic, ItemUse::Fish)) {
+            placeFish(pic, *row, false);
             continue;
         }
         const Picture& p = shapes.at(pic);
         const double k = std::min(1.0, 100.0 / std::max(p.w, p.h));
-        c << "    place " << pic << " - " << (pic >= 15 && pic <= 23 ? "aqua.deco" : "aqua.item") << pic << " x="
-          << n(-(p.x + p.w / 2) * k) << " y=" << n(-(p.y + p.h / 2) * k) << " scale=" << n(k) << "\n";
+        c << "    place " << pic << " - " << row->art << " x=" << n(-(p.x + p.w / 2) * k)
+          << " y=" << n(-(p.y + p.h / 2) * k) << " scale=" << n(k) << "\n";
     }
-    c << "\n# Frame = item picture number: the item's name.\nclip aqua.name\n    frames 38\n    at 1 stop\n";
+    placeFish(deadFrame, firstFish, true);
+    c << "\n# Frame = item picture number: the item's name.\nclip aqua.name\n    frames " << items::lastPicture()
+      << "\n    at 1 stop\n";
     for (auto& [pic, name] : names) c << "    place " << pic << " - aqua.name" << pic << "\n";
 
     // The fish clip: one frame a species, the live and dead pictures of that
     // species, the hunger sign, the boss's catch bubble and the hit area.
-    c << "\n# Frame k: species k. Exactly 13 frames: the tank knows a fish by them.\n"
-         "clip classes.waterGame.FishMain\n    frames 13\n    at 1 stop\n";
-    for (int k = 1; k <= 13; ++k) {
-        c << "    place " << k << " mc aqua.fish" << k << "\n";
-        c << "    place " << k << " dead_mc aqua.fish" << k << ".dead hidden\n";
+    const int fishes = items::lastOf(ItemUse::Fish);
+    c << "\n# Frame k: species k. Exactly " << fishes << " frames: the tank knows a fish by them.\n"
+      << "clip classes.waterGame.FishMain\n    frames " << fishes << "\n    at 1 stop\n";
+    for (int k = 1; k <= fishes; ++k) {
+        const auto& fish = *items::itemAt(k);
+        c << "    place " << k << " mc " << fish.art << "\n";
+        c << "    place " << k << " dead_mc " << fish.art << ".dead hidden\n";
     }
     c << "    place all hungry_mc water.hungry x=34 y=-66 hidden\n"
          "    place all ball_mc water.catchMc hidden nomouse\n"
          "    place all hit_mc water.fishHit nomouse\n";
 
-    // Decorations sit on their foot: frame = item picture number (15-23).
-    c << "\n# Frames 15-23: the nine decorations, standing on the clip's origin.\n"
-         "clip classes.waterGame.GoodsMain\n    frames 23\n    at 1 stop\n";
-    for (int pic = 15; pic <= 23; ++pic) c << "    place " << pic << " - aqua.deco" << pic << "\n";
+    // Decorations sit on their foot: frame = item picture number.
+    c << "\n# Frames " << items::firstOf(ItemUse::Decoration) << "-" << items::lastOf(ItemUse::Decoration)
+      << ": the decorations, standing on the clip's origin.\n"
+      << "clip classes.waterGame.GoodsMain\n    frames " << items::lastOf(ItemUse::Decoration) << "\n    at 1 stop\n";
+    for (const auto& row : kItems)
+        if (items::isUse(row.pic, ItemUse::Decoration)) c << "    place " << row.pic << " - " << row.art << "\n";
     c << "    place all hit_mc water.decoHit nomouse\n";
     writeFile(fs::path(outDir) / "clips" / "aquarium.clip", c.str());
 }

@@ -1,5 +1,6 @@
 // What the aquarium needs of its assets, checked when the assets load.
 #include "classes/StaticMassageMain.hpp"
+#include "classes/waterGame/AquariumItems.hpp"
 #include "classes/waterGame/WaterGameMain.hpp"
 
 namespace classes::waterGame {
@@ -25,8 +26,8 @@ std::vector<assets::Need> WaterGameMain::assetNeeds() {
         Need::child("waterGame", "tool_mc/goodsNum_mc/num_txt").textField(),
         Need::asset("food").clip().label("eat").linkedClass(),
         Need::asset("classes.waterGame.FishMain").clip().frames(SM::FISHKINDS_NUM).linkedClass(),
-        Need::asset("classes.waterGame.GoodsMain").clip().frames(23).atLeast().linkedClass(),
-        Need::child("classes.waterGame.GoodsMain", "hit_mc").onFrame(15),
+        Need::asset("classes.waterGame.GoodsMain").clip().frames(items::lastOf(ItemUse::Decoration)).atLeast().linkedClass(),
+        Need::child("classes.waterGame.GoodsMain", "hit_mc").onFrame(items::firstOf(ItemUse::Decoration)),
         Need::asset("classes.waterGame.WaterGameWindowMain").clip().linkedClass(),
         Need::sound("clickSound"),
         Need::sound("clickSound3"),
@@ -46,14 +47,17 @@ std::vector<assets::Need> WaterGameMain::assetNeeds() {
     for (int s = 1; s <= 6; ++s) {
         const std::string slot = "tool_mc/goods_mc" + std::to_string(s);
         n.push_back(Need::child("waterGame", slot).frames(2));
-        n.push_back(Need::child("waterGame", slot + "/mc").frames(38).atLeast());
-        n.push_back(Need::child("waterGame", slot + "/name_mc").frames(38).atLeast());
+        n.push_back(Need::child("waterGame", slot + "/mc").frames(items::lastPicture()).atLeast());
+        n.push_back(Need::child("waterGame", slot + "/name_mc").frames(items::lastPicture()).atLeast());
         n.push_back(Need::child("waterGame", slot + "/txt").textField());
         n.push_back(Need::child("waterGame", slot + "/num_mc/mc/num_txt").textField());
     }
-    for (int k = 1; k <= 13; ++k)
-        for (const char* c : {"mc", "hungry_mc", "dead_mc", "ball_mc", "hit_mc"})
-            n.push_back(Need::child("classes.waterGame.FishMain", c).onFrame(k));
+    for (const auto& item : kItems) {
+        n.push_back(Need::asset(item.art).picture());
+        if (items::isUse(item.pic, ItemUse::Fish))
+            for (const char* c : {"mc", "hungry_mc", "dead_mc", "ball_mc", "hit_mc"})
+                n.push_back(Need::child("classes.waterGame.FishMain", c).onFrame(item.pic));
+    }
     const std::string w = "classes.waterGame.WaterGameWindowMain";
     for (const char* l : {"sell", "needBuy", "fishMas", "goodsMas", "noFood", "deleBuyMc"}) {
         n.push_back(Need::asset(w).label(l));

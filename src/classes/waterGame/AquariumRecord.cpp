@@ -4,6 +4,7 @@
 
 #include "classes/Shell.hpp"
 #include "classes/StaticMassageMain.hpp"
+#include "classes/waterGame/AquariumItems.hpp"
 #include "classes/tool/RecordField.hpp"
 
 namespace classes::waterGame {
@@ -45,8 +46,16 @@ rt::Json& AquariumRecord::groundArrForWrite(int n, bool fish) {
     return arr;
 }
 
-rt::Json& AquariumRecord::ownedArr(int k, size_t length) {
-    rt::Json& arr = json()["myGet" + std::to_string(k) + "Arr"];
+namespace {
+const char* ownedKey(int k) {
+    const ItemKind* kind = items::kindOf(k);
+    return kind ? kind->recordKey : items::kindOf(4)->recordKey;
+}
+} // namespace
+
+rt::Json& AquariumRecord::ownedArr(int k) {
+    const size_t length = size_t(items::countOf(k));
+    rt::Json& arr = json()[ownedKey(k)];
     if (!arr.is_array()) arr = rt::Json::array();
     // An older or hand-made record may be short or hold other things: every
     // item of the kind has a whole count.
@@ -58,7 +67,7 @@ rt::Json& AquariumRecord::ownedArr(int k, size_t length) {
 
 long long AquariumRecord::owned(int k, size_t i) const {
     const rt::Json& rec = json();
-    auto it = rec.find("myGet" + std::to_string(k) + "Arr");
+    auto it = rec.find(ownedKey(k));
     return it == rec.end() ? 0 : numAt(&*it, i);
 }
 
@@ -139,13 +148,11 @@ double AquariumRecord::placeField(const rt::Json& e, const char* key, double fal
 }
 
 bool AquariumRecord::isFishEntry(const rt::Json& e) {
-    const int j = jumpOf(e);
-    return j >= 1 && j <= SM::FISHKINDS_NUM;
+    return items::isUse(jumpOf(e), ItemUse::Fish);
 }
 
 bool AquariumRecord::isGoodsEntry(const rt::Json& e) {
-    const int j = jumpOf(e);
-    return j >= 15 && j <= 23;
+    return items::isUse(jumpOf(e), ItemUse::Decoration);
 }
 
 unsigned AquariumRecord::countIn(const rt::Json& arr, int kind) {

@@ -27,9 +27,9 @@ public:
     // The same list for writing, made a list when it is not one.
     rt::Json& groundArrForWrite(int n, bool fish);
 
-    // The owned copies of kind k (1-4): myGet<k>Arr, padded to `length`
-    // with every entry a whole count.
-    rt::Json& ownedArr(int k, size_t length);
+    // The owned copies of kind k (1-4), padded to the kind's items with
+    // every entry a whole count.
+    rt::Json& ownedArr(int k);
     long long owned(int k, size_t i) const;
 
     long long gold() const;
@@ -70,7 +70,8 @@ public:
     static double numField(const rt::Json& e, const char* key, double fallback);
     // A saved place on the stage (0 to hi), else the fallback.
     static double placeField(const rt::Json& e, const char* key, double fallback, double hi);
-    // Entries the tank shows: a record with a picture number of its kind.
+    // Entries the tank shows: a record with the picture number of a fish,
+    // or of a decoration.
     static bool isFishEntry(const rt::Json& e);
     static bool isGoodsEntry(const rt::Json& e);
 

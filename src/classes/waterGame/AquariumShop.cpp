@@ -6,6 +6,7 @@
 #include "classes/StaticMassageMain.hpp"
 #include "classes/tool/AddClipMain.hpp"
 #include "classes/waterGame/AquariumClips.hpp"
+#include "classes/waterGame/AquariumItems.hpp"
 #include "classes/waterGame/WaterGameMain.hpp"
 #include "classes/waterGame/WaterGameWindowMain.hpp"
 
@@ -84,7 +85,8 @@ void AquariumShop::onGoodsClickEvent(rt::Event* e) {
     d_.toSound.onMakeTipsSound("addGoodsSound");
     const int n = d_.tank.groundNum();
     static const rt::Json empty = rt::Json::array();
-    if (k == 1) {
+    const ItemUse use = items::kindOf(k)->use;
+    if (use == ItemUse::Fish) {
         const rt::Json* f = rec.groundArr(n, true);
         const unsigned count = AquariumRecord::countIn(f ? *f : empty, 1);
         if (count >= unsigned(SM::FISHMAX_NUM)) {
@@ -92,24 +94,24 @@ void AquariumShop::onGoodsClickEvent(rt::Event* e) {
             w->onAddMessage(gameMc, w);
             return;
         }
-        rec.ownedArr(1, kinds.size())[i] = have - 1;
+        rec.ownedArr(k)[i] = have - 1;
         if (count == 0) rec.setEatTime(n, rec.clockStamp());
         if (!rec.aliveFishIn(0)) rec.setBossOutTime(rec.clockStamp());
-        d_.tank.onAddFish(pic, n, 1, int(i));
+        d_.tank.onAddFish(pic, n, k, int(i));
         d_.onSaveMassage();
         d_.panel.onChangeShowMassage();
         onSlotPop(*slot, "- 1");
-    } else if (k == 2) {
-        d_.tank.onAddFood(*slot);
-    } else if (k == 3) {
+    } else if (use == ItemUse::Food) {
+        d_.tank.onAddFood(*slot, k, i);
+    } else if (use == ItemUse::Decoration) {
         const rt::Json* g = rec.groundArr(n, false);
         if (AquariumRecord::countIn(g ? *g : empty, 3) >= unsigned(SM::GOODSMAX_NUM)) {
             auto w = onOpenWindow("goodsMas");
             w->onAddMessage(gameMc, w);
             return;
         }
-        rec.ownedArr(3, kinds.size())[i] = have - 1;
-        d_.tank.onAddGoods(pic, n, 3, int(i));
+        rec.ownedArr(k)[i] = have - 1;
+        d_.tank.onAddGoods(pic, n, k, int(i));
         d_.onSaveMassage();
         d_.panel.onChangeShowMassage();
         onSlotPop(*slot, "- 1");
@@ -140,7 +142,7 @@ void AquariumShop::onWindowsBuy(rt::Event* e) {
     if (have + buyNum > 99) return;
     rec.setGold(gold - useNum);
     d_.mainMc.onGoldMcEvent(gold - useNum, true, "- " + std::to_string(useNum));
-    rec.ownedArr(k, kinds.size())[i] = have + buyNum;
+    rec.ownedArr(k)[i] = have + buyNum;
     d_.onSaveMassage();
     d_.toSound.onMakeTipsSound("buySound");
 }

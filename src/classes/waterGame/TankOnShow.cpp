@@ -7,6 +7,7 @@
 #include "classes/food.hpp"
 #include "classes/tool/AddClipMain.hpp"
 #include "classes/waterGame/AquariumClips.hpp"
+#include "classes/waterGame/AquariumItems.hpp"
 #include "classes/waterGame/AquariumMc.hpp"
 #include "classes/waterGame/FishMain.hpp"
 #include "classes/waterGame/GoodsMain.hpp"
@@ -181,18 +182,18 @@ void TankOnShow::onAddGoods(int frame, int ground, int kinds, int arrSet) {
                            {"thisX", backX}, {"thisY", backY}});
 }
 
-void TankOnShow::onAddFood(rt::MovieClip& slot) {
+void TankOnShow::onAddFood(rt::MovieClip& slot, int tab, size_t i) {
     auto& rec = d_.record;
     const int n = groundNum();
     const rt::Json* f = rec.groundArr(n, true);
     long long living = 0;
     if (f)
         for (const auto& e : *f) living += R::isFishEntry(e) && !R::deadOf(e);
-    const long long food = rec.owned(2, 0);
+    const long long food = rec.owned(tab, i);
     if (living != 0 && food >= living) {
         auto add = d_.gameMc->childAs<rt::Container>("addMc");
         _foodMc = AddClipMain::sceneLoadHandler(*add, "food", 512, -180);
-        rec.ownedArr(2, d_.panel.kindsArr(2).size())[0] = food - living;
+        rec.ownedArr(tab)[i] = food - living;
         setText(slot, "txt", std::to_string(food - living));
         _foodMc->gotoAndPlay(2);
         d_.toFrame.onFrame(*_foodMc, Target::toLabel("eat"), [this] { onFishEatFood(); });
@@ -248,10 +249,11 @@ void TankOnShow::onDeleMcEvent(rt::Event* e) {
         auto* goods = dynamic_cast<GoodsMain*>(_deleMc.get());
         const int frame = fish ? fish->frameNum : goods ? goods->frameNum : 0;
         const int at = fish ? fish->allArrSetNum : goods ? goods->allArrSetNum : -1;
-        rt::Json& arr = d_.record.groundArrForWrite(groundNum(), frame < 15);
+        const bool inFishList = frame < items::firstOf(ItemUse::Decoration);
+        rt::Json& arr = d_.record.groundArrForWrite(groundNum(), inFishList);
         // Only the entry the item stands for is freed.
         if (at >= 0 && size_t(at) < arr.size() &&
-            (frame < 15 ? R::isFishEntry(arr[size_t(at)]) : R::isGoodsEntry(arr[size_t(at)])))
+            (inFishList ? R::isFishEntry(arr[size_t(at)]) : R::isGoodsEntry(arr[size_t(at)])))
             arr[size_t(at)] = "none";
         d_.onSaveMassage();
         d_.panel.onChangeShowMassage();

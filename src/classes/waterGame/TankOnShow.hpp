@@ -29,7 +29,8 @@ public:
 
     void onAddFish(int frame, int ground, int kinds, int arrSet);
     void onAddGoods(int frame, int ground, int kinds, int arrSet);
-    void onAddFood(rt::MovieClip& slot);
+    // Feeds from item i of kind tab: a copy for each living fish.
+    void onAddFood(rt::MovieClip& slot, int tab, size_t i);
     void onFishEatFood();
     void onDeleBuyMc(rt::Event* e = nullptr);
     void onDeleMcEvent(rt::Event* e = nullptr);

@@ -5,6 +5,7 @@
 #include "classes/Shell.hpp"
 #include "classes/StaticMassageMain.hpp"
 #include "classes/waterGame/AquariumClips.hpp"
+#include "classes/waterGame/AquariumItems.hpp"
 #include "classes/waterGame/WaterGameMain.hpp"
 #include "runtime/Runtime.hpp"
 #include "runtime/Tween.hpp"
@@ -23,16 +24,16 @@ const char* const kTabs[] = {"kinds_btn1", "kinds_btn2", "kinds_btn3", "kinds_bt
 } // namespace
 
 ToolPanel::ToolPanel(WaterGameMain& driver, rt::MovieClip& screen)
-    : toolMc(screen.childAs<rt::MovieClip>("tool_mc")), d_(driver),
-      kinds_{SM::KINDS_BTN1_FRAME_ARRAY, SM::KINDS_BTN2_FRAME_ARRAY, SM::KINDS_BTN3_FRAME_ARRAY,
-             SM::KINDS_BTN4_FRAME_ARRAY},
-      sells_{SM::KINDS_BTN1_SELL_ARRAY, SM::KINDS_BTN2_SELL_ARRAY, SM::KINDS_BTN3_SELL_ARRAY,
-             SM::KINDS_BTN4_SELL_ARRAY} {
+    : toolMc(screen.childAs<rt::MovieClip>("tool_mc")), d_(driver) {
     if (!toolMc) throw std::runtime_error("asset \"waterGame\" has no tool_mc");
     // Slid in, the panel's body runs on off the screen's side rather than
     // ending at a fitted stage's edge; its controls stay on the stage.
     for (const auto& c : toolMc->children())
         if (c->assetName == "water.panel") c->pastStage = true;
+    for (const auto& item : kItems) {
+        kinds_[index(item.tab)].push_back(item.pic);
+        sells_[index(item.tab)].push_back(item.price);
+    }
 }
 
 rt::MovieClip* ToolPanel::tool(const std::string& n) const {
@@ -57,7 +58,7 @@ bool ToolPanel::tableValue(const std::string& mode, int k, size_t i, long long& 
 
 void ToolPanel::onCopyGetArr() {
     for (int k = 1; k <= 4; ++k) {
-        rt::Json& arr = d_.record.ownedArr(k, kinds_[k - 1].size());
+        rt::Json& arr = d_.record.ownedArr(k);
         auto& copy = gets_[k - 1];
         copy.clear();
         for (size_t i = 0; i < arr.size(); ++i) copy.push_back(d_.record.owned(k, i));
@@ -92,12 +93,11 @@ void ToolPanel::onInit() {
     showChild(*toolMc, "left_btn", false);
     showChild(*toolMc, "right_btn", true);
     if (auto dele = d_.gameMc->childByName("dele_mc")) dele->mouseEnabled = false;
-    const int pages[] = {3, 1, 2, 3};
     for (int k = 1; k <= 4; ++k)
         if (auto* tab = tool(kTabs[k - 1])) {
             tab->field("kindsNum") = k;
             tab->field("pageNum") = 1;
-            tab->field("MaxPageNum") = pages[k - 1];
+            tab->field("MaxPageNum") = items::pagesOf(k);
         }
     toolMc->field("massageStr") = "sell";
     getKinds = asShared<rt::MovieClip>(tool("kinds_btn1"));

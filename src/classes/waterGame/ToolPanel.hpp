@@ -16,7 +16,7 @@ class ToolPanel : public rt::Owner {
 public:
     ToolPanel(WaterGameMain& driver, rt::MovieClip& screen);
 
-    static constexpr int SLOTS = 6;
+    static constexpr int SLOTS = 6; // a page
     static const char* const kSlots[SLOTS];
     static const char* const kGrounds[4];
 
@@ -35,7 +35,8 @@ public:
     // The owned copies follow the record.
     void onCopyGetArr();
 
-    // The kind tables by kind (1-4): picture numbers, prices, owned copies.
+    // The kind tables by kind (1-4), in the item table's order: picture
+    // numbers, prices, owned copies.
     const std::vector<int>& kindsArr(int k) const { return kinds_[index(k)]; }
     const std::vector<int>& sellArr(int k) const { return sells_[index(k)]; }
     const std::vector<long long>& getArr(int k) const { return gets_[index(k)]; }

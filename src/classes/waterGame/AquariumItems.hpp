@@ -1,0 +1,148 @@
+#pragma once
+// The aquarium's items, one row each, and its four kinds (the panel's tabs).
+// The shop's tables and pages, the owned lists of a first-run record, the
+// entry checks, the asset needs and the art generator's pictures all come
+// from these rows; add an item here and nowhere else (see docs/game.md).
+//
+// Picture numbers are saved: a tank entry's jumpNum is one, and every item
+// picture clip (slot, name, windows) shows an item at its number. A row's
+// number never changes and a number once given is never given again.
+// - Fish take 1 to FISHKINDS_NUM: a fish clip shows a species at its number
+//   and the tank knows a fish clip by that many frames. Food holds the
+//   number after them, so there is no number for another fish.
+// - Any other new item takes nextFreePicture(): 24 (never given), then the
+//   numbers above the highest row.
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "classes/StaticMassageMain.hpp"
+
+namespace classes::waterGame {
+
+// What a tap on an owned copy does.
+enum class ItemUse {
+    Fish,       // swims in the tank on show
+    Food,       // feeds the tank's living fish
+    Decoration, // stands on the tank's floor
+    Keep,       // owned and counted only
+};
+
+struct ItemKind {
+    int tab;               // kindsNum: kinds_btn<tab>
+    ItemUse use;
+    const char* recordKey; // the owned copies in the record
+    int recordLength;      // that list's length on a first run
+    int firstRunCount;     // copies of each of its items owned on a first run
+};
+
+struct Item {
+    int pic;         // picture number (saved; see above)
+    int tab;         // its kind
+    int price;       // gold a copy
+    const char* art; // its picture in the asset library
+};
+
+inline constexpr std::array<ItemKind, 4> kItemKinds{{
+    {1, ItemUse::Fish, "myGet1Arr", 13, 0},
+    {2, ItemUse::Food, "myGet2Arr", 1, 10},
+    // One entry more than the kind has items: records in use have it.
+    {3, ItemUse::Decoration, "myGet3Arr", 10, 0},
+    {4, ItemUse::Keep, "myGet4Arr", 14, 0},
+}};
+
+// In shop order within each kind.
+inline constexpr std::array<Item, 37> kItems{{
+    {1, 1, 5, "aqua.fish1"},    {2, 1, 6, "aqua.fish2"},    {3, 1, 5, "aqua.fish3"},
+    {4, 1, 6, "aqua.fish4"},    {5, 1, 8, "aqua.fish5"},    {6, 1, 8, "aqua.fish6"},
+    {7, 1, 6, "aqua.fish7"},    {8, 1, 6, "aqua.fish8"},    {9, 1, 5, "aqua.fish9"},
+    {10, 1, 7, "aqua.fish10"},  {11, 1, 5, "aqua.fish11"},  {12, 1, 9, "aqua.fish12"},
+    {13, 1, 8, "aqua.fish13"},
+    {14, 2, 2, "aqua.item14"},
+    {15, 3, 30, "aqua.deco15"}, {16, 3, 20, "aqua.deco16"}, {17, 3, 5, "aqua.deco17"},
+    {18, 3, 25, "aqua.deco18"}, {19, 3, 50, "aqua.deco19"}, {20, 3, 20, "aqua.deco20"},
+    {21, 3, 20, "aqua.deco21"}, {22, 3, 15, "aqua.deco22"}, {23, 3, 10, "aqua.deco23"},
+    {25, 4, 3, "aqua.item25"},  {26, 4, 3, "aqua.item26"},  {27, 4, 3, "aqua.item27"},
+    {28, 4, 9, "aqua.item28"},  {29, 4, 9, "aqua.item29"},  {30, 4, 9, "aqua.item30"},
+    {31, 4, 9, "aqua.item31"},  {32, 4, 9, "aqua.item32"},  {33, 4, 10, "aqua.item33"},
+    {34, 4, 1, "aqua.item34"},  {35, 4, 4, "aqua.item35"},  {36, 4, 2, "aqua.item36"},
+    {37, 4, 50, "aqua.item37"}, {38, 4, 50, "aqua.item38"},
+}};
+
+namespace items {
+
+constexpr const ItemKind* kindOf(int tab) {
+    for (const auto& k : kItemKinds)
+        if (k.tab == tab) return &k;
+    return nullptr;
+}
+
+// The row of picture number pic, or null.
+constexpr const Item* itemAt(int pic) {
+    for (const auto& i : kItems)
+        if (i.pic == pic) return &i;
+    return nullptr;
+}
+
+constexpr int lastPicture() {
+    int hi = 0;
+    for (const auto& i : kItems) hi = i.pic > hi ? i.pic : hi;
+    return hi;
+}
+
+// Each picture number's use, made once: the tick asks it of every entry.
+// A number without an item reads as none.
+inline constexpr auto kUseByPicture = [] {
+    std::array<int, lastPicture() + 1> use{};
+    for (const auto& i : kItems)
+        if (const ItemKind* k = kindOf(i.tab)) use[size_t(i.pic)] = int(k->use) + 1;
+    return use;
+}();
+
+constexpr bool isUse(int pic, ItemUse use) {
+    return pic >= 0 && size_t(pic) < kUseByPicture.size() && kUseByPicture[size_t(pic)] == int(use) + 1;
+}
+
+// Items of a kind, and the kind's pages of six slots.
+constexpr int countOf(int tab) {
+    int n = 0;
+    for (const auto& i : kItems) n += i.tab == tab;
+    return n;
+}
+constexpr int pagesOf(int tab) { return (countOf(tab) + 5) / 6; }
+
+// The lowest and highest picture number of a use (0 when it has none).
+constexpr int firstOf(ItemUse use) {
+    int lo = 0;
+    for (const auto& i : kItems)
+        if (isUse(i.pic, use) && (lo == 0 || i.pic < lo)) lo = i.pic;
+    return lo;
+}
+constexpr int lastOf(ItemUse use) {
+    int hi = 0;
+    for (const auto& i : kItems)
+        if (isUse(i.pic, use) && i.pic > hi) hi = i.pic;
+    return hi;
+}
+// 24 was never given to an item; after it, the numbers above the last.
+constexpr int nextFreePicture() { return itemAt(24) ? lastPicture() + 1 : 24; }
+
+// The rules above, checked as the table is compiled.
+constexpr bool wellFormed() {
+    for (size_t a = 0; a < kItems.size(); ++a) {
+        if (kItems[a].pic < 1 || !kindOf(kItems[a].tab) || kItems[a].price < 1) return false;
+        for (size_t b = a + 1; b < kItems.size(); ++b)
+            if (kItems[a].pic == kItems[b].pic) return false;
+    }
+    for (int pic = 1; pic <= StaticMassageMain::FISHKINDS_NUM; ++pic)
+        if (!isUse(pic, ItemUse::Fish)) return false;
+    if (lastOf(ItemUse::Fish) != StaticMassageMain::FISHKINDS_NUM) return false;
+    for (const auto& k : kItemKinds)
+        if (countOf(k.tab) > k.recordLength) return false;
+    return true;
+}
+static_assert(wellFormed(), "an aquarium item row breaks the numbering rules");
+
+} // namespace items
+
+} // namespace classes::waterGame
