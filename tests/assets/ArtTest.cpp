@@ -330,6 +330,32 @@ protected:
 };
 std::unique_ptr<rt::Runtime> Screens::rt_;
 
+// Every picture that fills the stage (a screen's backdrop, a dim) is drawn
+// on past both its sides, so that a stage fitted to a wide screen has the
+// scene in its bands: the scene beside it reaches 448 units out, as tall as
+// the stage, placed like the backdrop itself.
+TEST_F(Screens, EveryStageSizedPictureRunsOnPastBothSides) {
+    int backdrops = 0;
+    for (const auto& name : rt_->library().pictureNames()) {
+        auto p = rt_->library().picture(name);
+        if (p->width != 1024 || p->height != 768 || p->originX != 0 || p->originY != 0) continue;
+        SCOPED_TRACE(name);
+        ++backdrops;
+        ASSERT_TRUE(p->beyondLeft && p->beyondRight);
+        const rt::Rect l{-p->beyondLeft->originX, -p->beyondLeft->originY, p->beyondLeft->width, p->beyondLeft->height};
+        const rt::Rect r{-p->beyondRight->originX, -p->beyondRight->originY, p->beyondRight->width, p->beyondRight->height};
+        EXPECT_EQ(l.right(), 0);
+        EXPECT_LE(l.x, -448);
+        EXPECT_EQ(r.x, 1024);
+        EXPECT_GE(r.right(), 1024 + 448);
+        for (const rt::Rect& b : {l, r}) {
+            EXPECT_EQ(b.y, 0);
+            EXPECT_EQ(b.h, 768);
+        }
+    }
+    EXPECT_GE(backdrops, 13) << "the screens' backdrops and the dims";
+}
+
 TEST_F(Screens, LogoFillsExactlyTheStageOnItsFirstFrame) {
     // The shell stretches the logo to 1024 x 768 from these bounds.
     auto logo = make("LogoAnimationMc");
