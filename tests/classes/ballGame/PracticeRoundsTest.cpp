@@ -45,6 +45,7 @@ struct Child {
     std::unique_ptr<BallStage> stage;
     std::vector<std::vector<int>> questions; // the numbers each question showed
     std::map<int, int> shown;                // how often each number was shown
+    std::vector<size_t> sevenMissed;         // the questions where 7 was answered wrong
     int sevens = 0;
 
     explicit Child(std::unique_ptr<ballfx::Host> h) : host(std::move(h)) { host->numbers = kRange; }
@@ -96,7 +97,10 @@ struct Child {
             ASSERT_TRUE(std::count(kRange.begin(), kRange.end(), n));
             ASSERT_TRUE(asked.insert(n).second) << n << " asked twice in one stage";
             note({n});
-            if (int wrong = slip(n)) tap(button(wrong));
+            if (int wrong = slip(n)) {
+                if (n == 7) sevenMissed.push_back(questions.size() - 1);
+                tap(button(wrong));
+            }
             tap(button(n));
         }
         ASSERT_EQ(host->ends, 1);
@@ -122,7 +126,10 @@ struct Child {
             ASSERT_EQ(g.winNum, q == 1 ? at.begin()->first : at.rbegin()->first);
             note(nums);
             const int wrong = slip(g.winNum);
-            if (wrong && at.count(wrong)) tap("queMc/mc" + std::to_string(at[wrong]));
+            if (wrong && at.count(wrong)) {
+                if (g.winNum == 7) sevenMissed.push_back(questions.size() - 1);
+                tap("queMc/mc" + std::to_string(at[wrong]));
+            }
             tap("queMc/mc" + std::to_string(at[g.winNum]));
         }
         ASSERT_EQ(host->ends, 1);
@@ -150,6 +157,41 @@ TEST(PracticeRounds, TheNumbersTheChildFindsHardComeUpAtLeastTwiceAsOften) {
     // The easy ones never drop out.
     EXPECT_GT(c.shown[8], 0);
     EXPECT_GT(c.shown[10], 0);
+}
+
+// After each wrong answer to 7, how many questions until 7 is shown again
+// (none when the run ends first).
+std::vector<size_t> gapsAfterMisses(const Child& c) {
+    std::vector<size_t> gaps;
+    for (size_t at : c.sevenMissed)
+        for (size_t q = at + 1; q < c.questions.size(); ++q)
+            if (std::count(c.questions[q].begin(), c.questions[q].end(), 7)) {
+                gaps.push_back(q - at);
+                break;
+            }
+    return gaps;
+}
+
+// A number answered wrong comes back within the next few questions: with
+// practice on, after nine in ten of the misses 7 is shown again within
+// three questions, sooner on the whole than the same child meets it off.
+TEST(PracticeRounds, AMissedNumberComesBackWithinAFewQuestions) {
+    double mean[2] = {0, 0};
+    for (int on = 0; on < 2; ++on) {
+        auto host = std::make_unique<RecordHost>();
+        if (on) Practice::setOn(host->record, true);
+        Child c(std::move(host));
+        c.play();
+        const auto gaps = gapsAfterMisses(c);
+        ASSERT_GE(gaps.size(), 10u) << "the child missed 7 often enough";
+        size_t soon = 0;
+        for (size_t g : gaps) {
+            soon += g <= 3;
+            mean[on] += double(g) / double(gaps.size());
+        }
+        if (on) EXPECT_GE(soon * 10, gaps.size() * 9) << soon << " of " << gaps.size();
+    }
+    EXPECT_LT(mean[1], mean[0]);
 }
 
 // The questions one child meets, played to the end (one runtime at a time).
