@@ -235,12 +235,22 @@ void ParentsMain::onShowPlot(const QuizPlot& p) {
 std::string ParentsMain::daysText(const std::vector<tool::Practice::DayTally>& days, size_t most) {
     static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::string out;
-    for (size_t i = days.size() > most ? days.size() - most : 0; i < days.size(); ++i) {
+    const size_t from = days.size() > most ? days.size() - most : 0;
+    for (size_t i = from; i < days.size(); ++i) {
         const auto& d = days[i];
         Day day;
         const std::string when = parseDay(d.day, day) ? std::to_string(day.d) + " " + months[day.m - 1] : d.day;
-        if (!out.empty()) out += "   \u00b7   ";
+        if (!out.empty()) out += "  \u00b7  ";
         out += when + ": " + std::to_string(d.right) + " of " + std::to_string(d.right + d.wrong);
+    }
+    // How it moved: the newest day's share of right answers against the oldest shown.
+    if (days.size() - from >= 2) {
+        auto share = [](const tool::Practice::DayTally& d) {
+            const double n = double(d.right) + double(d.wrong);
+            return n > 0 ? double(d.right) / n : 0.0;
+        };
+        const double moved = share(days.back()) - share(days[from]);
+        out += moved >= TREND ? "  \u2014  more right" : moved <= -TREND ? "  \u2014  fewer right" : "  \u2014  about the same";
     }
     return out;
 }

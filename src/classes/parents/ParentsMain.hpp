@@ -47,7 +47,9 @@ public:
     void onPracticeClickEvent(rt::Event* e = nullptr);
     static constexpr size_t PRACTISED = 5; // rows of numbers being practised
     static constexpr size_t PRACTICE_DAYS = 4; // days shown on a row, the newest last
-    // "5 Mar 1 of 3  ·  7 Mar 3 of 3": a number's right answers day by day.
+    static constexpr double TREND = 0.15; // a change of share that counts as moving
+    // "5 Mar: 1 of 3  ·  7 Mar: 3 of 3  —  more right": a number's right
+    // answers day by day, and how the newest day compares with the oldest.
     static std::string daysText(const std::vector<tool::Practice::DayTally>& days, size_t most = PRACTICE_DAYS);
     FocusMap keyRows() override;
     rt::DisplayObject* firstControl() override;

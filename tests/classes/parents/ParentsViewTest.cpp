@@ -150,9 +150,21 @@ namespace {
 TEST(ParentsPractice, ARowReadsTheLastDaysNewestLast) {
     using D = classes::tool::Practice::DayTally;
     const std::vector<D> days = {{"2026-3-1", 0, 2}, {"2026-3-2", 1, 2}, {"2026-3-4", 2, 1}, {"2026-3-6", 3, 1}, {"2026-3-7", 4, 0}};
-    EXPECT_EQ(ParentsMain::daysText(days), "2 Mar: 1 of 3   \u00b7   4 Mar: 2 of 3   \u00b7   6 Mar: 3 of 4   \u00b7   7 Mar: 4 of 4");
+    EXPECT_EQ(ParentsMain::daysText(days),
+              "2 Mar: 1 of 3  \u00b7  4 Mar: 2 of 3  \u00b7  6 Mar: 3 of 4  \u00b7  7 Mar: 4 of 4  \u2014  more right");
     EXPECT_EQ(ParentsMain::daysText({{"someday", 1, 0}}), "someday: 1 of 1") << "a day not written as a date shows as it is";
     EXPECT_EQ(ParentsMain::daysText({}), "");
+    // How it moved, the newest day against the oldest shown (1 of 3 is 0.33).
+    const std::pair<std::vector<D>, const char*> trends[] = {
+        {{{"2026-3-1", 3, 0}, {"2026-3-2", 1, 2}}, "fewer right"},
+        {{{"2026-3-1", 1, 2}, {"2026-3-2", 2, 4}}, "about the same"},
+        {{{"2026-3-1", 1, 2}, {"2026-3-2", 1, 1}}, "more right"},
+        {{{"2026-3-1", 2, 2}, {"2026-3-2", 0, 9}, {"2026-3-3", 4, 4}}, "about the same"},
+    };
+    for (const auto& [d, word] : trends) {
+        const std::string t = ParentsMain::daysText(d);
+        EXPECT_EQ(t.substr(t.size() - std::string(word).size()), word) << t;
+    }
 }
 
 // The switch is off and absent at first; a tap turns it on, saves it and
@@ -180,7 +192,7 @@ expect practice_mc visible == true
 expect plot_mc visible == false
 expect-record /practice/on == true
 expect practice_mc/practiceNum_txt1 text == "7"
-expect practice_mc/practiceDays_txt1 text == "5 Mar: 1 of 3   ·   7 Mar: 3 of 4"
+expect practice_mc/practiceDays_txt1 text == "5 Mar: 1 of 3  ·  7 Mar: 3 of 4  —  more right"
 expect practice_mc/practiceNum_txt2 text == "9"
 expect practice_mc/practiceDays_txt2 text == "not asked since practice began"
 expect practice_mc/practiceNum_txt3 text == "8"
