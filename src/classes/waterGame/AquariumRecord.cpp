@@ -6,6 +6,7 @@
 #include "classes/StaticMassageMain.hpp"
 #include "classes/waterGame/AquariumItems.hpp"
 #include "classes/tool/RecordField.hpp"
+#include "runtime/Stage.hpp"
 
 namespace classes::waterGame {
 
@@ -146,6 +147,21 @@ double AquariumRecord::placeField(const rt::Json& e, const char* key, double fal
     const double v = numField(e, key, fallback);
     return v >= 0 && v <= hi ? v : fallback;
 }
+
+std::vector<const rt::Json*> AquariumRecord::placedIn(const rt::Json& arr, bool fish) {
+    std::vector<const rt::Json*> v;
+    if (!arr.is_array()) return v;
+    const size_t limit = size_t(fish ? SM::FISHMAX_NUM : SM::GOODSMAX_NUM);
+    for (const auto& e : arr) {
+        if (v.size() == limit) break;
+        if (fish ? isFishEntry(e) : isGoodsEntry(e)) v.push_back(&e);
+    }
+    return v;
+}
+
+double AquariumRecord::deadXOf(const rt::Json& e) { return placeField(e, "deadX", 512, rt::Stage::WIDTH); }
+double AquariumRecord::goodsXOf(const rt::Json& e) { return placeField(e, "thisX", 750, rt::Stage::WIDTH); }
+double AquariumRecord::goodsYOf(const rt::Json& e) { return placeField(e, "thisY", 700, rt::Stage::HEIGHT); }
 
 bool AquariumRecord::isFishEntry(const rt::Json& e) {
     return items::isUse(jumpOf(e), ItemUse::Fish);

@@ -4,6 +4,7 @@
 // every field the aquarium uses is read here, and a field that is missing,
 // of another type or out of range reads as its default.
 #include <string>
+#include <vector>
 
 #include "runtime/DisplayObject.hpp"
 
@@ -74,6 +75,14 @@ public:
     // or of a decoration.
     static bool isFishEntry(const rt::Json& e);
     static bool isGoodsEntry(const rt::Json& e);
+    // Those of a tank list the tank places: its entries of the kind, the
+    // first ten (a tank's limit); any beyond stay in the record untouched.
+    static std::vector<const rt::Json*> placedIn(const rt::Json& arr, bool fish);
+    // Saved places, read onto the stage, else where a new item starts: a
+    // dead fish's x (deadX), a decoration's x and y (thisX, thisY).
+    static double deadXOf(const rt::Json& e);
+    static double goodsXOf(const rt::Json& e);
+    static double goodsYOf(const rt::Json& e);
 
     // Counting over a tank list: kind 1 counts fish entries, 3
     // decorations, 0 either.

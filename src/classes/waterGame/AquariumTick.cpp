@@ -73,11 +73,11 @@ void AquariumTick::onGameEvent(rt::Event*) {
     if (noBoss && rec.bossTank() == d_.tank.groundNum() && !d_.boss.shown()) d_.boss.onAddBoss();
     // 6. bubbles, about one tick in thirty
     auto& rt = d_.mainMc.runtime();
-    if (int(std::floor(rt.random() * 30)) == 0)
-        if (add)
-            if (auto b = std::dynamic_pointer_cast<BallMain>(tool::AddClipMain::sceneLoadHandler(
-                    *add, "classes.waterGame.BallMain", rt.random() * 824 + 100, 768)))
-                b->onStart();
+    if (int(std::floor(rt.random() * 30)) != 0 || !add) return;
+    const double x = rt.random() * 824 + 100;
+    if (auto b = std::dynamic_pointer_cast<BallMain>(
+            tool::AddClipMain::sceneLoadHandler(*add, "classes.waterGame.BallMain", x, 768)))
+        b->onStart();
 }
 
 } // namespace classes::waterGame

@@ -198,7 +198,8 @@ void BossMain::onBitBossEvent(rt::Event*) {
 
 void BossMain::onBossJump() {
     jumpBool = true;
-    const double tx = x < 512 ? runtime().random() * 212 + 812 : runtime().random() * 212;
+    const double r = runtime().random(); // to the far side of the tank
+    const double tx = x < 512 ? r * 212 + 812 : r * 212;
     const double ty = runtime().random() * 400 + 200;
     runtime().tweens().to(self(), rt::TweenProp::X, tx, 0.2, rt::Ease::QuadOut, this);
     runtime().tweens().to(self(), rt::TweenProp::Y, ty, 0.2, rt::Ease::QuadOut, this, [this] { onBitMovie(); });

@@ -47,11 +47,9 @@ std::vector<ShownSoon> TankOnShow::tankPictures(const rt::Json& rec, int n) {
         if (std::find(v.begin(), v.end(), s) == v.end()) v.push_back(std::move(s));
     };
     if (const rt::Json* f = R::groundArrIn(rec, n, true))
-        for (const auto& e : *f)
-            if (R::isFishEntry(e)) add({"classes.waterGame.FishMain", R::jumpOf(e), true});
+        for (const rt::Json* e : R::placedIn(*f, true)) add({"classes.waterGame.FishMain", R::jumpOf(*e), true});
     if (const rt::Json* g = R::groundArrIn(rec, n, false))
-        for (const auto& e : *g)
-            if (R::isGoodsEntry(e)) add({"classes.waterGame.GoodsMain", R::jumpOf(e)});
+        for (const rt::Json* e : R::placedIn(*g, false)) add({"classes.waterGame.GoodsMain", R::jumpOf(*e)});
     // The backdrop last: one big picture, quick to draw for its size.
     v.push_back({"waterGame" + std::to_string(n)});
     return v;
@@ -73,12 +71,14 @@ void TankOnShow::onAddBackGroundAllThings(int n) {
     const long long boss = rec.bossTank();
     const rt::Json* bossArr = rec.bossEntry();
     const bool hungry = rec.isHungry(n);
-    for (const auto& e : fishArr) {
-        if (!R::isFishEntry(e)) continue;
-        // Two draws a fish, whether or not it is dead (kept in this form: the
-        // seeded runs depend on the order the compiler gives them).
-        auto fish = std::dynamic_pointer_cast<FishMain>(AddClipMain::sceneLoadHandler(
-            *add, "classes.waterGame.FishMain", rt.random() * 824 + 100, rt.random() * 650));
+    for (const rt::Json* fe : R::placedIn(fishArr, true)) {
+        const rt::Json& e = *fe;
+        // Two draws a fish, whether or not it is dead, the height first: the
+        // order the seeded runs have always had.
+        const double y = rt.random() * 650;
+        const double x = rt.random() * 824 + 100;
+        auto fish = std::dynamic_pointer_cast<FishMain>(
+            AddClipMain::sceneLoadHandler(*add, "classes.waterGame.FishMain", x, y));
         if (!fish) continue;
         onListenItem(*fish, true, true);
         const int jump = R::jumpOf(e);
@@ -98,21 +98,21 @@ void TankOnShow::onAddBackGroundAllThings(int n) {
             showChild(*fish, "mc", false);
             showChild(*fish, "hungry_mc", false);
             showChild(*fish, "dead_mc", true);
-            fish->x = R::numField(e, "deadX", 512);
+            fish->x = R::deadXOf(e);
             fish->y = 740;
         }
     }
     std::shared_ptr<GoodsMain> last;
-    for (const auto& e : goodsArr) {
-        if (!R::isGoodsEntry(e)) continue;
+    for (const rt::Json* ge : R::placedIn(goodsArr, false)) {
+        const rt::Json& e = *ge;
         auto goods = std::dynamic_pointer_cast<GoodsMain>(AddClipMain::sceneLoadHandler(*add, "classes.waterGame.GoodsMain"));
         if (!goods) continue;
         onListenItem(*goods, false, true);
         const int jump = R::jumpOf(e);
         goods->onAddGoods();
         goods->onGetNum(jump, R::slotOf(e, "goodsMcArrSet"), 3, R::slotOf(e, "goodsArrSet"));
-        goods->x = R::numField(e, "thisX", 750);
-        goods->y = R::numField(e, "thisY", 700);
+        goods->x = R::goodsXOf(e);
+        goods->y = R::goodsYOf(e);
         goods->gotoAndStop(jump);
         goods->onKeepOnStage();
         last = goods;
