@@ -18,11 +18,11 @@ TEST(WaterDamagedRecord, SavedPlacesAreReadOntoTheStageElseWhereANewItemStarts) 
     struct Case {
         const char* what;
         rt::Json x, y; // a dead fish's deadX and a decoration's thisX; the decoration's thisY
-        double wantX, wantGoodsX, wantGoodsY;
+        double wantX, wantGoodsX, wantGoodsY; // wantGoodsX -1: at a side, moved wholly onto the stage
     } const cases[] = {
         {"on the stage", 300.5, 720, 300.5, 300.5, 720},
-        {"the left and top edges", 0, 0, 0, 0, 0},
-        {"the right and bottom edges", 1024, 768, 1024, 1024, 768},
+        {"the left and top edges", 0, 0, 0, -1, 0},
+        {"the right and bottom edges", 1024, 768, 1024, -1, 768},
         {"just past the edges", 1024.5, 768.5, 512, 750, 700},
         {"just before the edges", -0.5, -0.5, 512, 750, 700},
         {"off the stage", -5000, -5000, 512, 750, 700},
@@ -49,7 +49,12 @@ TEST(WaterDamagedRecord, SavedPlacesAreReadOntoTheStageElseWhereANewItemStarts) 
         ASSERT_EQ(fish.size(), 1u);
         ASSERT_EQ(deco.size(), 1u);
         EXPECT_EQ(fish[0]->x, c.wantX);
-        EXPECT_EQ(deco[0]->x, c.wantGoodsX);
+        if (c.wantGoodsX >= 0) {
+            EXPECT_EQ(deco[0]->x, c.wantGoodsX);
+        } else {
+            const rt::Rect b = deco[0]->stageBounds();
+            EXPECT_TRUE(b.x >= 0 && b.right() <= rt::Stage::WIDTH) << b.x << " to " << b.right();
+        }
         EXPECT_EQ(deco[0]->y, c.wantGoodsY);
         for (rt::DisplayObject* o : {static_cast<rt::DisplayObject*>(fish[0]), static_cast<rt::DisplayObject*>(deco[0])}) {
             const rt::Rect b = o->stageBounds();
