@@ -138,6 +138,11 @@ size_t loadSounds(rt::Audio& audio, const fs::path& assetDir) {
                 problems.push_back(msg.str());
                 continue;
             }
+            if (e.kind == "speech" || e.kind == "music") {
+                auto kinded = std::make_shared<rt::SoundData>(*s); // a mapped sound copies only its header
+                kinded->kind = e.kind == "speech" ? rt::SoundKind::speech : rt::SoundKind::music;
+                s = std::move(kinded);
+            }
             decoded.push_back(std::move(s));
         } catch (const std::exception& ex) {
             problems.push_back(ex.what() + from);

@@ -74,7 +74,8 @@ float Mixer::limit(float x) {
 
 // Adds the voice from output frame i of the chunk on; returns where it stopped.
 template <class Sample>
-size_t Mixer::mixVoice(Voice& v, const Sample* src, float unit, float* acc, size_t i, size_t n) {
+size_t Mixer::mixVoice(Voice& v, const Sample* src, float unit, float duck0, float duckStep, float* acc, size_t i,
+                       size_t n) {
     const size_t total = v.data->frames();
     const size_t ch = size_t(v.data->channels);
     for (; i < n && v.pos < total; ++i, ++v.pos) {
@@ -84,7 +85,7 @@ size_t Mixer::mixVoice(Voice& v, const Sample* src, float unit, float* acc, size
             if (v.stopping && v.gain == 0) break;
         }
         const Sample* f = src + v.pos * ch;
-        float g = v.gain * unit;
+        float g = v.gain * unit * (duck0 + duckStep * float(i));
         float l = float(f[0]), r = ch > 1 ? float(f[1]) : l;
         acc[i * 2] += l * g;
         acc[i * 2 + 1] += r * g;
@@ -110,15 +111,27 @@ void Mixer::releasePlayed(Voice& v) {
 
 void Mixer::mixChunk(float* acc, size_t n) {
     std::fill(acc, acc + n * CHANNELS, 0.f);
+    bool speaking = false;
+    for (const auto& v : voices_)
+        speaking = speaking || (v.data->kind == SoundKind::speech && !v.stopping && v.at < clock_ + n &&
+                                v.pos < v.data->frames());
+    // The music's gain moves towards its target in a straight line across the chunk.
+    const float from = duck_;
+    const float rate = speaking ? (1 - DUCK) / DUCK_ATTACK_FRAMES : (1 - DUCK) / DUCK_RELEASE_FRAMES;
+    const float to = speaking ? std::max(DUCK, from - rate * float(n)) : std::min(1.f, from + rate * float(n));
+    const float step = (to - from) / float(n);
+    duck_ = to;
     for (auto& v : voices_) {
         if (v.at >= clock_ + n) continue;
         const SoundData& d = *v.data;
+        const bool music = d.kind == SoundKind::music;
+        const float d0 = music ? from + step : 1.f, ds = music ? step : 0.f;
         size_t i = v.at > clock_ ? size_t(v.at - clock_) : 0;
         if (d.pcm16) {
-            i = mixVoice(v, d.pcm16, 1.0f / 32768, acc, i, n);
+            i = mixVoice(v, d.pcm16, 1.0f / 32768, d0, ds, acc, i, n);
             releasePlayed(v);
         }
-        else i = mixVoice(v, d.samples.data(), 1.0f, acc, i, n);
+        else i = mixVoice(v, d.samples.data(), 1.0f, d0, ds, acc, i, n);
         v.at = clock_ + i;
     }
     clock_ += n;

@@ -26,6 +26,12 @@ public:
     // The sum passes unchanged up to this level and is bent smoothly
     // towards 1 above it, so overlapping sounds never hard-clip.
     static constexpr float KNEE = 0.75f;
+    // While a spoken line sounds, music plays this much softer (-6 dB: the
+    // cooked music sits 5.5 LU under the voice, so 11.5 LU while ducked).
+    // It dips over about 50 ms and comes back over about half a second.
+    static constexpr float DUCK = 0.5f;
+    static constexpr int DUCK_ATTACK_FRAMES = 2205;
+    static constexpr int DUCK_RELEASE_FRAMES = 22050;
 
     using Id = uint64_t;
     struct End {
@@ -55,6 +61,8 @@ public:
     bool anyEnded() const { return !ended_.empty(); }
     size_t voiceCount() const { return voices_.size(); }
     uint64_t clock() const { return clock_; }
+    // The gain music plays at now: 1, or down to DUCK under speech.
+    float duck() const { return duck_; }
 
     static float limit(float x);
 
@@ -75,12 +83,14 @@ private:
     uint64_t clock_ = 0;
     uint64_t lookahead_ = 0;
     Id next_ = 1;
+    float duck_ = 1.f;
 
     Voice* find(Id id);
     const Voice* find(Id id) const;
     void mixChunk(float* acc, size_t n);
     void releasePlayed(Voice& v);
-    template <class Sample> size_t mixVoice(Voice& v, const Sample* src, float unit, float* acc, size_t i, size_t n);
+    template <class Sample>
+    size_t mixVoice(Voice& v, const Sample* src, float unit, float duck0, float duckStep, float* acc, size_t i, size_t n);
     void reportEnds();
 };
 

@@ -11,8 +11,12 @@
 
 namespace rt {
 
+// What a sound is decides how it mixes: music dips while a line is spoken.
+enum class SoundKind { effect, speech, music };
+
 struct SoundData {
     std::string name;
+    SoundKind kind = SoundKind::effect;
     int rate = 44100;
     int channels = 1;
     std::vector<float> samples; // interleaved, -1..1

@@ -189,6 +189,7 @@ SoundDataPtr loadWav(const std::filesystem::path& file, const std::string& name,
 SoundData resample(const SoundData& in, int rate) {
     SoundData out;
     out.name = in.name;
+    out.kind = in.kind;
     out.rate = rate;
     out.channels = in.channels;
     if (in.pcm16) { // resampled from floats

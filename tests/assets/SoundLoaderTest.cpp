@@ -63,6 +63,10 @@ TEST_F(SoundLoaderTest, RegistersEveryIndexedSoundUnderItsName) {
     EXPECT_EQ(audio->sound("BgSound_LOBBY")->channels, 2);
     EXPECT_EQ(audio->sound("clickSound")->name, "clickSound");
     EXPECT_EQ(audio->sound("tick-file"), nullptr);
+    // The kind decides the mix: music dips under speech.
+    EXPECT_EQ(audio->sound("1sound")->kind, rt::SoundKind::speech);
+    EXPECT_EQ(audio->sound("BgSound_LOBBY")->kind, rt::SoundKind::music);
+    EXPECT_EQ(audio->sound("clickSound")->kind, rt::SoundKind::effect);
     // Registered sounds play and end on time.
     auto c = audio->play("1sound");
     runtime.advanceBy(644'000);

@@ -18,6 +18,7 @@
 
 #include "Dsp.hpp"
 #include "assets/SoundNames.hpp"
+#include "runtime/Mixer.hpp"
 
 namespace fs = std::filesystem;
 
@@ -265,6 +266,20 @@ TEST_F(CookedSounds, EverySpokenLineIsOverInUnderFourSeconds)
     // A child of four stops listening before a longer line ends.
     for (const auto* c : ofKind("speech"))
         EXPECT_LT(c->durationMs, 4000) << c->name;
+}
+
+TEST_F(CookedSounds, MusicDippedUnderALineIsTenLoudnessUnitsUnderIt)
+{
+    std::vector<double> v;
+    for (const auto* c : ofKind("speech"))
+        v.push_back(lufsOf(c->pcm));
+    ASSERT_FALSE(v.empty());
+    const double softest = *std::min_element(v.begin(), v.end());
+    const double dip = 20 * std::log10(rt::Mixer::DUCK);
+    for (const auto* c : ofKind("music")) {
+        const double under = lufsOf(c->pcm) + dip;
+        EXPECT_LE(under, softest - 10) << c->name << " dipped to " << under << " LUFS under a line at " << softest;
+    }
 }
 
 TEST_F(CookedSounds, MusicLoopsSeamlessly)

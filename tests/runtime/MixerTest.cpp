@@ -196,4 +196,36 @@ TEST(Mixer, ManyLoudPlaybacksNeverClip) {
     EXPECT_GT(out[0], 0.99f);
 }
 
+rt::SoundDataPtr kinded(rt::SoundKind kind, size_t frames, float l, float r = NAN) {
+    auto s = std::const_pointer_cast<rt::SoundData>(constant("k", frames, l, r));
+    s->kind = kind;
+    return s;
+}
+
+// Music under a line of speech: it dips smoothly while the line sounds and
+// comes back after it; an effect or other music leaves it alone.
+TEST(Mixer, MusicDipsWhileALineIsSpoken) {
+    const size_t start = 4410, len = 8820, total = 60000;
+    const float music = 0.2f, other = 0.3f;
+    for (auto kind : {rt::SoundKind::speech, rt::SoundKind::effect, rt::SoundKind::music}) {
+        SCOPED_TRACE(int(kind));
+        const bool ducks = kind == rt::SoundKind::speech;
+        Mixer m;
+        m.start(kinded(rt::SoundKind::music, total, music, music), 0, 1.0);
+        m.start(kinded(kind, len, other), 0, 1.0, start);
+        auto out = run(m, total);
+        std::vector<float> bed(total); // the music's part of the left channel
+        for (size_t i = 0; i < total; ++i) bed[i] = out[2 * i] - (i >= start && i < start + len ? other : 0.f);
+        EXPECT_FLOAT_EQ(bed[start - 257], music) << "before the line (the mixer looks one 256-frame chunk ahead)";
+        const size_t dipped = start + Mixer::DUCK_ATTACK_FRAMES + 256;
+        EXPECT_NEAR(bed[dipped], ducks ? music * Mixer::DUCK : music, 1e-4) << "in the line";
+        EXPECT_NEAR(bed[start + len - 1], ducks ? music * Mixer::DUCK : music, 1e-4) << "at its end";
+        EXPECT_NEAR(bed[start + len + Mixer::DUCK_RELEASE_FRAMES + 256], music, 1e-4) << "back after it";
+        EXPECT_GT(bed[start + len + Mixer::DUCK_RELEASE_FRAMES / 4], ducks ? music * Mixer::DUCK : music - 1e-4)
+            << "on its way back";
+        const float steepest = music * (1 - Mixer::DUCK) / Mixer::DUCK_ATTACK_FRAMES * 1.01f;
+        for (size_t i = 1; i < total; ++i) ASSERT_LE(std::abs(bed[i] - bed[i - 1]), steepest) << "a step at " << i;
+    }
+}
+
 } // namespace

@@ -112,7 +112,8 @@ int run(int argc, char** argv)
               "or effect) separated by tabs; a line starting with `#` is a comment. Music is\n"
               "stereo and loops seamlessly; speech and effects are mono. Loudness is the\n"
               "integrated loudness of the cooked file (K-weighted, gated, in LUFS); the\n"
-              "speech cooker brings every spoken line to the same loudness.\n";
+              "speech cooker brings every spoken line to the same loudness, and the music\n"
+              "dips 6 dB while a line is spoken (`docs/sound.md`).\n";
         for (const char* kind : {"speech", "music", "effect"}) {
             std::string k = kind;
             md << "\n## " << (k == "speech" ? "Spoken lines" : k == "music" ? "Music" : "Effects") << "\n\n";
