@@ -25,6 +25,7 @@ inline constexpr std::array kGameSoundNames = {
     std::string_view{"hitBossSound"},   // aquarium: tapping the boss fish
     std::string_view{"killBossSound"},  // aquarium: the boss fish is beaten
     std::string_view{"killFishSound"},  // aquarium: the boss takes a fish
+    std::string_view{"winSound"},       // the ball game's win screen and the test game's results
 
     // Home menu instructions.
     std::string_view{"startSound2"}, // colour picker
@@ -51,6 +52,10 @@ inline constexpr std::array kGameSoundNames = {
     std::string_view{"right2"},
     std::string_view{"right3"},
     std::string_view{"right4"},
+
+    // Praise on the win screen and the test game's results.
+    std::string_view{"ballWinSound"},
+    std::string_view{"testWinSound"},
 
     // Number words: 1 to 20 followed by "sound", one word each.
     std::string_view{"1sound"},

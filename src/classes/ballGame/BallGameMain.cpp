@@ -79,11 +79,13 @@ void BallGameMain::onAddEvent(bool attach) {
 
 void BallGameMain::stopGame() {
     if (auto* s = runningStage()) s->onStopGame();
+    if (toWinSound._tgSoundIn) toWinSound.onStopTipsSound();
 }
 
 void BallGameMain::startGame() {
     if (held()) return;
     if (auto* s = runningStage()) s->onPlayGame();
+    if (toWinSound._tgSoundIn) toWinSound.onContinueTipsSound();
 }
 
 // ---------------------------------------------------------------- gold
@@ -162,6 +164,8 @@ void BallGameMain::onWinGame() {
     // The pop-up names the whole award even when the cap cuts it.
     onAddGold(sum + bonus, true, "+ " + std::to_string(sum + bonus));
     onSave();
+    std::vector<std::string> cheer = {"winSound", "ballWinSound"};
+    toWinSound.onMakeTipsSound(cheer);
 }
 
 void BallGameMain::onGetGameFilters() { gameMc->dispatch("getNextGame"); }
@@ -188,7 +192,7 @@ std::vector<std::string> BallGameMain::focusWords(const rt::DisplayObject& contr
 
 bool BallGameMain::speaking() const {
     const BallStage* s = runningStage();
-    return s && s->speaking();
+    return (s && s->speaking()) || toWinSound._tgSoundIn;
 }
 
 void BallGameMain::onCountAnswer(int asked, int chosen) {
@@ -223,6 +227,7 @@ void BallGameMain::onDeleEvent() {
     _deleted = true;
     stopGame();
     endHolds();
+    toWinSound.onCutTipsSound(); // the cheer does not follow the child out
     if (gameMc->currentFrame() == gameMc->totalFrames())
         if (auto b = gameMc->childByName("back_btn")) b->off(CLICK, this, &BallGameMain::onGetBackLobbyEvent);
     onAddEvent(false);
@@ -274,7 +279,7 @@ std::vector<assets::Need> BallGameMain::assetNeeds() {
     n.push_back(Need::child("ballGame.que1", "mc").onFrame(2).clip().frames(36).atLeast());
     n.push_back(Need::child("ballGame.que1", "mc/num_mc").onFrame(2).clip().frames(40).atLeast());
     for (const char* s : {"queSound1-1", "queSound1-2", "wrongSound1", "doSound3-1", "right1", "right2", "right3", "right4",
-                          "clickSound"})
+                          "clickSound", "winSound", "ballWinSound"})
         n.push_back(Need::sound(s));
     for (int v = 1; v <= 20; ++v) n.push_back(Need::sound(std::to_string(v) + "sound"));
     return n;

@@ -85,6 +85,8 @@ public:
     int gameContent = 0;
     std::unique_ptr<BallStage> toGame, toGame2, toGame3, toGame4, toGame5;
     std::array<unsigned, 5> wrongArr{}, goldArr{};
+    // The win screen's fanfare and praise.
+    tool::MoreSoundMain toWinSound;
 
     std::unique_ptr<BallStage>& slot(int k);
 

@@ -207,6 +207,7 @@ void TestGameMain::onDeleEvent() {
     stopGame();
     _deleted = true;
     endHolds();
+    toWinSound.onCutTipsSound(); // the cheer does not follow the child out
     if (gameContent == 5)
         if (auto b = gameMc->childByName("back_btn")) b->off(CLICK, this, &TestGameMain::onGetBackClickEvent);
     onAddEvent(false);
@@ -221,6 +222,7 @@ void TestGameMain::onPause() {
     _clockWasRunning = toGameTime && toGameTime->time && toGameTime->time->running();
     if (_clockWasRunning) toGameTime->onStopTime();
     if (jumpBool) mainMc->runtime().tweens().pauseOf(this);
+    if (toWinSound._tgSoundIn) toWinSound.onStopTipsSound();
 }
 
 void TestGameMain::onResume() {
@@ -228,6 +230,7 @@ void TestGameMain::onResume() {
     if (_clockWasRunning && toGameTime) toGameTime->onPlayTime();
     _clockWasRunning = false;
     if (jumpBool) mainMc->runtime().tweens().resumeOf(this);
+    if (toWinSound._tgSoundIn) toWinSound.onContinueTipsSound();
 }
 
 // ---------------------------------------------------------------- the run
@@ -347,6 +350,8 @@ void TestGameMain::onShowResults() {
     rec[key].push_back({{"dateNum", day}, {"timeNum", t}, {"scoreNum", T + S}});
     mainMc->onSaveMessage("test");
     mainMc->onLoadMessage("test");
+    std::vector<std::string> cheer = {"winSound", "testWinSound"};
+    toWinSound.onMakeTipsSound(cheer);
 }
 
 } // namespace classes::testGame
@@ -377,7 +382,9 @@ std::vector<assets::Need> TestGameMain::assetNeeds() {
                            Need::child(S, "messageMc/right_btn"),
                            Need::child(S, "messageMc/back_btn"),
                            Need::child(S, "back_btn").onFrame(6),
-                           Need::sound("clickSound2")};
+                           Need::sound("clickSound2"),
+                           Need::sound("winSound"),
+                           Need::sound("testWinSound")};
     for (int f = 1; f <= 6; ++f) {
         n.push_back(Need::child(S, "sound_mc").onFrame(f).clip().frames(2).atLeast());
         n.push_back(Need::child(S, "menu_btn").onFrame(f));

@@ -12,6 +12,7 @@
 #include "classes/GameRegistry.hpp"
 #include "classes/testGame/InterfaceMain.hpp"
 #include "classes/tool/GameTimeMain.hpp"
+#include "classes/tool/MoreSoundMain.hpp"
 #include "classes/tool/Practice.hpp"
 #include "classes/tool/SoundsHandler.hpp"
 #include "runtime/MovieClip.hpp"
@@ -68,6 +69,7 @@ public:
     unsigned loseSecond = 30;     // each further span this long lowers it one step
     bool jumpBool = false;        // the results panel is sliding
     tool::SoundsHandler toSound;
+    tool::MoreSoundMain toWinSound; // the results' fanfare and praise
 
     // The results panel's paging.
     int pageNum = 1, maxNum = 1;

@@ -1,5 +1,6 @@
 // The driver with fixture stages: the tally, the gold pieces, the win
 // screen's bonus and cap, leaving mid-run, pause and resume.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "BallWorld.hpp"
@@ -271,6 +272,30 @@ TEST(BallDriver, StandInStagesStayInTheirOwnWorld) {
     b.startBall(1);
     EXPECT_NE(dynamic_cast<classes::ballGame::Game*>(b.driver().toGame.get()), nullptr);
     ASSERT_TRUE(b.stages().makers.count(2));
+}
+
+// The win screen cheers as it appears; the cheer pauses with the game and
+// stops when the child leaves.
+TEST(BallDriver, TheWinScreenCheersPausesWithTheGameAndStopsOnLeaving) {
+    BallWorld w;
+    useFixtures(w, {0});
+    w.startBall(1);
+    auto cues = [&] { // what started since the last look, the music left out
+        auto v = w.newSounds();
+        std::erase_if(v, [](const std::string& n) { return n.rfind("BgSound", 0) == 0; });
+        return v;
+    };
+    cues();
+    playThrough(w);
+    EXPECT_EQ(cues(), std::vector<std::string>{"winSound"});
+    EXPECT_TRUE(w.driver().speaking()) << "the remote's focus stays quiet over it";
+    w.run("wait 500\nbackground\nwait 10000");
+    EXPECT_EQ(cues(), std::vector<std::string>{}) << "paused in the background";
+    w.run("foreground\nwait 2000");
+    EXPECT_EQ(cues(), (std::vector<std::string>{"winSound", "ballWinSound"})) << "resumed, then the praise";
+    w.run("tap ballGame/back_btn\nwait 200");
+    w.run("expect classes.LobbyMain exists == true");
+    EXPECT_EQ(w.audio->playingCount(), 1u) << "only the home menu's music: the praise stopped with the screen";
 }
 
 TEST(BallDriver, TheWinScreensBackButtonByTheRemote) {
