@@ -218,6 +218,12 @@ void ParentsMain::onShowPlot(const QuizPlot& p) {
     text("plotLast_txt", p.days.size() > 1 ? p.days.back() : "");
     // The days between the first and the last, each under its tick.
     auto first = dynamic_cast<rt::TextField*>(childPath(gameMc.get(), "plotFirst_txt"));
+    if (first && p.days.size() == 1) { // one day: its label under its dot, in the middle
+        rt::TextDef f = first->format();
+        f.align = rt::TextDef::Align::Center;
+        first->setFormat(f);
+        first->x = box->x + x(0) - f.width / 2;
+    }
     for (size_t d = 1; first && d + 1 < p.days.size(); ++d) {
         rt::TextDef f = first->format();
         f.width = 80;

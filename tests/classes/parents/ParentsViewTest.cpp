@@ -3,11 +3,18 @@
 // screen opened through the gate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "../GameWorld.hpp"
 #include "classes/ParentGateMain.hpp"
 #include "classes/parents/ParentsMain.hpp"
 #include "classes/tool/ProgressLog.hpp"
 #include "runtime/Shape.hpp"
+#include "runtime/TextField.hpp"
 
 using classes::parents::ParentsMain;
 
@@ -73,6 +80,28 @@ TEST(ParentsPlot, OnlyTheLastDaysAreShownAndNothingIsAnEmptyPlot) {
 // Through the gate from the about panel on the shipped screens, onto a
 // record with counts: the tiles, the pairs and the plot's lines are there,
 // and back leaves for the home menu.
+// WCAG contrast of two sRGB colours.
+double contrast(unsigned a, unsigned b) {
+    auto lum = [](unsigned rgb) {
+        double c[3];
+        for (int i = 0; i < 3; ++i) {
+            const double v = double((rgb >> (16 - 8 * i)) & 0xFF) / 255;
+            c[i] = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        }
+        return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2];
+    };
+    const double x = lum(a), y = lum(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The fill of tile picture f, read from the cooked picture.
+unsigned tileFill(int f) {
+    std::ifstream in(std::string(NP_ASSET_DIR) + "/pictures/parents.tile" + std::to_string(f) + ".svg");
+    const std::string svg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const size_t at = svg.find("fill=\"#");
+    return at == std::string::npos ? 0 : unsigned(std::stoul(svg.substr(at + 7, 6), nullptr, 16));
+}
+
 TEST(ParentsView, OpensThroughTheGateAndShowsTheRecord) {
     world::GameWorld w{{2026, 3, 7}, {}, NP_ASSET_DIR};
     w.run("wait 4000");
@@ -110,6 +139,15 @@ expect plotLast_txt text == "7 Mar"
 expect plotEmpty_txt text == ""
 expect back_btn filters == glow 0x00FF00 1 16 16 8 8
 )");
+    // What is written on a tile reads at 4.5:1 or better against its fill.
+    for (int n : {1, 3, 9}) {
+        auto tile = view->childAs<rt::MovieClip>("num_mc" + std::to_string(n));
+        ASSERT_TRUE(tile);
+        const unsigned fill = tileFill(tile->currentFrame());
+        for (const char* f : {"num_txt", "count_txt"})
+            EXPECT_GE(contrast(tile->childAs<rt::TextField>(f)->format().color, fill), 4.5)
+                << "tile " << n << " (frame " << tile->currentFrame() << "): " << f;
+    }
     auto plot = view->childAs<rt::Container>("plot_mc");
     ASSERT_TRUE(plot);
     size_t lines = 0;
@@ -125,6 +163,21 @@ namespace {
 
 // A damaged record (the counts and the result lists of the wrong types)
 // opens as the empty view, never a crash, and leaves the record as it was.
+TEST(ParentsView, WithOneDayItsLabelStandsUnderItsDot) {
+    world::GameWorld w{{2026, 3, 7}, {}, NP_ASSET_DIR};
+    w.run("wait 4000");
+    w.main->record()["testGame1Arr"] = {result("2026-3-7", 80)};
+    w.main->onOpenGame("parentsView");
+    auto view = w.main->game("parentsView");
+    ASSERT_TRUE(view);
+    auto label = view->childAs<rt::TextField>("plotFirst_txt");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), "7 Mar");
+    const rt::Rect b = label->stageBounds();
+    EXPECT_NEAR(b.x + b.w / 2, (ParentsMain::PLOT_LEFT + ParentsMain::PLOT_RIGHT) / 2, 1);
+    EXPECT_EQ(label->format().align, rt::TextDef::Align::Center);
+}
+
 TEST(ParentsView, ADamagedRecordShowsTheEmptyView) {
     world::GameWorld w{{2026, 3, 7}, {}, NP_ASSET_DIR};
     w.run("wait 4000");
