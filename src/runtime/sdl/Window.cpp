@@ -217,7 +217,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
             SDL_FreeSurface(icon);
         }
     }
-    if (o.hideCursor) SDL_ShowCursor(SDL_DISABLE);
+    SDL_ShowCursor(o.hideCursor ? SDL_DISABLE : SDL_ENABLE);
     d->arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     d->hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
@@ -255,6 +255,8 @@ void Window::setFullscreen(bool on) {
     d_->needPresent = true;
     if (fullscreen_ != was) windowChanged();
 }
+
+bool Window::cursorShown() const { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
 
 void Window::resize(int w, int h) { SDL_SetWindowSize(d_->window, w, h); }
 

@@ -89,6 +89,7 @@ public:
     int pixelWidth() const;  // the drawable size in pixels
     int pixelHeight() const;
     bool handCursor() const { return hand_; }
+    bool cursorShown() const; // as the system has it
 
     // What the window shows now, read back from the display (ARGB rows).
     std::vector<uint32_t> readPixels(int& w, int& h) const;

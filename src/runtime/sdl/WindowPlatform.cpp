@@ -55,6 +55,8 @@ void WindowPlatform::adopt(const Platform& before) {
     exited = before.exited;
 }
 
+bool WindowPlatform::screensaverEnabled() { return SDL_IsScreenSaverEnabled() == SDL_TRUE; }
+
 void WindowPlatform::apply() {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
     if (keepAwake && !allowScreensaver_) SDL_DisableScreenSaver();

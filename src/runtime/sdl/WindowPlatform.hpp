@@ -27,6 +27,9 @@ public:
         apply();
     }
 
+    // Whether the screen saver may start now, as the system has it.
+    static bool screensaverEnabled();
+
 private:
     bool allowScreensaver_ = false;
     std::string opener_;

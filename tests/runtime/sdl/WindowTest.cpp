@@ -390,6 +390,37 @@ TEST_F(WindowTest, TheWindowCarriesTheClassOfItsDesktopEntryAndAnIcon) {
     EXPECT_NE(icon.find("Icon (16 x 16)"), std::string::npos) << icon;
 }
 
+// The screen stays awake while the game asks, unless the family lets the
+// screen saver start; a touch screen can have no pointer drawn.
+TEST_F(WindowTest, TheScreenSaverAndThePointerAreTheFamilysToChoose) {
+    if (!openWindow()) return;
+    EXPECT_TRUE(win->cursorShown());
+    sdl::WindowPlatform p;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool saverMayStart;
+    } steps[] = {
+        {"the game keeps awake", [&] { p.setKeepAwake(true); }, false},
+        {"the family allows the screen saver", [&] { p.allowScreensaver(true); }, true},
+        {"asked again to keep awake", [&] { p.setKeepAwake(true); }, true},
+        {"not allowed any more", [&] { p.allowScreensaver(false); }, false},
+        {"the game lets go", [&] { p.setKeepAwake(false); }, true},
+    };
+    for (const auto& st : steps) {
+        st.act();
+        EXPECT_EQ(sdl::WindowPlatform::screensaverEnabled(), st.saverMayStart) << st.what;
+    }
+    sdl::WindowOptions o;
+    o.hideCursor = true;
+    std::string err;
+    win.reset();
+    win = Window::open(o, err);
+    ASSERT_TRUE(win) << err;
+    EXPECT_FALSE(win->cursorShown());
+    win.reset();
+}
+
 TEST_F(WindowTest, CloseButtonTakesTheAppsExitPath) {
     if (!openWindow()) return;
     int closes = 0;
