@@ -41,11 +41,11 @@ using Clock = std::chrono::steady_clock;
 const Clock::time_point started = Clock::now();
 
 const char* kUsage = R"(usage: numberpond [--fullscreen | --windowed] [--size WxH] [--mute] [--no-music]
-                  [--hide-cursor] [--allow-screensaver]
+                  [--kiosk] [--hide-cursor] [--allow-screensaver]
                   [--assets DIR] [--data-dir DIR] [--seed N]
                   [--script FILE] [--exit-after-first-frame]
        numberpond --headless --script FILE [--data-dir DIR] [--seed N] [--today YYYY-MM-DD]
-                  [--size WxH] [--assets DIR] [--mute] [--no-music]
+                  [--size WxH] [--assets DIR] [--mute] [--no-music] [--kiosk]
        numberpond --headless --monkey N [--data-dir DIR] [--seed N] [--today YYYY-MM-DD] [--assets DIR]
        numberpond -v | --version | -h | --help
 
@@ -53,6 +53,9 @@ const char* kUsage = R"(usage: numberpond [--fullscreen | --windowed] [--size Wx
   --size WxH                the window's size, or the screenshots' headless (16 to 8192 a side)
   --mute, --unmute          no sound at all / sound as the settings say
   --no-music, --music       speech and effects only (the music switch starts off) / music too
+  --kiosk                   a child cannot leave: Back, Menu, the quit buttons, the
+                            window's close button and the links out go through the
+                            grown-ups' gate (and F11 stays as it is)
   --hide-cursor             no mouse pointer over the game (touch screens)
   --allow-screensaver       let the screen saver start while playing
   --assets DIR              the cooked assets (default: beside the game, or installed)
@@ -77,7 +80,7 @@ struct Options {
     // A flag given wins over the remembered setting for this run.
     std::optional<bool> fullscreen, mute, music;
     bool sized = false;
-    bool hideCursor = false, allowScreensaver = false;
+    bool kiosk = false, hideCursor = false, allowScreensaver = false;
 };
 
 constexpr int kMinSide = 16, kMaxSide = 8192;
@@ -123,6 +126,7 @@ Options parse(int argc, char** argv) {
         else if (s == "--unmute") o.mute = false;
         else if (s == "--no-music") o.music = false;
         else if (s == "--music") o.music = true;
+        else if (s == "--kiosk") o.kiosk = true;
         else if (s == "--hide-cursor") o.hideCursor = true;
         else if (s == "--allow-screensaver") o.allowScreensaver = true;
         else if (s == "--exit-after-first-frame") o.exitAfterFirstFrame = true;
@@ -254,6 +258,7 @@ int run(const Options& o) {
     classes::DeploySettings deploy;
     if (!classes::DeploySettings::load((dir / "deploy.json").string(), deploy, &settingsError))
         std::cerr << "numberpond: " << settingsError << "\n";
+    if (o.kiosk) deploy.kiosk = true;
     auto games = std::make_shared<classes::GameRegistry>(rt.library());
     classes::registerClasses(*games);
 
@@ -307,6 +312,8 @@ int run(const Options& o) {
     wo.appClass = NP_APP_ID;
     wo.icon = loadIcon(dir / "icon.png", wo.iconSize);
     wo.hideCursor = o.hideCursor;
+    // Out of fullscreen a child could reach the rest of the desktop.
+    wo.fullscreenKey = !deploy.kiosk;
     wo.allowScreensaver = o.allowScreensaver;
     // What the family changes in the window is remembered: only what they
     // changed, so a flag of this run is not written as a setting. Written
@@ -389,7 +396,7 @@ int run(const Options& o) {
             ahead.update(*shell);
             settle();
         };
-    std::string err = rt::sdl::runWindow(rt, renderer, wo, [&] { shell->onCloseMcYesClickEvent(); });
+    std::string err = rt::sdl::runWindow(rt, renderer, wo, [&] { shell->onCloseWindow(); });
     if (changed) saveSettings();
     if (!err.empty()) {
         std::cerr << "numberpond: " << err << "\n";

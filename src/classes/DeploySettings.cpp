@@ -147,7 +147,7 @@ std::string where(const std::string& text, size_t at) {
 // name goes (a key pasted there) is not.
 bool isKnownSetting(const std::string& name) {
     for (const char* k : {"ANALYTICS_KEY", "MORE_GAMES_URL", "REVIEW_LINK_HOST", "SHARE_ID", "STAGE_SCALE",
-                          "PARENTAL_GATE", "SPEAK_ON_FOCUS"})
+                          "PARENTAL_GATE", "SPEAK_ON_FOCUS", "KIOSK"})
         if (name == k) return true;
     return false;
 }
@@ -222,12 +222,14 @@ bool DeploySettings::loadText(const std::string& text, const std::string& file, 
         else {
             into = unclear;
             report(std::string(name) + whereSetting(text, name) + " is not of the expected form; " +
-                   (unclear ? "the grown-ups' gate is on" : "its default stays"));
+                   (!unclear ? "its default stays" : std::string(name) == "KIOSK" ? "kiosk mode is on" : "the grown-ups' gate is on"));
             ok = false;
         }
     };
     flag("PARENTAL_GATE", s.parentalGate, true);
     flag("SPEAK_ON_FOCUS", s.speakOnFocus, s.speakOnFocus);
+    // Asked for but not understood: kept locked, the gate lets a grown-up out.
+    flag("KIOSK", s.kiosk, true);
     return ok;
 }
 

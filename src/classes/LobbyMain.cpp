@@ -275,6 +275,15 @@ void LobbyMain::onMoreGameClickEvent(rt::Event*) { dispatch("moreClick"); }
 
 void LobbyMain::onQuitClickEvent(rt::Event*) {
     toSound.onMakeTipsSound("clickSound");
+    auto* shell = dynamic_cast<Main*>(parent());
+    if (shell && shell->settings().kiosk) {
+        dispatch("quitClick");
+        return;
+    }
+    onOpenQuitPanel();
+}
+
+void LobbyMain::onOpenQuitPanel() {
     auto q = childAs<rt::Container>("quit_mc");
     bringToTop(q.get());
     q->visible = true;

@@ -40,6 +40,8 @@ public:
     void onSoundClickEvent(rt::Event* e = nullptr);
     void onMoreGameClickEvent(rt::Event* e = nullptr);
     void onQuitClickEvent(rt::Event* e = nullptr);
+    // The quit panel (in kiosk mode the shell opens it once the gate is passed).
+    void onOpenQuitPanel();
     void onQuitYesClickEvent(rt::Event* e = nullptr);
     void onQuitNoClickEvent(rt::Event* e = nullptr);
     void onAboutClickEvent(rt::Event* e = nullptr);

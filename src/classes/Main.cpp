@@ -41,10 +41,10 @@ Main::Main(rt::Runtime& rt, std::shared_ptr<const GameRegistry> games, DeploySet
                {[this] { onMinuBack(); },
                 [this] {
                     auto review = [this] { NavigateToUrlWeb::onEvaluateThisApp(_rt, _settings.reviewLinkHost, _settings.shareId); };
-                    if (_settings.parentalGate) _gate.open(review);
+                    if (_settings.parentalGate || _settings.kiosk) _gate.open(review);
                     else review();
                 },
-                [this] { onMinuLobby(); }, [this] { _rt.exit(); }}),
+                [this] { onMinuLobby(); }, [this] { onLeave([this] { _rt.exit(); }); }}),
       _quit(*this, _rt, {[this] { setFocus(_quit.yes(), true); }, [this] { _rt.exit(); }, [this] { onCloseMcNoClickEvent(); }}),
       _gate(*this, _rt, _layers, {[this] { return _miBtnMc; }, [this](rt::DisplayObject* c, bool clearOld) { setFocus(c, clearOld); }}),
       _focusWords(*this) {
@@ -95,7 +95,7 @@ void Main::listenScreen(bool attach) {
     static const Row rows[] = {{"soundClick", &Main::onSoundEvent},     {"minuClick", &Main::onMinuEvent},
                                {"backLobby", &Main::onBackLobby},       {"moreClick", &Main::onMoreGameEvent},
                                {"getNextGame", &Main::onGetNextGame},   {"getNextBtn", &Main::onGetNextBtn},
-                               {"parentsClick", &Main::onParentsEvent}};
+                               {"parentsClick", &Main::onParentsEvent}, {"quitClick", &Main::onHomeQuitEvent}};
     if (!_shown.clip) return;
     rt::MovieClip& screen = *_shown.clip;
     for (const auto& e : _shown.events) {
@@ -166,7 +166,7 @@ void Main::onAddLobbyMc() {
     startMusic("BgSound_LOBBY");
     auto lobby = std::dynamic_pointer_cast<LobbyMain>(AddClipMain::sceneLoadHandler(*this, kHome));
     if (!lobby) throw std::runtime_error("asset \"classes.LobbyMain\" is not the home menu class");
-    std::vector<std::string> events = {"soundClick", "minuClick", "backLobby", "moreClick", "parentsClick"};
+    std::vector<std::string> events = {"soundClick", "minuClick", "backLobby", "moreClick", "parentsClick", "quitClick"};
     for (const auto& g : _games->gameNames())
         if (_games->game(g)->fromHome) events.push_back(g);
     show(kHome, false, lobby, std::make_unique<HomeScreen>(lobby), std::move(events));
@@ -275,6 +275,22 @@ void Main::onStartQuit_Event() {
 
 void Main::onCloseMcYesClickEvent(rt::Event*) { _rt.exit(); }
 
+void Main::onCloseWindow() {
+    onLeave([this] { _rt.exit(); });
+}
+
+void Main::onLeave(std::function<void()> leave) {
+    if (_settings.kiosk) _gate.open(std::move(leave));
+    else leave();
+}
+
+// Kiosk mode: the home menu's quit button asks the gate before its panel.
+void Main::onHomeQuitEvent(rt::Event*) {
+    _gate.open([this] {
+        if (auto h = home()) h->onOpenQuitPanel();
+    });
+}
+
 void Main::onCloseMcNoClickEvent() {
     _quit.close();
     if (!logo() && _soundBool) toSound.onContinueBgSound();
@@ -282,7 +298,7 @@ void Main::onCloseMcNoClickEvent() {
 }
 
 void Main::onOpenLink(const std::string& url) {
-    if (!_settings.parentalGate) {
+    if (!_settings.parentalGate && !_settings.kiosk) {
         NavigateToUrlWeb::onOpenUrl(_rt, url);
         return;
     }
@@ -295,7 +311,9 @@ std::string Main::dayText() const {
     return std::to_string(dateMc.year) + "-" + std::to_string(dateMc.month) + "-" + std::to_string(dateMc.day);
 }
 
-void Main::onSaveMessage(const std::string& store) { _record.save(store, _gold.seconds()); }
+void Main::onSaveMessage(const std::string& store) {
+    if (auto failed = _record.save(store, _gold.seconds())) _saveNotice.show(*this, *failed);
+}
 
 void Main::onLoadMessage(const std::string& store) {
     if (auto gold = _record.load(store)) onGoldMcEvent(*gold);
@@ -312,6 +330,15 @@ void Main::keyHandler(rt::Event* e) {
     if (e->keyCode == rt::key::BACK || e->keyCode == rt::key::MENU) {
         _focusWords.onCut();
         e->preventDefault(); // the app is neither closed nor sent away
+        // Kiosk mode: the gate first, then the quit dialog as ever; a key
+        // while the gate is up leaves it there.
+        if (_settings.kiosk && !_quit.clip()) {
+            _gate.open([this] {
+                onStartQuit_Event();
+                toSound.onStopBgSound();
+            });
+            return;
+        }
         onStartQuit_Event();
         toSound.onStopBgSound();
         return;

@@ -17,6 +17,7 @@
 #include "classes/LayerStack.hpp"
 #include "classes/MenuOverlay.hpp"
 #include "classes/QuitDialog.hpp"
+#include "classes/SaveNotice.hpp"
 #include "classes/SavedRecord.hpp"
 #include "classes/Screen.hpp"
 #include "classes/Shell.hpp"
@@ -92,6 +93,9 @@ public:
     void onSoundEvent(rt::Event* e = nullptr);
     void onMinuEvent(rt::Event* e = nullptr);
     void onCloseMcYesClickEvent(rt::Event* e = nullptr);
+    // The window's close button: leaves as the quit dialog's Yes does; in
+    // kiosk mode only past the grown-ups' gate.
+    void onCloseWindow();
 
     static rt::Json defaultRecord() { return SavedRecord::defaultRecord(); }
 
@@ -105,6 +109,7 @@ private:
     tool::SoundsHandler toSound;
     SavedRecord _record;
     GoldCounter _gold;
+    SaveNotice _saveNotice; // a failed save, told once a run
     // What is shown: one screen at a time, its clip and the events the
     // shell hears from it.
     struct Shown {
@@ -141,6 +146,9 @@ private:
     void onCloseMcNoClickEvent();
     void onMinuBack();
     void onMinuLobby();
+    // Leaving the app: at once, or in kiosk mode once the gate is passed.
+    void onLeave(std::function<void()> leave);
+    void onHomeQuitEvent(rt::Event* e = nullptr);
     void onOpenLink(const std::string& url);
     // Keys and lifecycle.
     void keyHandler(rt::Event* e);

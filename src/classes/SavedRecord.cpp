@@ -33,7 +33,7 @@ rt::Json SavedRecord::defaultRecord() {
     return r;
 }
 
-void SavedRecord::save(const std::string& store, long long now) {
+std::shared_ptr<const rt::LocalStore> SavedRecord::save(const std::string& store, long long now) {
     // Each second of this run's clock is added once, whichever save takes it;
     // with none to add (a first run's first save) the record keeps its form.
     if (now > _secondsFolded) tool::ProgressLog::addSecondsInto(_data, now - _secondsFolded);
@@ -47,9 +47,11 @@ void SavedRecord::save(const std::string& store, long long now) {
     if (s->flush()) {
         std::erase(_unsavedStores, store);
         _justSaved = std::move(s);
-    } else if (std::find(_unsavedStores.begin(), _unsavedStores.end(), store) == _unsavedStores.end()) {
-        _unsavedStores.push_back(store);
+        return nullptr;
     }
+    if (std::find(_unsavedStores.begin(), _unsavedStores.end(), store) == _unsavedStores.end())
+        _unsavedStores.push_back(store);
+    return s;
 }
 
 std::optional<long long> SavedRecord::load(const std::string& store) {

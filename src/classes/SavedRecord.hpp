@@ -23,7 +23,8 @@ public:
     const rt::Json& data() const { return _data; }
 
     // Writes the record, folding in the play clock's seconds not yet saved.
-    void save(const std::string& store, long long clockNow);
+    // The store when the write failed (to tell the grown-up why), else null.
+    std::shared_ptr<const rt::LocalStore> save(const std::string& store, long long clockNow);
     // Reads the store back into the record; the gold to show, or none when
     // the store held no record. After a failed write the record in memory
     // is kept and its own gold is shown.

@@ -567,12 +567,14 @@ void LocalStore::removeStaleTemps() const
 bool LocalStore::fail(const std::string& what, int err)
 {
     error_ = "saving store file " + file_.string() + " failed while " + what + ": " + std::strerror(err);
+    errno_ = err;
     std::cerr << error_ << "\n";
     return false;
 }
 
 bool LocalStore::flush()
 {
+    errno_ = 0;
     if (lockedOut_) {
         error_ = "not saving store file " + file_.string() + ": it could not be read, so it is left as it is";
         return false;

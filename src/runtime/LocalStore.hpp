@@ -77,6 +77,9 @@ public:
     // failure.
     bool flush();
     const std::string& lastError() const { return error_; }
+    // The system's error number of the last failed save (0: none, or the
+    // file is left alone because it could not be read).
+    int lastErrno() const { return errno_; }
 
     // The file's text and back, without the disk: what load() accepts (else
     // false with why, completing "store file F ...") and what flush() writes.
@@ -105,6 +108,7 @@ private:
     std::filesystem::path file_;
     nlohmann::ordered_json slots_ = nlohmann::ordered_json::object();
     std::string error_;
+    int errno_ = 0;
     bool lockedOut_ = false;
 };
 

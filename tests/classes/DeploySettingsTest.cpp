@@ -99,6 +99,10 @@ TEST(DeploySettings, FormsAreCheckedWithoutEchoingAndLongValuesAreRefusedQuickly
         {"SPEAK_ON_FOCUS", "true", true},
         {"SPEAK_ON_FOCUS", "\"loud\"", false},
         {"SPEAK_ON_FOCUS", "0", false},
+        {"KIOSK", "\"on\"", true},
+        {"KIOSK", "false", true},
+        {"KIOSK", "\"locked\"", false},
+        {"KIOSK", "1", false},
     };
     const DeploySettings defaults;
     for (const auto& c : cases) {
@@ -120,6 +124,8 @@ TEST(DeploySettings, FormsAreCheckedWithoutEchoingAndLongValuesAreRefusedQuickly
         // A gate setting not understood closes the gate; nothing else turns on.
         EXPECT_EQ(r.got.parentalGate, std::string(c.setting) == "PARENTAL_GATE") << r.error;
         EXPECT_EQ(r.got.speakOnFocus, defaults.speakOnFocus);
+        // Kiosk mode asked for but not understood stays locked.
+        EXPECT_EQ(r.got.kiosk, std::string(c.setting) == "KIOSK") << r.error;
     }
 }
 

@@ -192,3 +192,29 @@ TEST_F(Gate, TheBackKeyOpensTheQuitDialogOverTheGate) {
 }
 
 } // namespace
+
+// Kiosk mode: the window's close button, like every way out, opens the
+// gate; its back control keeps the game running, and only the right digits
+// end it. Without kiosk mode the close button ends the game at once.
+TEST_F(Gate, InKioskModeTheWindowsCloseButtonEndsTheGameOnlyPastTheGate) {
+    {
+        w.main->deploySettings().kiosk = true;
+        w.main->onCloseWindow();
+        ASSERT_TRUE(gate());
+        EXPECT_FALSE(w.rt.exitRequested());
+        ASSERT_TRUE(w.run("tap gate_mc/back_btn\nwait 100\nexpect gate_mc exists == false"));
+        EXPECT_FALSE(w.rt.exitRequested());
+        w.main->onCloseWindow();
+        ASSERT_TRUE(gate());
+        int n = gate()->targetNum;
+        tapDigit(n / 10);
+        EXPECT_FALSE(w.rt.exitRequested()) << "one digit is not the pass";
+        tapDigit(n % 10);
+        EXPECT_TRUE(w.rt.exitRequested());
+    }
+    w.main->deploySettings().kiosk = false;
+    w.rt.clearExitRequest();
+    w.main->onCloseWindow();
+    EXPECT_FALSE(gate());
+    EXPECT_TRUE(w.rt.exitRequested());
+}

@@ -373,6 +373,52 @@ TEST(Shell, AFailedSaveKeepsWhatWasEarnedOnScreenAndInMemory) {
     EXPECT_EQ(w.main->record()["goldNum"], 150);
 }
 
+// A failed save is told to the grown-up on screen once a run, in plain
+// words for what went wrong; the notice takes no taps, the game plays on
+// beneath it, and it goes after a while. A later failure adds no second.
+TEST(Shell, AFailedSaveIsToldOnScreenOnceInPlainWords) {
+    struct Case {
+        rt::LocalStore::WriteStep step;
+        int err;
+        const char* says;
+    } cases[] = {
+        {rt::LocalStore::WriteStep::Write, ENOSPC, "Progress is not being saved: the disk is full."},
+        {rt::LocalStore::WriteStep::Open, EROFS, "Progress is not being saved: its folder may not be written to."},
+        {rt::LocalStore::WriteStep::Open, EACCES, "its folder may not be written to"},
+        {rt::LocalStore::WriteStep::Rename, EIO, "the computer says: Input/output error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        GameWorld w;
+        w.toHome();
+        ASSERT_TRUE(w.run("expect saveNotice_mc exists == false"));
+        rt::LocalStore::setFaultHook([&](rt::LocalStore::WriteStep s) { return s == c.step ? c.err : 0; });
+        testing::internal::CaptureStderr();
+        w.main->onSaveMessage("test");
+        w.main->onLoadMessage("test");
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("test.json"), std::string::npos) << said; // stderr as before
+        ASSERT_TRUE(w.run("expect saveNotice_mc exists == true\nexpect saveNotice_mc/text_txt text contains \"" +
+                          std::string(c.says) + "\"\nexpect saveNotice_mc/where_txt text contains \"" +
+                          w.dataDir.string() + "\"\nexpect saveNotice_mc mouseEnabled == false"));
+        // Plays on: the home menu's buttons answer beneath it.
+        ASSERT_TRUE(w.run("tap start_btn3\nexpect colorMc exists == true\ntap colorMc/getBack_btn\nwait 500"));
+        // Once: the next failure shows no second notice.
+        testing::internal::CaptureStderr();
+        w.main->onSaveMessage("test");
+        testing::internal::GetCapturedStderr();
+        rt::LocalStore::setFaultHook({});
+        int notices = 0;
+        for (auto& child : w.main->children())
+            if (child->name == "saveNotice_mc") ++notices;
+        EXPECT_EQ(notices, 1);
+        ASSERT_TRUE(w.run("wait 12500\nexpect saveNotice_mc exists == false"));
+        // A save that works says nothing.
+        w.main->onSaveMessage("test");
+        ASSERT_TRUE(w.run("ticks 1\nexpect saveNotice_mc exists == false"));
+    }
+}
+
 } // namespace
 
 namespace {

@@ -101,7 +101,7 @@ if command -v man >/dev/null; then
     page=$(MANWIDTH=80 man -l "$root/usr/share/man/man6/numberpond.6.gz" 2>&1)
     # Every option the game takes, and the variable it reads.
     for opt in --help --version --headless --script --monkey --exit-after-first-frame --size --seed --today \
-               --fullscreen --windowed --mute --no-music --hide-cursor --allow-screensaver --assets --data-dir \
+               --fullscreen --windowed --mute --no-music --kiosk --hide-cursor --allow-screensaver --assets --data-dir \
                NUMBERPOND_ASSETS; do
         grep -q -- "$opt" <<<"$page" || fail "the man page does not list $opt"
     done

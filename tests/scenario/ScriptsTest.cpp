@@ -361,3 +361,22 @@ TEST(StageFit, EveryScreenShowsItsOwnSceneInTheBandsOfAWideScreen) {
 }
 
 } // namespace
+
+// A folder for the record that cannot be made: the game starts and plays,
+// says why on stderr and once on screen, and the notice goes after a while.
+TEST(SaveNotice, TheShippedGameTellsAFailedSaveOnScreenAndPlaysOn) {
+    fs::path dir = fs::temp_directory_path() / ("numberpond-savefail-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "file") << "not a folder";
+    std::ofstream(dir / "s.script") << "wait 4000\n"
+                                       "expect saveNotice_mc exists == true\n"
+                                       "expect saveNotice_mc/text_txt text == \"Progress is not being saved: its folder cannot be made.\"\n"
+                                       "tap test_btn\nwait 500\nexpect testGame exists == true\n"
+                                       "wait 13000\nexpect saveNotice_mc exists == false\n";
+    AppRun r = runApp("--headless --script " + (dir / "s.script").string() + " --data-dir " + (dir / "file" / "data").string() +
+                      " --seed 3 --today 2026-03-07 --assets " + (fs::path(NP_BIN_DIR) / "assets").string());
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("Not a directory"), std::string::npos) << r.output;
+    fs::remove_all(dir);
+}

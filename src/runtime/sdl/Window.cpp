@@ -226,6 +226,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     auto w = std::unique_ptr<Window>(new Window(std::move(d)));
     w->fullscreen_ = o.fullscreen;
     w->hideCursor_ = o.hideCursor;
+    w->fullscreenKey_ = o.fullscreenKey;
     w->windowedW_ = std::max(64, o.w);
     w->windowedH_ = std::max(48, o.h);
     w->onChange_ = o.onWindowChange;
@@ -360,7 +361,7 @@ void Window::pump(Runtime& rt, const std::function<void()>& onClose) {
         case SDL_KEYDOWN: {
             SDL_Keycode k = e.key.keysym.sym;
             if (k == SDLK_F11) {
-                if (!e.key.repeat) setFullscreen(!fullscreen_);
+                if (!e.key.repeat && fullscreenKey_) setFullscreen(!fullscreen_);
                 break;
             }
             int code = keyCode(k);

@@ -35,6 +35,8 @@ struct WindowOptions {
     // The window's icon: straight (not premultiplied) ARGB rows; none when empty.
     std::vector<uint32_t> icon;
     int iconSize = 0;
+    // F11 toggles fullscreen (off in kiosk mode).
+    bool fullscreenKey = true;
     // Touch screens: no pointer is drawn over the stage.
     bool hideCursor = false;
     // The screen saver may start even while the app asks to keep awake.
@@ -117,7 +119,7 @@ private:
     bool hand_ = false;
     bool active_ = true;
     bool minimized_ = false, hidden_ = false, appAway_ = false;
-    bool hideCursor_ = false;
+    bool hideCursor_ = false, fullscreenKey_ = true;
     int windowedW_ = 0, windowedH_ = 0;
     std::function<void(bool, int, int)> onChange_;
     bool pointerInside_ = false;
