@@ -57,6 +57,15 @@ inline constexpr std::array kGameSoundNames = {
     std::string_view{"ballWinSound"},
     std::string_view{"testWinSound"},
 
+    // The aquarium: each window's words, the boss fish's arrival.
+    std::string_view{"lissGoldSound"},
+    std::string_view{"noFoodSound"},
+    std::string_view{"needBuySound"},
+    std::string_view{"fishMasSound"},
+    std::string_view{"goodsMasSound"},
+    std::string_view{"deleBuyMcSound"},
+    std::string_view{"bossSound"},
+
     // Number words: 1 to 20 followed by "sound", one word each.
     std::string_view{"1sound"},
     std::string_view{"2sound"},

@@ -2,6 +2,7 @@
 #include "classes/StaticMassageMain.hpp"
 #include "classes/waterGame/AquariumItems.hpp"
 #include "classes/waterGame/WaterGameMain.hpp"
+#include "classes/waterGame/WaterGameWindowMain.hpp"
 
 namespace classes::waterGame {
 
@@ -71,6 +72,9 @@ std::vector<assets::Need> WaterGameMain::assetNeeds() {
     n.push_back(Need::child(w, "mc").onLabel("needBuy"));
     for (const char* l : {"needBuy", "fishMas", "goodsMas", "noFood"}) n.push_back(Need::child(w, "click_btn").onLabel(l));
     for (const char* c : {"mc", "yes_btn", "no_btn"}) n.push_back(Need::child(w, c).onLabel("deleBuyMc"));
+    for (const char* l : {"needBuy", "fishMas", "goodsMas", "noFood", "deleBuyMc", "lissGold"})
+        n.push_back(Need::sound(WaterGameWindowMain::voiceOf(l)));
+    n.push_back(Need::sound("bossSound"));
     return n;
 }
 

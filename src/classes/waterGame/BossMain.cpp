@@ -147,6 +147,7 @@ void BossMain::onBossMoveEvent(rt::Event*) {
             gotoAndStop(frameNum);
             if (auto* b = body()) b->gotoAndStop("wait");
             onShowLife();
+            toVoice.onMakeTipsSound("bossSound");
         }
     }
 }
@@ -248,6 +249,7 @@ void BossMain::onDeleThisEvent() {
     if (_released) return;
     _released = true;
     if (toSound._tgSoundIn) toSound.onStopTipsSound();
+    if (toVoice._tgSoundIn) toVoice.onStopTipsSound();
     runtime().tweens().killOf(this);
     jumpBool = false;
     if (auto fish = getFishMc.lock())

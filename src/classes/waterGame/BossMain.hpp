@@ -45,6 +45,7 @@ public:
     std::weak_ptr<FishMain> getFishMc;
     tool::PlayToFrame toFrame;
     tool::SoundsHandler toSound;
+    tool::SoundsHandler toVoice; // coming out, it tells the child to tap it
     std::unique_ptr<rt::Timer> eatTimer;
 
 private:

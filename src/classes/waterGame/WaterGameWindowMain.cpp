@@ -19,6 +19,12 @@ long long numberOf(const rt::TextField* t) {
 }
 } // namespace
 
+std::string WaterGameWindowMain::voiceOf(const std::string& label) {
+    for (const char* l : {"needBuy", "fishMas", "goodsMas", "noFood", "deleBuyMc", "lissGold"})
+        if (label == l) return label + "Sound";
+    return "";
+}
+
 WaterGameWindowMain::WaterGameWindowMain(rt::ClipDefPtr def) : rt::MovieClip(std::move(def)) { stop(); }
 
 WaterGameWindowMain::~WaterGameWindowMain() = default;
@@ -35,6 +41,7 @@ void WaterGameWindowMain::onAddMessage(std::shared_ptr<rt::MovieClip> gameMc, st
     _window = std::move(window);
     _label = currentLabel();
     onAddEvent(true);
+    if (auto line = voiceOf(_label); !line.empty()) toVoice.onMakeTipsSound(line);
     if (_label == "sell") {
         if (auto* hand = clip("hand_mc")) hand->gotoAndPlay(2);
         if (auto* t = text("num_txt")) t->setText("0");
@@ -150,11 +157,13 @@ void WaterGameWindowMain::onBuyClickEvent(rt::Event*) {
     if (auto panel = childByName("lissGold_mc")) {
         panel->visible = true;
         onListenLissGold(true);
+        toVoice.onMakeTipsSound(voiceOf("lissGold"));
     }
 }
 
 void WaterGameWindowMain::onLissGoldBackEvent(rt::Event*) {
     onListenLissGold(false);
+    if (toVoice._tgSoundIn) toVoice.onStopTipsSound();
     if (auto panel = childByName("lissGold_mc")) panel->visible = false;
     if (auto* hand = clip("hand_mc")) hand->gotoAndPlay(2);
 }
@@ -177,6 +186,7 @@ void WaterGameWindowMain::onClose(bool withSound) {
     if (!isOpen()) return;
     onAddEvent(false);
     if (toSound._tgSoundIn) toSound.onStopTipsSound();
+    if (toVoice._tgSoundIn) toVoice.onStopTipsSound(); // the line ends with its window
     if (withSound) toSound.onMakeTipsSound("clickSound");
     onStopTimer();
     tool::ClearAllMcMain::onClearAllMc(*this);

@@ -42,6 +42,10 @@ public:
     int changeNum = 1;
     std::unique_ptr<rt::Timer> timer;
     tool::SoundsHandler toSound;
+    // Says what the window says, for a child who cannot read it yet.
+    tool::SoundsHandler toVoice;
+    // The spoken line of a window's label ("" for one with nothing to say).
+    static std::string voiceOf(const std::string& label);
 
 private:
     std::string _label; // the label whose listeners are attached

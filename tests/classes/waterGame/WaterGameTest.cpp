@@ -2,6 +2,8 @@
 // shipped assets, virtual time, the saved record checked in memory and on disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "WaterWorld.hpp"
 #include "runtime/headless/HeadlessAudio.hpp"
 
@@ -256,6 +258,42 @@ TEST(WaterTank, TheLimitsAndTheirNotices) {
     a.run("tap tool_mc/kinds_btn4\ntap tool_mc/goods_mc3\n"
           "expect classes.waterGame.WaterGameWindowMain currentLabel == needBuy\n"
           "expect classes.waterGame.WaterGameWindowMain/mc currentFrame == 27\ntap click_btn");
+}
+
+// Each notice says its words as it opens, for a child who cannot read them,
+// and falls silent when it is closed before the end.
+TEST(WaterTank, ANoticeSpeaksItsWordsUntilItCloses) {
+    rt::Json r = waterRecord();
+    r["goldNum"] = 5;
+    WaterWorld a(r);
+    a.run("wait 500");
+    const size_t quiet = a.w->audio->playingCount();
+    const struct {
+        const char* what;
+        const char* open;  // taps that open the notice
+        const char* close; // the tap that closes it early
+        const char* line;
+        const char* after; // what is left open afterwards, closed
+    } cases[] = {
+        {"nothing owned", "tap tool_mc/minu_mc2\ntap tool_mc/kinds_btn4\ntap tool_mc/goods_mc1", "tap click_btn",
+         "needBuySound", ""},
+        {"not enough gold", "tap tool_mc/minu_mc1\ntap tool_mc/kinds_btn1\ntap tool_mc/goods_mc1\n"
+                            "tap classes.waterGame.WaterGameWindowMain/right_mc\nrelease\n"
+                            "tap classes.waterGame.WaterGameWindowMain/right_mc\nrelease\n"
+                            "tap classes.waterGame.WaterGameWindowMain/buy_btn",
+         "tap lissGold_mc/back_btn", "lissGoldSound", "tap classes.waterGame.WaterGameWindowMain/back_btn"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto& log = a.w->audio->log();
+        const size_t from = log.size();
+        ASSERT_TRUE(a.run(c.open));
+        EXPECT_EQ(std::count_if(log.begin() + long(from), log.end(), [&](const rt::SoundStart& s) { return s.name == c.line; }),
+                  1);
+        ASSERT_TRUE(a.run(std::string(c.close) + "\nwait 300"));
+        EXPECT_EQ(a.w->audio->playingCount(), quiet) << "the line goes on after its notice closed";
+        ASSERT_TRUE(a.run(std::string(c.after) + "\nwait 300"));
+    }
 }
 
 // ---------------------------------------------------------------- deleting
