@@ -47,6 +47,8 @@ Run runApp(const std::vector<std::string>& args) {
         for (auto& a : copy) argv.push_back(a.data());
         argv.push_back(nullptr);
         freopen("/dev/null", "w", stderr);
+        // The defaults, not a family's remembered window (the settings folder stays empty).
+        setenv("XDG_CONFIG_HOME", (fs::temp_directory_path() / ("numberpond-bench-config-" + std::to_string(getppid()))).c_str(), 1);
         execv(app.c_str(), argv.data());
         _exit(127);
     }
