@@ -46,7 +46,7 @@ Run runApp(const std::vector<std::string>& args) {
         std::vector<std::string> copy = args;
         for (auto& a : copy) argv.push_back(a.data());
         argv.push_back(nullptr);
-        freopen("/dev/null", "w", stderr);
+        if (!freopen("/dev/null", "w", stderr)) _exit(126);
         // The defaults, not a family's remembered window (the settings folder stays empty).
         setenv("XDG_CONFIG_HOME", (fs::temp_directory_path() / ("numberpond-bench-config-" + std::to_string(getppid()))).c_str(), 1);
         execv(app.c_str(), argv.data());
