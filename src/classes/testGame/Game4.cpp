@@ -56,6 +56,25 @@ void Game4::onStartGame(std::shared_ptr<rt::MovieClip> screen) {
         btn(i).gotoAndStop(gameArr[size_t(i - 1)]);
         btn(i).buttonMode = true;
     }
+    // No two boxes of a row alike: the draws stay as they are, and a box
+    // that repeats a picture already in its row takes the next unused one
+    // of the shuffled list.
+    for (bool second : {false, true}) {
+        std::vector<int> used;
+        for (int i = 1; i <= 5; ++i) {
+            rt::MovieClip& b = box(second, i);
+            int f = b.currentFrame();
+            auto taken = [&](int g) { return std::find(used.begin(), used.end(), g) != used.end(); };
+            if (taken(f))
+                for (int g : *frameArr)
+                    if (!taken(g)) {
+                        f = g;
+                        break;
+                    }
+            b.gotoAndStop(f);
+            used.push_back(f);
+        }
+    }
     clip("queNum_mc").stop();
     child("next_btn").visible = false;
     child("next_btn2").visible = false;

@@ -73,6 +73,22 @@ TEST(Test4, UpThenDownOrTheirMistakesPayByRightHalvesAndEndTheRun) {
     }
 }
 
+TEST(Test4, NoTwoBoxesOfARowLookAlike) {
+    // Each box draws its picture on its own; over many seeds some draw the
+    // same one, and the row must still show five different boxes.
+    for (uint64_t seed = 1; seed <= 30; ++seed) {
+        QuizWorld w(4, 1 + int(seed % 4), nullptr, seed);
+        for (bool second : {false, true}) {
+            std::vector<int> frames;
+            for (int i = 1; i <= 5; ++i) frames.push_back(w.mc(box(second, i)).currentFrame());
+            std::vector<int> sorted = frames;
+            std::sort(sorted.begin(), sorted.end());
+            EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end())
+                << "seed " << seed << (second ? ", second row" : ", first row") << ": " << ::testing::PrintToString(frames);
+        }
+    }
+}
+
 TEST(Test4, ABoxTakesTheLatestNumberAndTheSameNumberTwiceIsWrong) {
     QuizWorld w(4);
     ASSERT_TRUE(w.untilListening());

@@ -29,8 +29,9 @@ inline TestGameMain::QuizFactory realFrom(int first) {
 struct QuizWorld : tgw::TestWorld {
     int test;
     // withRecord, if given, changes the loaded record before the run starts.
-    explicit QuizWorld(int t, int range = 1, std::function<void(rt::Json&)> withRecord = nullptr)
+    explicit QuizWorld(int t, int range = 1, std::function<void(rt::Json&)> withRecord = nullptr, uint64_t seed = 7)
         : TestWorld(realFrom(t)), test(t) {
+        rt.seed(seed);
         enter();
         if (withRecord) withRecord(main->record());
         run("tap start_btn" + std::to_string(range));
