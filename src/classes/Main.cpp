@@ -1,6 +1,5 @@
 #include "classes/Main.hpp"
 
-#include <ctime>
 #include <iostream>
 
 #include "classes/AddAnalyticsMain.hpp"
@@ -8,32 +7,20 @@
 #include "classes/DeploySettings.hpp"
 #include "classes/LobbyMain.hpp"
 #include "classes/NavigateToUrlWeb.hpp"
-#include "classes/ParentGateMain.hpp"
 #include "classes/ShellScreens.hpp"
 #include "classes/tool/AddClipMain.hpp"
 #include "classes/tool/ClearAllMcMain.hpp"
-#include "classes/tool/FiltersMain.hpp"
 #include "classes/tool/RecordField.hpp"
-#include "classes/tool/ScoreMain.hpp"
 #include "runtime/Runtime.hpp"
-#include "runtime/TextField.hpp"
 
 namespace classes {
 
 using tool::AddClipMain;
 using tool::ClearAllMcMain;
-using tool::FiltersMain;
 
 const std::string Main::kNone;
 static const char* const kLogo = "LogoAnimationMc";
 static const char* const kHome = "classes.LobbyMain";
-
-LocalDate LocalDate::today() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
-}
 
 Main::Main(rt::Runtime& rt, std::shared_ptr<const GameRegistry> games, DeploySettings settings, LocalDate date)
     : _rt(rt), _games(std::move(games)), _settings(std::move(settings)), _gold(*this), _layers(*this),
@@ -46,8 +33,8 @@ Main::Main(rt::Runtime& rt, std::shared_ptr<const GameRegistry> games, DeploySet
                 },
                 [this] { onMinuLobby(); }, [this] { onLeave([this] { _rt.exit(); }); }}),
       _quit(*this, _rt, {[this] { setFocus(_quit.yes(), true); }, [this] { _rt.exit(); }, [this] { onCloseMcNoClickEvent(); }}),
-      _gate(*this, _rt, _layers, {[this] { return _miBtnMc; }, [this](rt::DisplayObject* c, bool clearOld) { setFocus(c, clearOld); }}),
-      _focusWords(*this) {
+      _gate(*this, _rt, _layers, {[this] { return _focus.ref(); }, [this](rt::DisplayObject* c, bool clearOld) { setFocus(c, clearOld); }}),
+      _focus(*this) {
     if (!_games) throw std::invalid_argument("Main needs the app's game registry");
     name = "Main";
     AddAnalyticsMain::onStartAddAnalytics(_rt, _settings.analyticsKey);
@@ -116,7 +103,7 @@ void Main::show(std::string screenName, bool game, std::shared_ptr<rt::MovieClip
 // The screen shown is told it is leaving, stops being heard and goes; the
 // layers that belong to it (the overlay, the gate) go with it.
 bool Main::leaveShown() {
-    _focusWords.onCut();
+    _focus.cutWords();
     if (Screen* s = _shown.screen.get()) {
         s->onLeave();
         if (_shown.screen.get() != s) return false; // it went home from its last call
@@ -173,16 +160,6 @@ void Main::onAddLobbyMc() {
     setFocus(lobby->childByName("start_btn1").get(), false);
 }
 
-// The pickers gone, the home menu as it first was, the focus on the first range.
-void Main::backToHomeState() {
-    auto lobby = home();
-    auto kids = lobby->children();
-    for (auto& c : kids)
-        if (c->assetName == "shapeMc" || c->assetName == "colorMc") lobby->removeChild(c.get());
-    lobby->onBackLobby();
-    setFocus(lobby->childByName("start_btn1").get());
-}
-
 void Main::onGameEvent(rt::Event* e) {
     if (e) onOpenGame(e->type);
 }
@@ -194,7 +171,7 @@ void Main::onOpenGame(const std::string& screenAsset) {
     if (!g || !_rt.library().clip(screenAsset)) {
         // Not in this build: back to the home state rather than a dead picker.
         std::cerr << "numberpond: the screen \"" << screenAsset << "\" is not in this build\n";
-        backToHomeState();
+        setFocus(HomeScreen::backHome(*lobby, true));
         return;
     }
     // Each game's questions come from its own stream, whatever was drawn before.
@@ -220,8 +197,7 @@ void Main::onBackLobby(rt::Event*) {
             onAddLobbyMc();
         }
     } else if (auto lobby = home()) {
-        lobby->onBackLobby();
-        setFocus(lobby->childByName("start_btn1").get());
+        setFocus(HomeScreen::backHome(*lobby, false));
     }
     toSound.onMakeTipsSound("clickSound");
     onGoldMcEvent(tool::RecordField::gold(record()));
@@ -307,10 +283,6 @@ void Main::onOpenLink(const std::string& url) {
 
 // ---------------------------------------------------------------- record and gold
 
-std::string Main::dayText() const {
-    return std::to_string(dateMc.year) + "-" + std::to_string(dateMc.month) + "-" + std::to_string(dateMc.day);
-}
-
 void Main::onSaveMessage(const std::string& store) {
     if (auto failed = _record.save(store, _gold.seconds())) _saveNotice.show(*this, *failed);
 }
@@ -328,7 +300,7 @@ void Main::onGoldMcEvent(long long amount, bool popup, const std::string& text) 
 
 void Main::keyHandler(rt::Event* e) {
     if (e->keyCode == rt::key::BACK || e->keyCode == rt::key::MENU) {
-        _focusWords.onCut();
+        _focus.cutWords();
         e->preventDefault(); // the app is neither closed nor sent away
         // Kiosk mode: the gate first, then the quit dialog as ever; a key
         // while the gate is up leaves it there.
@@ -346,40 +318,23 @@ void Main::keyHandler(rt::Event* e) {
     onGetKeyDown(e->keyCode);
 }
 
-void Main::clearFocus() {
-    if (_miBtnMc) _miBtnMc->setFilters({});
-}
-
-void Main::setFocus(rt::DisplayObject* control, bool clearOld) {
-    if (clearOld) clearFocus();
-    if (!control) return;
-    _miBtnMc = control->shared_from_this();
-    FiltersMain::toFocusGlow(*_miBtnMc);
-}
-
 void Main::onGetNextBtn(rt::Event*) {
     if (_shown.clip) setFocus(childPath(_shown.clip.get(), "next_btn"), true);
 }
 
 void Main::onGetNextGame(rt::Event*) {
-    clearFocus();
+    _focus.clear();
     if (_shown.screen) setFocus(_shown.screen->firstControl(), false);
 }
 
-// The rows of what takes the keys, run by the shared dispatch.
+// The rows of what takes the keys; a game speaks the numbers an arrow lands on.
 void Main::onGetKeyDown(int code) {
-    const std::optional<FocusMap> rows = _layers.keyRows();
-    if (!rows) return;
-    _focusWords.onCut();
-    const auto before = _miBtnMc.lock();
-    pressKey(*rows, _miBtnMc, code, {[](rt::DisplayObject& c) { FiltersMain::toFocusGlow(c); },
-                                     [](rt::DisplayObject& c) { c.setFilters({}); }});
-    if (_settings.speakOnFocus && _shown.game && !_layers.anyOpen())
-        _focusWords.onSpeak(*_shown.screen, code, before.get(), _miBtnMc.get());
+    if (const std::optional<FocusMap> rows = _layers.keyRows())
+        _focus.press(*rows, code, _settings.speakOnFocus && _shown.game && !_layers.anyOpen() ? _shown.screen.get() : nullptr);
 }
 
 void Main::deactivateHandler(rt::Event*) {
-    _focusWords.onCut();
+    _focus.cutWords();
     toSound.onStopBgSound();
     if (_shown.screen) _shown.screen->onBackground();
 }

@@ -10,13 +10,13 @@
 
 #include "assets/Contract.hpp"
 #include "classes/DeploySettings.hpp"
-#include "classes/FocusWords.hpp"
 #include "classes/GameRegistry.hpp"
 #include "classes/GateLayer.hpp"
 #include "classes/GoldCounter.hpp"
 #include "classes/LayerStack.hpp"
 #include "classes/MenuOverlay.hpp"
 #include "classes/QuitDialog.hpp"
+#include "classes/RemoteFocus.hpp"
 #include "classes/SaveNotice.hpp"
 #include "classes/SavedRecord.hpp"
 #include "classes/Screen.hpp"
@@ -29,11 +29,6 @@ namespace classes {
 class LobbyMain;
 class ParentGateMain;
 class ControlOrientation;
-
-struct LocalDate {
-    int year = 1970, month = 1, day = 1;
-    static LocalDate today();
-};
 
 class Main : public rt::Container, public Shell {
 public:
@@ -56,7 +51,7 @@ public:
     void onSaveMessage(const std::string& store) override;
     void onLoadMessage(const std::string& store) override;
     void onGetAllFishHungry(rt::Json& fishList, bool value = false) override { SavedRecord::setFishHungry(fishList, value); }
-    std::string dayText() const override;
+    std::string dayText() const override { return dateMc.text(); }
     void onGoldMcEvent(long long amount, bool popup = false, const std::string& text = "") override;
     long long playSeconds() const override { return _gold.seconds(); }
     long long unsavedSeconds() const override { return _record.unsavedSeconds(_gold.seconds()); }
@@ -64,8 +59,8 @@ public:
     // A run without music (the app's --no-music): the switch starts off.
     void startWithMusicOff() { _soundBool = false; }
     void onStopMusic() override { toSound.onStopBgSound(); }
-    rt::DisplayObject* focus() const override { return _miBtnMc.get(); }
-    void setFocus(rt::DisplayObject* control, bool clearOld = true) override;
+    rt::DisplayObject* focus() const override { return _focus.get(); }
+    void setFocus(rt::DisplayObject* control, bool clearOld = true) override { _focus.set(control, clearOld); }
     std::optional<HomePicks> homePicks() const override;
 
     // What is shown, for the app and the tests (null when absent).
@@ -123,8 +118,7 @@ private:
     MenuOverlay _overlay;
     QuitDialog _quit;
     GateLayer _gate;
-    rt::StageRef<> _miBtnMc;                 // reads as none once its control has left the stage
-    FocusWords _focusWords;
+    RemoteFocus _focus;
     std::unique_ptr<ControlOrientation> _control;
 
     // Screens.
@@ -133,7 +127,6 @@ private:
     void show(std::string screenName, bool game, std::shared_ptr<rt::MovieClip> clip, std::unique_ptr<Screen> screen,
               std::vector<std::string> events);
     bool leaveShown();
-    void backToHomeState();
     void listenScreen(bool attach);
     void onGameEvent(rt::Event* e);
     void onGetNextGame(rt::Event* e = nullptr);
@@ -153,7 +146,6 @@ private:
     // Keys and lifecycle.
     void keyHandler(rt::Event* e);
     void onGetKeyDown(int code);
-    void clearFocus();
     void activateHandler(rt::Event* e = nullptr);
     void deactivateHandler(rt::Event* e = nullptr);
 };

@@ -1,6 +1,7 @@
 #include "classes/SavedRecord.hpp"
 
 #include <algorithm>
+#include <ctime>
 #include <iostream>
 
 #include "classes/tool/ArrRandomMain.hpp"
@@ -10,6 +11,13 @@
 #include "runtime/LocalStore.hpp"
 
 namespace classes {
+
+LocalDate LocalDate::today() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+}
 
 rt::Json SavedRecord::defaultRecord() {
     using J = rt::Json;

@@ -15,6 +15,15 @@ class LocalStore;
 
 namespace classes {
 
+// A day of the local calendar, as the record writes days ("2026-3-7").
+struct LocalDate {
+    int year = 1970, month = 1, day = 1;
+    static LocalDate today();
+    std::string text() const {
+        return std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day);
+    }
+};
+
 class SavedRecord {
 public:
     static rt::Json defaultRecord();

@@ -30,4 +30,14 @@ void LogoScreen::onLeave() {
     toFrame.onStopMcEnter(*_logoMc);
 }
 
+rt::DisplayObject* HomeScreen::backHome(LobbyMain& lobby, bool dropPickers) {
+    if (dropPickers) {
+        auto kids = lobby.children();
+        for (auto& c : kids)
+            if (c->assetName == "shapeMc" || c->assetName == "colorMc") lobby.removeChild(c.get());
+    }
+    lobby.onBackLobby();
+    return lobby.childByName("start_btn1").get();
+}
+
 } // namespace classes

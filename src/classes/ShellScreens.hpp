@@ -37,6 +37,9 @@ class HomeScreen : public Screen {
 public:
     explicit HomeScreen(std::shared_ptr<LobbyMain> lobby) : _lobby(std::move(lobby)) {}
     const std::shared_ptr<LobbyMain>& lobby() const { return _lobby; }
+    // The home menu as it first was (its pickers gone too when asked);
+    // the control the focus goes to then.
+    static rt::DisplayObject* backHome(LobbyMain& lobby, bool dropPickers);
     FocusMap keyRows() override { return _lobby->keyRows(); }
     rt::DisplayObject* firstControl() override { return _lobby->focusAfterQuitRefused(); }
     void onLeave() override { _lobby->onAddEvent(false); }
