@@ -2,11 +2,8 @@
 
 #include "classes/ballGame/BallGameMain.hpp"
 #include "classes/ballGame/BallStage.hpp"
+#include "classes/ballGame/BallStages.hpp"
 #include "classes/ballGame/Game.hpp"
-#include "classes/ballGame/Game2.hpp"
-#include "classes/ballGame/Game3.hpp"
-#include "classes/ballGame/Game4.hpp"
-#include "classes/ballGame/Game5.hpp"
 
 namespace classes::ballGame {
 
@@ -42,32 +39,16 @@ void registerGame(GameRegistry& games) {
         v.push_back({"ballGame.opening1"}); // its veil last: one big picture, quick to draw for its size
         return v;
     };
-    std::vector<assets::Need> needs;
-    for (auto& part : {assets::neededBy("BallGameMain", BallGameMain::assetNeeds()), assets::neededBy("Game2", Game2::assetNeeds()),
-                       assets::neededBy("Game3", Game3::assetNeeds()), assets::neededBy("Game4", Game4::assetNeeds()),
-                       assets::neededBy("Game5", Game5::assetNeeds())})
-        needs.insert(needs.end(), part.begin(), part.end());
-    games.addGame("ballGame", std::move(s), std::move(needs));
     auto& stages = games.part<BallStages>();
-    stages.makers[1] = [](BallGameMain& d) { return std::make_unique<Game>(d); };
-    stages.makers[2] = [](BallGameMain& d) { return std::make_unique<Game2>(d); };
-    stages.makers[3] = [](BallGameMain& d) { return std::make_unique<Game3>(d); };
-    stages.makers[4] = [](BallGameMain& d) { return std::make_unique<Game4>(d); };
-    stages.makers[5] = [](BallGameMain& d) { return std::make_unique<Game5>(d); };
-    stages.keys[1] = &Game::keyRows;
-    auto screen = [](BallGameMain& d) { return [&d] { return d.gameMc.get(); }; };
-    stages.keys[2] = [screen](BallGameMain& d) {
-        return Game2::keyRows(screen(d), [&d] { return dynamic_cast<Game2*>(d.toGame2.get()); });
-    };
-    stages.keys[3] = [screen](BallGameMain& d) {
-        return Game3::keyRows(screen(d), [&d] { return dynamic_cast<Game3*>(d.toGame3.get()); });
-    };
-    stages.keys[4] = [screen](BallGameMain& d) {
-        return Game4::keyRows(screen(d), [&d] { return dynamic_cast<Game4*>(d.toGame4.get()); });
-    };
-    stages.keys[5] = [screen](BallGameMain& d) {
-        return Game5::keyRows(screen(d), [&d] { return dynamic_cast<Game5*>(d.toGame5.get()); });
-    };
+    stages.rows = shippedStages();
+    std::vector<int> frames;
+    for (const auto& row : stages.rows) frames.push_back(row.frame);
+    std::vector<assets::Need> needs = assets::neededBy("BallGameMain", BallGameMain::assetNeeds(frames));
+    for (size_t k = 0; k < stages.rows.size(); ++k) {
+        auto part = assets::neededBy("stage " + std::to_string(k + 1), stages.rows[k].needs);
+        needs.insert(needs.end(), part.begin(), part.end());
+    }
+    games.addGame("ballGame", std::move(s), std::move(needs));
 }
 
 } // namespace classes::ballGame

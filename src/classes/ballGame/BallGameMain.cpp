@@ -1,7 +1,10 @@
 #include "classes/ballGame/BallGameMain.hpp"
 
+#include <algorithm>
+
 #include "assets/Palette.hpp"
 #include "classes/GameRegistry.hpp"
+#include "classes/ballGame/BallStages.hpp"
 #include "classes/KeyRows.hpp"
 #include "classes/tool/ProgressLog.hpp"
 #include "classes/tool/RecordField.hpp"
@@ -29,6 +32,10 @@ BallGameMain::BallGameMain(Shell& main, std::shared_ptr<rt::MovieClip> mc)
     numArr = pickList(mainMc.record(), "ballNumArr", 20);
     colorArr = pickList(mainMc.record(), "ballColorArr", int(assets::kBallColours.size()));
     kindArr = pickList(mainMc.record(), "ballShapeArr", assets::kLookCount - 5);
+    const size_t n = size_t(stageCount());
+    _live.resize(n);
+    wrongArr.assign(n, 0);
+    goldArr.assign(n, 0);
     onStartStage(1);
     if (!mainMc.soundBool())
         if (auto s = gameMc->childAs<rt::MovieClip>("sound_mc")) s->gotoAndStop(2);
@@ -37,29 +44,31 @@ BallGameMain::BallGameMain(Shell& main, std::shared_ptr<rt::MovieClip> mc)
 
 BallGameMain::~BallGameMain() = default;
 
-std::unique_ptr<BallStage>& BallGameMain::slot(int k) {
-    switch (k) {
-    case 1: return toGame;
-    case 2: return toGame2;
-    case 3: return toGame3;
-    case 4: return toGame4;
-    default: return toGame5;
-    }
+int BallGameMain::stageCount() const { return _stages ? int(_stages->rows.size()) : 0; }
+
+const BallStageRow* BallGameMain::rowAt(int place) const {
+    return place >= 1 && place <= stageCount() ? &_stages->rows[size_t(place - 1)] : nullptr;
 }
 
-BallStage* BallGameMain::runningStage() const {
-    if (gameContent < 1 || gameContent > 5) return nullptr;
-    return const_cast<BallGameMain*>(this)->slot(gameContent).get();
+int BallGameMain::winFrame() const {
+    int f = 0;
+    for (int k = 1; k <= stageCount(); ++k) f = std::max(f, rowAt(k)->frame);
+    return f + 1;
 }
+
+BallStage* BallGameMain::stage(int place) const {
+    return place >= 1 && size_t(place) <= _live.size() ? _live[size_t(place - 1)].get() : nullptr;
+}
+
+BallStage* BallGameMain::runningStage() const { return stage(gameContent); }
 
 void BallGameMain::onStartStage(int k) {
     gameContent = k;
-    gameMc->gotoAndStop(k);
-    if (!_stages) return;
-    auto it = _stages->makers.find(k);
-    if (it == _stages->makers.end() || !it->second) return;
-    auto& s = slot(k);
-    s = it->second(*this);
+    const BallStageRow* row = rowAt(k);
+    gameMc->gotoAndStop(row ? row->frame : k);
+    if (!row || !row->make) return;
+    auto& s = _live[size_t(k - 1)];
+    s = row->make(*this);
     if (s) s->onStartGame(gameMc);
 }
 
@@ -119,13 +128,13 @@ void BallGameMain::onAddClickBallGame() {
 }
 
 void BallGameMain::onNextGame() {
-    if (gameContent < 1 || gameContent > 5) return;
+    if (gameContent < 1 || gameContent > stageCount()) return;
     // The finished stage called us: it is let go when this tick ends.
-    if (auto& s = slot(gameContent)) {
+    if (auto& s = _live[size_t(gameContent - 1)]) {
         s->onStopGame();
         mainMc.runtime().releaseAtTickEnd(std::move(s));
     }
-    if (gameContent < 5) onStartStage(gameContent + 1);
+    if (gameContent < stageCount()) onStartStage(gameContent + 1);
     else onWinGame();
     onGetGameFilters();
 }
@@ -135,9 +144,9 @@ rt::TextField* BallGameMain::text(const std::string& name) const {
 }
 
 void BallGameMain::onWinGame() {
-    gameMc->gotoAndStop(6);
+    gameMc->gotoAndStop(winFrame());
     if (auto b = gameMc->childByName("back_btn")) b->on(CLICK, this, &BallGameMain::onGetBackLobbyEvent);
-    gameContent = 6;
+    gameContent = stageCount() + 1;
     size_t k = 0;
     if (!numArr.empty()) {
         const int first = numArr[0];
@@ -152,7 +161,7 @@ void BallGameMain::onWinGame() {
     times[k] = played;
     const long long bonus = played == 1 ? 100 : played == 2 ? 50 : 10;
     long long sum = 0;
-    for (size_t i = 0; i < 5; ++i) {
+    for (size_t i = 0; i < goldArr.size(); ++i) {
         if (auto* t = text("times_txt" + std::to_string(i + 1))) t->setText(std::to_string(wrongArr[i]));
         if (auto* t = text("gold_txt" + std::to_string(i + 1))) t->setText(std::to_string(goldArr[i]));
         sum += goldArr[i];
@@ -185,7 +194,7 @@ int BallGameMain::numeralOn(const rt::DisplayObject& control, const rt::DisplayO
 }
 
 std::vector<std::string> BallGameMain::focusWords(const rt::DisplayObject& control) {
-    if (gameContent < 1 || gameContent > 5 || !gameMc) return {};
+    if (gameContent < 1 || gameContent > stageCount() || !gameMc) return {};
     const int n = numeralOn(control, *gameMc);
     return n ? BallStage::spokenNumber(n) : std::vector<std::string>{};
 }
@@ -231,57 +240,39 @@ void BallGameMain::onDeleEvent() {
     if (gameMc->currentFrame() == gameMc->totalFrames())
         if (auto b = gameMc->childByName("back_btn")) b->off(CLICK, this, &BallGameMain::onGetBackLobbyEvent);
     onAddEvent(false);
-    for (int k = 1; k <= 5; ++k)
-        if (auto& s = slot(k)) mainMc.runtime().releaseAtTickEnd(std::move(s));
+    for (auto& s : _live)
+        if (s) mainMc.runtime().releaseAtTickEnd(std::move(s));
 }
 
 } // namespace classes::ballGame
 
 namespace classes::ballGame {
 
-std::vector<assets::Need> BallGameMain::assetNeeds() {
+std::vector<assets::Need> BallGameMain::assetNeeds(const std::vector<int>& stageFrames) {
     using assets::Need;
     const std::string B = "ballGame";
-    std::vector<Need> n = {Need::asset(B).clip().frames(6)};
-    for (int f = 1; f <= 6; ++f) {
+    const int win = 1 + (stageFrames.empty() ? 0 : *std::max_element(stageFrames.begin(), stageFrames.end()));
+    std::vector<Need> n = {Need::asset(B).clip().frames(win).atLeast()};
+    for (int f = 1; f <= win; ++f) {
         n.push_back(Need::child(B, "sound_mc").onFrame(f).clip().frames(2).atLeast());
         n.push_back(Need::child(B, "menu_btn").onFrame(f));
         n.push_back(Need::child(B, "getBack_btn").onFrame(f));
     }
-    for (int f = 1; f <= 5; ++f) {
+    for (int f : stageFrames) {
         n.push_back(Need::child(B, "backwards_mc").onFrame(f).clip());
         n.push_back(Need::child(B, "boy_mc1").onFrame(f).clip().label("right").label("wrong"));
         n.push_back(Need::child(B, "boy_mc2").onFrame(f).clip().label("right").label("wrong"));
         n.push_back(Need::child(B, "next_btn").onFrame(f));
         n.push_back(Need::child(B, "next_btn/star_mc").onFrame(f).clip());
         n.push_back(Need::child(B, "word_mc").onFrame(f));
-        n.push_back(Need::child(B, "queNum_mc").onFrame(f).clip().frames(f == 5 ? 2 : 3).atLeast());
     }
-    n.push_back(Need::child(B, "back_btn").onFrame(6));
-    for (const char* t : {"times_txt", "getGold_txt", "winGold_txt", "allGold_txt"}) n.push_back(Need::child(B, t).onFrame(6).textField());
-    for (int i = 1; i <= 5; ++i) {
-        n.push_back(Need::child(B, "times_txt" + std::to_string(i)).onFrame(6).textField());
-        n.push_back(Need::child(B, "gold_txt" + std::to_string(i)).onFrame(6).textField());
+    n.push_back(Need::child(B, "back_btn").onFrame(win));
+    for (const char* t : {"times_txt", "getGold_txt", "winGold_txt", "allGold_txt"}) n.push_back(Need::child(B, t).onFrame(win).textField());
+    for (int i = 1; i <= kTallyRows; ++i) {
+        n.push_back(Need::child(B, "times_txt" + std::to_string(i)).onFrame(win).textField());
+        n.push_back(Need::child(B, "gold_txt" + std::to_string(i)).onFrame(win).textField());
     }
-    // Stage 1 on frame 1.
-    n.push_back(Need::child(B, "title_mc").clip().frames(2).atLeast());
-    n.push_back(Need::child(B, "queMc").clip().frames(2).atLeast());
-    n.push_back(Need::child(B, "clicksound").clip().frames(2).atLeast());
-    for (int i = 1; i <= 10; ++i) {
-        n.push_back(Need::child(B, "queMc/mc" + std::to_string(i)).clip().frames(36).atLeast());
-        n.push_back(Need::child(B, "queMc/mc" + std::to_string(i) + "/num_mc").clip().frames(40).atLeast());
-    }
-    for (int i = 1; i <= 5; ++i) {
-        n.push_back(Need::child(B, "btn" + std::to_string(i)).clip().frames(20).atLeast());
-        n.push_back(Need::child(B, "btn" + std::to_string(i) + "/back_mc"));
-    }
-    n.push_back(Need::asset("ballGame.que1").clip().frames(2).atLeast());
-    n.push_back(Need::child("ballGame.que1", "mc").onFrame(2).clip().frames(36).atLeast());
-    n.push_back(Need::child("ballGame.que1", "mc/num_mc").onFrame(2).clip().frames(40).atLeast());
-    for (const char* s : {"queSound1-1", "queSound1-2", "wrongSound1", "doSound3-1", "right1", "right2", "right3", "right4",
-                          "clickSound", "winSound", "ballWinSound"})
-        n.push_back(Need::sound(s));
-    for (int v = 1; v <= 20; ++v) n.push_back(Need::sound(std::to_string(v) + "sound"));
+    for (const char* s : {"winSound", "ballWinSound"}) n.push_back(Need::sound(s));
     return n;
 }
 
@@ -292,35 +283,36 @@ namespace classes::ballGame {
 // The first control of the frame shown: where the focus goes after
 // "getNextGame" and after the quit dialog is refused by Enter.
 rt::DisplayObject* BallGameMain::firstControl() {
-    static const char* byFrame[] = {"btn1", "queMc/up_mc1", "queMc/mc1", "queMc/mc1", "btn1", "back_btn"};
-    int f = gameMc->currentFrame();
-    if (f < 1 || f > 6) return nullptr;
-    return childPath(gameMc.get(), byFrame[f - 1]);
+    const int f = gameMc->currentFrame();
+    if (f == winFrame()) return childPath(gameMc.get(), "back_btn");
+    const BallStageRow* row = rowShown();
+    return row ? childPath(gameMc.get(), row->firstControl) : nullptr;
+}
+
+const BallStageRow* BallGameMain::rowShown() const {
+    const int f = gameMc->currentFrame();
+    if (const BallStageRow* r = rowAt(gameContent); r && r->frame == f) return r;
+    for (int k = 1; k <= stageCount(); ++k)
+        if (rowAt(k)->frame == f) return rowAt(k);
+    return nullptr;
 }
 
 rt::DisplayObject* BallGameMain::firstControlBelowTopRow() {
-    if (gameMc->currentFrame() != 5) return firstControl();
-    auto* down1 = childPath(gameMc.get(), "queMc/down_mc1");
-    return childPath(gameMc.get(), down1 && down1->visible ? "queMc/down_mc1" : "queMc/up_mc1");
-}
-
-bool BallGameMain::stageListens(int k) const {
-    const bool shown = k == 1 ? gameContent == 1 : gameMc->currentFrame() == k && gameContent == k;
-    auto& s = const_cast<BallGameMain*>(this)->slot(k);
-    return shown && s && s->_keyBool;
+    const BallStageRow* row = rowShown();
+    if (!row || !row->belowTopRow) return firstControl();
+    return childPath(gameMc.get(), row->belowTopRow(*gameMc));
 }
 
 FocusMap BallGameMain::keyRows() {
     using namespace rt::key;
     FocusMap rows;
-    if (_stages)
-        for (auto& [k, keys] : _stages->keys)
-            if (keys) {
-                auto r = keys(*this);
-                rows.insert(rows.end(), r.begin(), r.end());
-            }
+    for (int k = 1; k <= stageCount(); ++k)
+        if (const auto& keys = rowAt(k)->keys) {
+            auto r = keys(*this, k);
+            rows.insert(rows.end(), r.begin(), r.end());
+        }
     KeyRows<BallGameMain> r{[this]() -> rt::DisplayObject* { return gameMc.get(); }, [this] { return this; }, nullptr, "", {}};
-    auto onWin = [](BallGameMain& d) { return d.gameContent == 6; };
+    auto onWin = [](BallGameMain& d) { return d.gameContent == d.stageCount() + 1; };
     auto below = [this] { return firstControlBelowTopRow(); };
     r.move("back_btn", UP, "getBack_btn", onWin, "on the win screen");
     r.call("back_btn", ENTER, &BallGameMain::onGetBackLobbyEvent, "onGetBackLobbyEvent", onWin, "on the win screen", true);

@@ -20,6 +20,7 @@
 namespace classes::ballGame {
 
 struct BallStages;
+struct BallStageRow;
 
 class BallGameMain : public Screen, public StageHost {
 public:
@@ -33,7 +34,7 @@ public:
     // Leaving tears the game down.
     void onLeave() override { onDeleEvent(); }
     // The remote's rows: the shared controls, the win screen's, and each
-    // stage's own (BallStages::keys).
+    // stage's own (BallStageRow::keys).
     FocusMap keyRows() override;
     // The first control of the frame shown.
     rt::DisplayObject* firstControl() override;
@@ -41,7 +42,8 @@ public:
     // The numeral 1-20 a control of the screen shows, or 0.
     static int numeralOn(const rt::DisplayObject& control, const rt::DisplayObject& screen);
     bool speaking() const override;
-    // The same, but on frame 5 the row in play (Down from the top row).
+    // Down from the top row: the first control, or where the stage shown
+    // sends it (the ordering stage: the row in play).
     rt::DisplayObject* firstControlBelowTopRow();
 
     // What a stage uses.
@@ -66,33 +68,42 @@ public:
     void onGetBackLobbyEvent(rt::Event* e = nullptr);
 
     // The stage running now (null on the win screen or for a stage missing
-    // from the build).
+    // from the build), and the stage at a place in the run (from 1) while
+    // it runs.
     BallStage* runningStage() const;
+    BallStage* stage(int place) const;
+    // The stages of a run, and the screen's frame after the last of them.
+    int stageCount() const;
+    int winFrame() const;
 
     using StageFactory = std::function<std::unique_ptr<BallStage>(BallGameMain&)>;
-    using StageKeys = std::function<FocusMap(BallGameMain&)>;
 
-    // For stage rows: stage k runs (stage 1: gameContent is 1; stages 2-5:
-    // the screen shows frame k) and takes input.
-    bool stageListens(int k) const;
-    static std::vector<assets::Need> assetNeeds();
+    // The win screen's tally rows; the gold of stages past them counts in
+    // the total only.
+    static constexpr int kTallyRows = 5;
+    // What the driver relies on in the screen, with its stages on these frames.
+    static std::vector<assets::Need> assetNeeds(const std::vector<int>& stageFrames);
 
     Shell& mainMc;
     std::shared_ptr<rt::MovieClip> gameMc;
     // Copies: the shell's record is replaced at every save.
     std::vector<int> numArr, colorArr, kindArr;
     unsigned winGold = 4;
+    // The place in the run of the stage shown (from 1); one past the last
+    // on the win screen.
     int gameContent = 0;
-    std::unique_ptr<BallStage> toGame, toGame2, toGame3, toGame4, toGame5;
-    std::array<unsigned, 5> wrongArr{}, goldArr{};
+    // By place in the run: tries and gold.
+    std::vector<unsigned> wrongArr, goldArr;
     // The win screen's fanfare and praise.
     tool::MoreSoundMain toWinSound;
 
-    std::unique_ptr<BallStage>& slot(int k);
-
 private:
     const BallStages* _stages;
+    std::vector<std::unique_ptr<BallStage>> _live; // by place; only the running one is kept
     bool _deleted = false;
+
+    const BallStageRow* rowAt(int place) const;
+    const BallStageRow* rowShown() const; // the stage whose frame is shown
 
     void onStartStage(int k);
     void onAddEvent(bool attach);
@@ -107,14 +118,5 @@ private:
     rt::TextField* text(const std::string& name) const;
 };
 
-// The stages the build has, kept in the game registry (part<BallStages>())
-// by registerGame(). Stage k (1-5) is made by makers[k]; a missing entry
-// leaves its frame with the shared controls only. keys[k] gives its remote
-// rows, asked once as the screen is built; each row should hold only while
-// stageListens(k) (KeyRows.hpp: the form every screen's rows take).
-struct BallStages {
-    std::map<int, BallGameMain::StageFactory> makers;
-    std::map<int, BallGameMain::StageKeys> keys;
-};
 
 } // namespace classes::ballGame

@@ -9,6 +9,33 @@ namespace classes::ballGame {
 using rt::ev::CLICK;
 using tool::ArrRandomMain;
 
+std::vector<assets::Need> Game::assetNeeds() {
+    using assets::Need;
+    const std::string B = "ballGame";
+    std::vector<Need> n = {
+        Need::child(B, "queNum_mc").onFrame(1).clip().frames(3).atLeast(),
+        Need::child(B, "title_mc").clip().frames(2).atLeast(),
+        Need::child(B, "queMc").clip().frames(2).atLeast(),
+        Need::child(B, "clicksound").clip().frames(2).atLeast(),
+    };
+    for (int i = 1; i <= 10; ++i) {
+        n.push_back(Need::child(B, "queMc/mc" + std::to_string(i)).clip().frames(36).atLeast());
+        n.push_back(Need::child(B, "queMc/mc" + std::to_string(i) + "/num_mc").clip().frames(40).atLeast());
+    }
+    for (int i = 1; i <= 5; ++i) {
+        n.push_back(Need::child(B, "btn" + std::to_string(i)).clip().frames(20).atLeast());
+        n.push_back(Need::child(B, "btn" + std::to_string(i) + "/back_mc"));
+    }
+    n.push_back(Need::asset("ballGame.que1").clip().frames(2).atLeast());
+    n.push_back(Need::child("ballGame.que1", "mc").onFrame(2).clip().frames(36).atLeast());
+    n.push_back(Need::child("ballGame.que1", "mc/num_mc").onFrame(2).clip().frames(40).atLeast());
+    for (const char* s : {"queSound1-1", "queSound1-2", "wrongSound1", "doSound3-1", "right1", "right2", "right3", "right4",
+                          "clickSound"})
+        n.push_back(Need::sound(s));
+    for (int v = 1; v <= 20; ++v) n.push_back(Need::sound(std::to_string(v) + "sound"));
+    return n;
+}
+
 Game::Game(StageHost& main) : BallStage(main) {}
 
 void Game::onStartGame(std::shared_ptr<rt::MovieClip> mc) {
@@ -147,11 +174,11 @@ void Game::onNextGame() {
 }
 
 // btnN: Left and Right along the row, Up to the back button, Enter taps.
-FocusMap Game::keyRows(BallGameMain& d) {
+FocusMap Game::keyRows(std::function<rt::MovieClip*()> screen, std::function<Game*()> running) {
     using namespace rt::key;
-    KeyRows<Game> r{[&d]() -> rt::DisplayObject* { return d.gameMc.get(); },
-                    [&d] { return dynamic_cast<Game*>(d.slot(1).get()); },
-                    [&d](Game&) { return d.stageListens(1); }, "while stage 1 listens", {}};
+    // The stage is there only while it runs.
+    KeyRows<Game> r{[screen]() -> rt::DisplayObject* { return screen(); }, std::move(running),
+                    [](Game& g) { return g._keyBool; }, "while stage 1 listens", {}};
     for (int n = 1; n <= 5; ++n) {
         const std::string b = "btn" + std::to_string(n);
         if (n >= 2) r.move(b, LEFT, "btn" + std::to_string(n - 1));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/Contract.hpp"
 #include "classes/FocusMap.hpp"
 #include "classes/ballGame/BallStage.hpp"
 
@@ -30,7 +31,9 @@ public:
     void onNextGame() override;
 
     // The remote's rows on the number buttons, while the stage takes input.
-    static FocusMap keyRows(BallGameMain& d);
+    static FocusMap keyRows(std::function<rt::MovieClip*()> screen, std::function<Game*()> running);
+    // What the stage relies on in the screen's frame 1 and the library.
+    static std::vector<assets::Need> assetNeeds();
 
     std::vector<int> ansArr;  // the numbers not asked yet
     int ansNum = 0;           // how many balls are shown now

@@ -18,6 +18,7 @@ Game2::Game2(StageHost& main) : BallStage(main) {}
 std::vector<assets::Need> Game2::assetNeeds() {
     using assets::Need;
     auto n = sharedNeeds(2);
+    n.push_back(Need::child("ballGame", "queNum_mc").onFrame(2).clip().frames(3).atLeast());
     n.push_back(Need::child("ballGame", "queMc").onFrame(2).frames(3).atLeast());
     for (const char* item : {"up_mc1", "up_mc2", "down_mc1", "down_mc2"})
         n.push_back(Need::child("ballGame", std::string("queMc/") + item + "/num_mc").onFrame(2).frames(40).atLeast());

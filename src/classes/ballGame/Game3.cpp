@@ -17,6 +17,7 @@ Game3::Game3(StageHost& main) : BallStage(main) {}
 std::vector<assets::Need> Game3::assetNeeds() {
     using assets::Need;
     auto n = sharedNeeds(3);
+    n.push_back(Need::child("ballGame", "queNum_mc").onFrame(3).clip().frames(3).atLeast());
     n.push_back(Need::child("ballGame", "queMc").onFrame(3).frames(3).atLeast());
     for (const char* item : {"mc1", "mc2"})
         n.push_back(Need::child("ballGame", std::string("queMc/") + item + "/num_mc").onFrame(3).frames(20).atLeast());

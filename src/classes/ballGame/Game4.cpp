@@ -17,6 +17,7 @@ Game4::Game4(StageHost& main) : BallStage(main) {}
 std::vector<assets::Need> Game4::assetNeeds() {
     using assets::Need;
     auto n = sharedNeeds(4);
+    n.push_back(Need::child("ballGame", "queNum_mc").onFrame(4).clip().frames(3).atLeast());
     n.push_back(Need::child("ballGame", "queMc").onFrame(4).frames(3).atLeast());
     for (int i = 1; i <= 3; ++i)
         n.push_back(Need::child("ballGame", "queMc/mc" + std::to_string(i) + "/num_mc").onFrame(4).frames(20).atLeast());

@@ -17,6 +17,7 @@ Game5::Game5(StageHost& main) : BallStage(main) {}
 std::vector<assets::Need> Game5::assetNeeds() {
     using assets::Need;
     auto n = sharedNeeds(5);
+    n.push_back(Need::child("ballGame", "queNum_mc").onFrame(5).clip().frames(2).atLeast());
     for (int s = 1; s <= 5; ++s) {
         const std::string k = std::to_string(s);
         n.push_back(Need::child("ballGame", "queMc/up_mc" + k + "/num_mc").onFrame(5).frames(20).atLeast());

@@ -15,6 +15,8 @@ public:
     // The remote's rows of this stage on the ball screen; they apply while
     // running() gives the stage (it runs) and it takes input.
     static FocusMap keyRows(std::function<rt::MovieClip*()> screen, std::function<Game5*()> running);
+    // Down from the screen's top row: the row in play.
+    static std::string firstBelowTopRow(rt::MovieClip& screen);
 
     void onStartGame(std::shared_ptr<rt::MovieClip> mc) override;
     void onBtnClickEvent(rt::Event* e = nullptr);

@@ -101,6 +101,11 @@ FocusMap Game4::keyRows(std::function<rt::MovieClip*()> screen, std::function<Ga
     return r.rows;
 }
 
+std::string Game5::firstBelowTopRow(rt::MovieClip& screen) {
+    auto* down1 = childPath(&screen, "queMc/down_mc1");
+    return down1 && down1->visible ? "queMc/down_mc1" : "queMc/up_mc1";
+}
+
 FocusMap Game5::keyRows(std::function<rt::MovieClip*()> screen, std::function<Game5*()> running) {
     auto r = stageRows<Game5>(screen, std::move(running), 5);
     auto lowerShown = [screen](Game5&) {

@@ -56,7 +56,7 @@ struct Run {
 
 void useFixtures(BallWorld& w, std::vector<unsigned> wrong) {
     for (int k = 1; k <= 5; ++k)
-        w.stages().makers[k] = [k, wrong](BallGameMain& d) {
+        w.stages().rows[size_t(k - 1)].make = [k, wrong](BallGameMain& d) {
             return std::make_unique<FixtureStage>(d, k == 5 ? 2 : 3, wrong);
         };
 }
@@ -250,7 +250,7 @@ TEST(BallDriver, SoundButtonByTapAndByTheRemoteToggleTheSameWay) {
 TEST(BallDriver, AFrameWithoutItsStageShowsTheSharedControlsAndLeavesCleanly) {
     BallWorld w;
     useFixtures(w, {0});
-    w.stages().makers.erase(2);
+    w.stages().rows[1].make = nullptr;
     w.startBall(1);
     current().finish();
     w.run("ticks 2\nexpect ballGame currentFrame == 2\nexpect ballGame/getBack_btn exists == true");
@@ -266,12 +266,13 @@ TEST(BallDriver, StandInStagesStayInTheirOwnWorld) {
     {
         BallWorld a;
         useFixtures(a, {0});
-        a.stages().makers.erase(2);
+        a.stages().rows[1].make = nullptr;
     }
     BallWorld b;
     b.startBall(1);
-    EXPECT_NE(dynamic_cast<classes::ballGame::Game*>(b.driver().toGame.get()), nullptr);
-    ASSERT_TRUE(b.stages().makers.count(2));
+    EXPECT_NE(dynamic_cast<classes::ballGame::Game*>(b.driver().stage(1)), nullptr);
+    ASSERT_EQ(b.stages().rows.size(), 5u);
+    ASSERT_TRUE(b.stages().rows[1].make);
 }
 
 // The win screen cheers as it appears; the cheer pauses with the game and

@@ -36,11 +36,11 @@ struct Player {
         }
         return false;
     }
-    Game* s1() { return dynamic_cast<Game*>(d().toGame.get()); }
-    Game2* s2() { return dynamic_cast<Game2*>(d().toGame2.get()); }
-    Game3* s3() { return dynamic_cast<Game3*>(d().toGame3.get()); }
-    Game4* s4() { return dynamic_cast<Game4*>(d().toGame4.get()); }
-    Game5* s5() { return dynamic_cast<Game5*>(d().toGame5.get()); }
+    Game* s1() { return dynamic_cast<Game*>(d().stage(1)); }
+    Game2* s2() { return dynamic_cast<Game2*>(d().stage(2)); }
+    Game3* s3() { return dynamic_cast<Game3*>(d().stage(3)); }
+    Game4* s4() { return dynamic_cast<Game4*>(d().stage(4)); }
+    Game5* s5() { return dynamic_cast<Game5*>(d().stage(5)); }
     bool byKeys = false;
     void tap(const std::string& path) {
         if (!byKeys) {

@@ -5,6 +5,7 @@
 #include "classes/LobbyMain.hpp"
 #include "classes/ballGame/BallGameClasses.hpp"
 #include "classes/ballGame/BallGameMain.hpp"
+#include "classes/ballGame/BallStages.hpp"
 #include "classes/ballGame/Game.hpp"
 
 namespace world {
@@ -27,7 +28,7 @@ struct BallWorld : GameWorld {
     // This world's stage table: a test may put stand-in stages in.
     classes::ballGame::BallStages& stages() { return games->part<classes::ballGame::BallStages>(); }
     classes::ballGame::BallGameMain& driver() { return dynamic_cast<classes::ballGame::BallGameMain&>(*main->driver()); }
-    classes::ballGame::Game& game() { return dynamic_cast<classes::ballGame::Game&>(*driver().toGame); }
+    classes::ballGame::Game& game() { return dynamic_cast<classes::ballGame::Game&>(*driver().stage(1)); }
     long long gold() { return main->record()["goldNum"].get<long long>(); }
     rt::Json stored() {
         auto s = rt::LocalStore::open("test");

@@ -58,7 +58,7 @@ TEST(RecordCounts, TheGamePlaysAndItsSaveWritesGoodCountsKeepingEverythingElse) 
         const rt::Json before = w.main->record();
         std::map<int, long long> right = c.keptRight;
         for (int q = 0; q < 3; ++q) {
-            auto* g = dynamic_cast<classes::ballGame::Game*>(w.driver().toGame.get());
+            auto* g = dynamic_cast<classes::ballGame::Game*>(w.driver().stage(1));
             for (int t = 0; t < 300 && g && !g->_keyBool; ++t) w.run("wait 100");
             ASSERT_TRUE(g && g->_keyBool);
             const int n = g->ansNum;
