@@ -1,4 +1,5 @@
-// The quizzes of a real run, in order. Each quiz's engineer adds its case.
+#include "classes/testGame/Quizzes.hpp"
+
 #include "classes/testGame/Game.hpp"
 #include "classes/testGame/Game2.hpp"
 #include "classes/testGame/Game3.hpp"
@@ -7,15 +8,20 @@
 
 namespace classes::testGame {
 
+const std::vector<QuizRow>& quizzes() {
+    static const std::vector<QuizRow> rows = {
+        quizRow<Game>(2, 5),  // numbers joined to their groups
+        quizRow<Game2>(3, 3), // the largest or the smallest card
+        quizRow<Game3>(4, 3), // the numbers either side
+        quizRow<Game4>(5, 2), // five numbers in order, up then down
+    };
+    return rows;
+}
+
 TestGameMain::QuizFactory TestGameMain::defaultQuizzes() {
     return [](int test, TestGameMain& driver) -> std::unique_ptr<InterfaceMain> {
-        switch (test) {
-        case 1: return std::make_unique<Game>(driver);
-        case 2: return std::make_unique<Game2>(driver);
-        case 3: return std::make_unique<Game3>(driver);
-        case 4: return std::make_unique<Game4>(driver);
-        default: return nullptr;
-        }
+        const auto& rows = quizzes();
+        return test >= 1 && size_t(test) <= rows.size() ? rows[size_t(test - 1)].make(driver) : nullptr;
     };
 }
 

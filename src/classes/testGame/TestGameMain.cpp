@@ -1,5 +1,6 @@
 #include "classes/testGame/TestGameMain.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "classes/tool/DayText.hpp"
@@ -9,6 +10,7 @@
 #include "classes/testGame/Game2.hpp"
 #include "classes/testGame/Game3.hpp"
 #include "classes/testGame/Game4.hpp"
+#include "classes/testGame/Quizzes.hpp"
 #include "classes/StaticMassageMain.hpp"
 #include "classes/tool/ArrRandomMain.hpp"
 #include "runtime/Runtime.hpp"
@@ -35,12 +37,15 @@ std::string shown(const rt::Json& entry, const char* key, bool isText) {
 
 int digitOf(const std::string& name) { return name.empty() ? 0 : name.back() - '0'; }
 
-const int kQuestions[4] = {5, 3, 3, 2};
-
 } // namespace
 
 TestGameMain::TestGameMain(Shell& shell, std::shared_ptr<rt::MovieClip> screen, QuizFactory quizzes)
     : mainMc(&shell), gameMc(std::move(screen)), _quizzes(std::move(quizzes)) {
+    const size_t n = size_t(quizCount());
+    _live.resize(n);
+    rightArr.assign(n, 0);
+    wrongArr.assign(n, 0);
+    goldArr.assign(n, 0);
     getGoldSecond = StaticMassageMain::TEST_GAME_GETGOLDSECOND;
     loseSecond = StaticMassageMain::TEST_GAME_LOSESECOND;
     gameMc->gotoAndStop(1);
@@ -208,7 +213,7 @@ void TestGameMain::onDeleEvent() {
     _deleted = true;
     endHolds();
     toWinSound.onCutTipsSound(); // the cheer does not follow the child out
-    if (gameContent == 5)
+    if (gameContent == unsigned(quizCount() + 1))
         if (auto b = gameMc->childByName("back_btn")) b->off(CLICK, this, &TestGameMain::onGetBackClickEvent);
     onAddEvent(false);
     onAddGameEvent(false);
@@ -235,29 +240,41 @@ void TestGameMain::onResume() {
 
 // ---------------------------------------------------------------- the run
 
+int TestGameMain::quizCount() const { return int(quizzes().size()); }
+
+int TestGameMain::resultsFrame() const {
+    int f = 1; // the intro
+    for (const auto& q : quizzes()) f = std::max(f, q.frame);
+    return f + 1;
+}
+
+InterfaceMain* TestGameMain::quiz(int test) const {
+    return test >= 1 && size_t(test) <= _live.size() ? _live[size_t(test - 1)].get() : nullptr;
+}
+
 std::unique_ptr<InterfaceMain>* TestGameMain::runningSlot() {
-    for (auto* s : {&toGame, &toGame2, &toGame3, &toGame4})
-        if (*s) return s;
+    for (auto& s : _live)
+        if (s) return &s;
     return nullptr;
 }
 
 InterfaceMain* TestGameMain::running() const {
-    for (auto* s : {&toGame, &toGame2, &toGame3, &toGame4})
-        if (*s) return s->get();
+    for (auto& s : _live)
+        if (s) return s.get();
     return nullptr;
 }
 
 void TestGameMain::startQuiz(int test) {
     gameContent = unsigned(test);
-    gameMc->gotoAndStop(test + 1);
+    gameMc->gotoAndStop(quizzes()[size_t(test - 1)].frame);
     std::unique_ptr<InterfaceMain> q = _quizzes ? _quizzes(test, *this) : nullptr;
     if (!q) {
         onShowResults(); // a build without this quiz ends the run here
         return;
     }
-    std::unique_ptr<InterfaceMain>* slots[] = {&toGame, &toGame2, &toGame3, &toGame4};
-    *slots[test - 1] = std::move(q);
-    slots[test - 1]->get()->onStartGame(gameMc);
+    auto& slot = _live[size_t(test - 1)];
+    slot = std::move(q);
+    slot->onStartGame(gameMc);
 }
 
 void TestGameMain::onStartTime() {
@@ -279,11 +296,11 @@ void TestGameMain::onShuffleNumbers(std::vector<int>& list, size_t k, tool::Prac
 }
 
 void TestGameMain::onGetGold() {
-    if (gameContent < 1 || gameContent > 4) return;
+    if (gameContent < 1 || gameContent > unsigned(quizCount())) return;
     InterfaceMain* q = running();
     if (!q) return;
     size_t i = gameContent - 1;
-    const int Q = kQuestions[i];
+    const int Q = quizzes()[i].questions;
     const int wrong = int(q->wrongNum);
     rightArr[i] = wrong > Q ? 0 : Q - wrong;
     wrongArr[i] = wrong;
@@ -292,12 +309,12 @@ void TestGameMain::onGetGold() {
 
 void TestGameMain::onNextGame() {
     auto* slot = runningSlot();
-    if (!slot || gameContent < 1 || gameContent > 4) return;
+    if (!slot || gameContent < 1 || gameContent > unsigned(quizCount())) return;
     (*slot)->onStopGame();
     // Called from inside the quiz's own handler: released at the next tick.
     mainMc->runtime().releaseAtTickEnd(std::move(*slot)); // it called us from its own handler
     slot->reset();
-    if (gameContent < 4) startQuiz(int(gameContent) + 1);
+    if (gameContent < unsigned(quizCount())) startQuiz(int(gameContent) + 1);
     else onShowResults();
 }
 
@@ -310,8 +327,8 @@ long long TestGameMain::onTimeGold(long long t) const {
 }
 
 void TestGameMain::onShowResults() {
-    gameContent = 5;
-    gameMc->gotoAndStop(6);
+    gameContent = unsigned(quizCount() + 1);
+    gameMc->gotoAndStop(resultsFrame());
     if (toGameTime) toGameTime->onStopTime();
     _clockWasRunning = false;
     if (auto b = gameMc->childByName("back_btn")) {
@@ -324,7 +341,7 @@ void TestGameMain::onShowResults() {
         if (auto t = gameMc->childAs<rt::TextField>(n)) t->setText(v);
     };
     long long S = 0;
-    for (int k = 1; k <= 4; ++k) {
+    for (int k = 1; k <= quizCount(); ++k) {
         text("right_txt" + std::to_string(k), std::to_string(rightArr[size_t(k - 1)]));
         text("wrong_txt" + std::to_string(k), std::to_string(wrongArr[size_t(k - 1)]));
         S += goldArr[size_t(k - 1)];
@@ -364,43 +381,48 @@ void registerGame(GameRegistry& games) {
         return std::make_unique<TestGameMain>(shell, std::move(screen));
     };
     auto needs = TestGameMain::assetNeeds();
-    auto quiz = Game::assetNeeds();
-    needs.insert(needs.end(), quiz.begin(), quiz.end());
+    const auto& rows = quizzes();
+    for (size_t k = 0; k < rows.size(); ++k) {
+        auto part = assets::neededBy("quiz " + std::to_string(k + 1), rows[k].needs);
+        needs.insert(needs.end(), part.begin(), part.end());
+    }
     games.addGame("testGame", std::move(s), std::move(needs));
-    games.addNeeds("Game2", Game2::assetNeeds());
-    games.addNeeds("Game3", Game3::assetNeeds());
-    games.addNeeds("Game4", Game4::assetNeeds());
 }
 
 std::vector<assets::Need> TestGameMain::assetNeeds() {
     using assets::Need;
     const std::string S = "testGame";
-    std::vector<Need> n = {Need::asset(S).clip().frames(6),
+    int results = 2;
+    for (const auto& q : quizzes()) results = std::max(results, q.frame + 1);
+    std::vector<Need> n = {Need::asset(S).clip().frames(results).atLeast(),
                            Need::child(S, "messageMc").clip(),
                            Need::child(S, "messageMc/title_mc").clip().frames(4).atLeast(),
                            Need::child(S, "messageMc/left_btn"),
                            Need::child(S, "messageMc/right_btn"),
                            Need::child(S, "messageMc/back_btn"),
-                           Need::child(S, "back_btn").onFrame(6),
+                           Need::child(S, "back_btn").onFrame(results),
                            Need::sound("clickSound2"),
                            Need::sound("winSound"),
                            Need::sound("testWinSound")};
-    for (int f = 1; f <= 6; ++f) {
+    for (int f = 1; f <= results; ++f) {
         n.push_back(Need::child(S, "sound_mc").onFrame(f).clip().frames(2).atLeast());
         n.push_back(Need::child(S, "menu_btn").onFrame(f));
         n.push_back(Need::child(S, "getBack_btn").onFrame(f));
     }
-    for (int f = 2; f <= 5; ++f) n.push_back(Need::child(S, "time_mc/time_txt").onFrame(f).textField());
+    for (const auto& q : quizzes()) n.push_back(Need::child(S, "time_mc/time_txt").onFrame(q.frame).textField());
+    // The four ranges and the results panel's four rows.
     for (int r = 1; r <= 4; ++r) {
         const std::string s = std::to_string(r);
         n.push_back(Need::child(S, "start_btn" + s));
         n.push_back(Need::child(S, "massage_btn" + s));
         for (const char* t : {"num_txt", "date_txt", "times_txt", "score_txt"})
             n.push_back(Need::child(S, "messageMc/" + std::string(t) + s).textField());
-        for (const char* t : {"right_txt", "wrong_txt"}) n.push_back(Need::child(S, t + s).onFrame(6).textField());
     }
+    for (int r = 1; r <= kResultRows; ++r)
+        for (const char* t : {"right_txt", "wrong_txt"})
+            n.push_back(Need::child(S, t + std::to_string(r)).onFrame(results).textField());
     for (const char* t : {"getGold_txt", "useTime_txt", "timeGold_txt", "allGold_txt"})
-        n.push_back(Need::child(S, t).onFrame(6).textField());
+        n.push_back(Need::child(S, t).onFrame(results).textField());
     return n;
 }
 

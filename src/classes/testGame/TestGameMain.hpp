@@ -23,7 +23,8 @@ namespace classes::testGame {
 
 class TestGameMain : public Screen {
 public:
-    // Makes quiz `test` (1 to 4) for a run; null for one this build lacks.
+    // Makes quiz `test` (from 1, quizzes() by default) for a run; null for
+    // one this build lacks.
     using QuizFactory = std::function<std::unique_ptr<InterfaceMain>(int test, TestGameMain& driver)>;
     static QuizFactory defaultQuizzes();
 
@@ -58,13 +59,21 @@ public:
 
     Shell* mainMc;
     std::shared_ptr<rt::MovieClip> gameMc;
-    unsigned gameContent = 0; // 0 intro, 1-4 test running, 5 results
-    std::unique_ptr<InterfaceMain> toGame, toGame2, toGame3, toGame4;
+    unsigned gameContent = 0; // 0 intro, then the quiz running (from 1), then one past the last: results
+    // The quiz at its place in the run (from 1) while it runs, else null.
+    InterfaceMain* quiz(int test) const;
+    // The quizzes of a run, and the results' frame after the last of them.
+    int quizCount() const;
+    int resultsFrame() const;
+    // The results' rows of right and wrong answers; quizzes past them count
+    // in the gold only.
+    static constexpr int kResultRows = 4;
     std::unique_ptr<tool::GameTimeMain> toGameTime; // made when test 1's countdown ends
     std::vector<int> numArr;                        // the range, ascending
     std::vector<int> frameArr;                      // picture frames 1-12, shuffled once
-    std::vector<int> rightArr = {0, 0, 0, 0}, wrongArr = {0, 0, 0, 0};
-    std::vector<long long> goldArr = {0, 0, 0, 0};
+    // By quiz.
+    std::vector<int> rightArr, wrongArr;
+    std::vector<long long> goldArr;
     unsigned getGoldSecond = 120; // a run this long or shorter earns the full bonus
     unsigned loseSecond = 30;     // each further span this long lowers it one step
     bool jumpBool = false;        // the results panel is sliding
@@ -77,6 +86,7 @@ public:
 
 private:
     QuizFactory _quizzes;
+    std::vector<std::unique_ptr<InterfaceMain>> _live; // by place; only the running one is kept
     bool _clockWasRunning = false;
     bool _deleted = false;
 

@@ -67,8 +67,8 @@ TEST(Test2, ThreeQuestionsAskLargestSmallestLargestOfDistinctNumbers) {
         EXPECT_EQ(w.driver()->rightArr[1], 3);
         EXPECT_EQ(w.driver()->wrongArr[1], 0);
         EXPECT_EQ(w.driver()->goldArr[1], 30);
-        EXPECT_FALSE(w.driver()->toGame2);
-        EXPECT_TRUE(w.driver()->toGame3);
+        EXPECT_FALSE(w.driver()->quiz(2));
+        EXPECT_TRUE(w.driver()->quiz(3));
     }
 }
 

@@ -23,7 +23,7 @@ struct Test1 {
         w.run("tap start_btn" + std::to_string(range));
         if (toListening) w.run("wait 2600\nexpect-sound testGameSound1\nwait 4000");
     }
-    Game& game() { return dynamic_cast<Game&>(*w.driver()->toGame); }
+    Game& game() { return dynamic_cast<Game&>(*w.driver()->quiz(1)); }
     std::string up(int k) { return "queMc/up_mc" + std::to_string(k); }
     // The lower card carrying upper card k's number.
     std::string downFor(int k) { return "queMc/down_mc" + std::to_string(game().ansArr[size_t(k - 1)]); }
@@ -132,7 +132,7 @@ TEST(TestGameTest1, SubmitNeedsFiveConnectionsAndMarksTheWrongLowerCards) {
     EXPECT_EQ(t.w.driver()->goldArr[0], 12);
     EXPECT_EQ(t.w.driver()->gameContent, 2u);
     t.w.run("ticks 1\nexpect testGame currentFrame == 3");
-    EXPECT_FALSE(t.w.driver()->toGame);
+    EXPECT_FALSE(t.w.driver()->quiz(1));
 }
 
 TEST(TestGameTest1, AllRightPays20AndClearStartsOver) {

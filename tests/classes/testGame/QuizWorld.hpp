@@ -44,7 +44,7 @@ struct QuizWorld : tgw::TestWorld {
     QuizMain* q() const {
         auto* d = const_cast<QuizWorld*>(this)->driver();
         if (!d) return nullptr;
-        InterfaceMain* i = test == 2 ? d->toGame2.get() : test == 3 ? d->toGame3.get() : d->toGame4.get();
+        InterfaceMain* i = d->quiz(test);
         return dynamic_cast<QuizMain*>(i);
     }
     Game2& g2() { return dynamic_cast<Game2&>(*q()); }
