@@ -40,6 +40,25 @@ void BM_MixCallback(benchmark::State& state) {
 }
 BENCHMARK(BM_MixCallback)->Arg(1)->Arg(4)->Arg(16);
 
+// The same with the stereo half as music and the mono half as speech, so the
+// music is dipping under the voice in every callback.
+void BM_MixCallbackMusicUnderSpeech(benchmark::State& state) {
+    rt::Mixer m;
+    auto mono = std::const_pointer_cast<rt::SoundData>(tone(1, 60)), stereo = std::const_pointer_cast<rt::SoundData>(tone(2, 60));
+    mono->kind = rt::SoundKind::speech;
+    stereo->kind = rt::SoundKind::music;
+    const size_t n = size_t(state.range(0));
+    std::vector<float> out(1024 * 2);
+    for (auto _ : state) {
+        while (m.voiceCount() < n) m.start(m.voiceCount() % 2 ? rt::SoundDataPtr(stereo) : rt::SoundDataPtr(mono), 0, 0.5);
+        m.takeEnded();
+        m.mix(out.data(), 1024);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * 1024);
+}
+BENCHMARK(BM_MixCallbackMusicUnderSpeech)->Arg(2)->Arg(4)->Arg(16);
+
 std::vector<uint8_t> wav16(int rate, double seconds) {
     size_t frames = size_t(seconds * rate);
     std::vector<uint8_t> b(44 + frames * 2);
