@@ -71,10 +71,18 @@ inline constexpr std::array<Item, 37> kItems{{
 
 namespace items {
 
+// The kind's place in kItemKinds, or -1. Compile-time checks use this, not
+// the pointer: the undefined-behaviour build's null checks on a pointer into
+// the table make a constant expression of it fail to compile.
+constexpr int kindIndex(int tab) {
+    for (size_t k = 0; k < kItemKinds.size(); ++k)
+        if (kItemKinds[k].tab == tab) return int(k);
+    return -1;
+}
+
 constexpr const ItemKind* kindOf(int tab) {
-    for (const auto& k : kItemKinds)
-        if (k.tab == tab) return &k;
-    return nullptr;
+    const int k = kindIndex(tab);
+    return k < 0 ? nullptr : &kItemKinds[size_t(k)];
 }
 
 // The row of picture number pic, or null.
@@ -95,7 +103,7 @@ constexpr int lastPicture() {
 inline constexpr auto kUseByPicture = [] {
     std::array<int, lastPicture() + 1> use{};
     for (const auto& i : kItems)
-        if (const ItemKind* k = kindOf(i.tab)) use[size_t(i.pic)] = int(k->use) + 1;
+        if (const int k = kindIndex(i.tab); k >= 0) use[size_t(i.pic)] = int(kItemKinds[size_t(k)].use) + 1;
     return use;
 }();
 
@@ -130,7 +138,7 @@ constexpr int nextFreePicture() { return itemAt(24) ? lastPicture() + 1 : 24; }
 // The rules above, checked as the table is compiled.
 constexpr bool wellFormed() {
     for (size_t a = 0; a < kItems.size(); ++a) {
-        if (kItems[a].pic < 1 || !kindOf(kItems[a].tab) || kItems[a].price < 1) return false;
+        if (kItems[a].pic < 1 || kindIndex(kItems[a].tab) < 0 || kItems[a].price < 1) return false;
         for (size_t b = a + 1; b < kItems.size(); ++b)
             if (kItems[a].pic == kItems[b].pic) return false;
     }
