@@ -45,7 +45,9 @@ std::optional<FocusMap> LayerStack::keyRows() const {
         rows.insert(rows.end(), added.begin(), added.end());
         return rows;
     }
-    if (!_screen || (_screenRows.empty() && !_screen->takesKeys())) return std::nullopt;
+    // An open dialog answers keys even over a screen that takes none.
+    if (!_screen || (_screenRows.empty() && !_screen->takesKeys()))
+        return added.empty() ? std::nullopt : std::optional<FocusMap>(added);
     FocusMap rows = _screenRows;
     rows.insert(rows.end(), added.begin(), added.end());
     return rows;

@@ -103,7 +103,8 @@ TEST(LayerStack, KeysGoToTheTopmostTakerWithTheRowsAddedAbove) {
     } cases[] = {
         {"a screen with rows", 2, false, false, 2},
         {"a screen without rows", 0, false, false, -1},
-        {"the quit dialog over a screen without rows", 0, false, true, -1},
+        // the dialog still answers keys where the screen beneath takes none
+        {"the quit dialog over a screen without rows", 0, false, true, 1},
         {"the quit dialog over a screen with rows", 2, false, true, 3},
         {"the gate over a screen without rows", 0, true, false, 4},
         {"the quit dialog over the gate", 2, true, true, 5},
