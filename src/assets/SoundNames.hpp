@@ -95,6 +95,9 @@ inline constexpr std::array kGameSoundNames = {
     std::string_view{"testGameSound3"},
     std::string_view{"testGameSound4-1"},
     std::string_view{"testGameSound4-2"},
+
+    // The grown-ups' gate, shut after wrong tries.
+    std::string_view{"gateSound"},
 };
 
 } // namespace assets

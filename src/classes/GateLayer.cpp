@@ -11,13 +11,16 @@ void GateLayer::open(std::function<void()> passed) {
     if (!_gateMc) throw std::runtime_error("asset \"classes.ParentGateMain\" is not the gate class");
     _gateFrom = _focus.get();
     _layers.open(Layer::Gate, _gateMc, LayerStack::Keys::Take, _gateMc->keyRows());
+    _gateMc->onShut = [this] {
+        if (_gateMc) _focus.set(_gateMc->firstControl(), true);
+    };
     _gateMc->onOpen(
         _rt,
         [this, passed = std::move(passed)] {
             close();
             if (passed) passed();
         },
-        [this] { close(); });
+        [this] { close(); }, &_lock);
     _focus.set(_gateMc->firstControl(), true);
 }
 

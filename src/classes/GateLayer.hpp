@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "classes/GateLock.hpp"
 #include "classes/LayerStack.hpp"
 #include "classes/ParentGateMain.hpp"
 
@@ -17,14 +18,17 @@ public:
         std::function<rt::StageRef<>()> get;
         std::function<void(rt::DisplayObject*, bool clearOld)> set;
     };
-    GateLayer(rt::Container& root, rt::Runtime& rt, LayerStack& layers, Focus focus)
-        : _root(root), _rt(rt), _layers(layers), _focus(std::move(focus)) {}
+    // clock: the play clock's seconds, which the gate's waits are counted in.
+    GateLayer(rt::Container& root, rt::Runtime& rt, LayerStack& layers, Focus focus, std::function<long long()> clock)
+        : _root(root), _rt(rt), _layers(layers), _focus(std::move(focus)), _lock(std::move(clock)) {}
 
     // Puts the gate over what is shown; passed runs once it is passed (the
     // gate is gone by then). One gate at a time.
     void open(std::function<void()> passed);
     void close();
     const std::shared_ptr<ParentGateMain>& clip() const { return _gateMc; }
+    GateLock& lock() { return _lock; }
+    const GateLock& lock() const { return _lock; }
 
 private:
     rt::Container& _root;
@@ -33,6 +37,7 @@ private:
     Focus _focus;
     std::shared_ptr<ParentGateMain> _gateMc;
     rt::StageRef<> _gateFrom; // the focus before the gate opened
+    GateLock _lock;
 };
 
 } // namespace classes

@@ -1,6 +1,7 @@
 #pragma once
 // The gold counter ("score", at most 9999 shown) with the play clock in it,
 // made the first time it is shown and kept over everything but the layers.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,8 @@ public:
     void show(long long amount, bool popup, const std::string& text);
     const std::shared_ptr<rt::MovieClip>& clip() const { return _goldMc; }
     long long seconds() const { return toGameTime.allTimes; }
+    // Runs after each second the play clock counts.
+    void onSecond(std::function<void()> f) { toGameTime.onSecond = std::move(f); }
 
 private:
     rt::Container& _root;

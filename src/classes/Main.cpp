@@ -33,10 +33,13 @@ Main::Main(rt::Runtime& rt, std::shared_ptr<const GameRegistry> games, DeploySet
                 },
                 [this] { onMinuLobby(); }, [this] { onLeave([this] { _rt.exit(); }); }}),
       _quit(*this, _rt, {[this] { setFocus(_quit.yes(), true); }, [this] { _rt.exit(); }, [this] { onCloseMcNoClickEvent(); }}),
-      _gate(*this, _rt, _layers, {[this] { return _focus.ref(); }, [this](rt::DisplayObject* c, bool clearOld) { setFocus(c, clearOld); }}),
+      _gate(*this, _rt, _layers, {[this] { return _focus.ref(); }, [this](rt::DisplayObject* c, bool clearOld) { setFocus(c, clearOld); }},
+            [this] { return _gold.seconds(); }),
       _focus(*this) {
     if (!_games) throw std::invalid_argument("Main needs the app's game registry");
     name = "Main";
+    _gate.lock().load();
+    _gold.onSecond([this] { _gate.lock().onSecond(); });
     AddAnalyticsMain::onStartAddAnalytics(_rt, _settings.analyticsKey);
     // 1. the date of this start
     dateMc = date;
@@ -334,6 +337,7 @@ void Main::onGetKeyDown(int code) {
 }
 
 void Main::deactivateHandler(rt::Event*) {
+    _gate.lock().save();
     _focus.cutWords();
     toSound.onStopBgSound();
     if (_shown.screen) _shown.screen->onBackground();

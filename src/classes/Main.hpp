@@ -77,6 +77,7 @@ public:
     const std::shared_ptr<rt::MovieClip>& overlay() const { return _overlay.clip(); }
     const std::shared_ptr<rt::MovieClip>& quitDialog() const { return _quit.clip(); }
     const std::shared_ptr<ParentGateMain>& gate() const { return _gate.clip(); }
+    const GateLock& gateLock() const { return _gate.lock(); }
     const std::shared_ptr<rt::MovieClip>& goldCounter() const { return _gold.clip(); }
     const LayerStack& layers() const { return _layers; }
     const tool::SoundsHandler& music() const { return toSound; }

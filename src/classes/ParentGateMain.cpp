@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "classes/GateLock.hpp"
 #include "classes/tool/ArrRandomMain.hpp"
 #include "runtime/Runtime.hpp"
 #include "runtime/TextField.hpp"
@@ -25,12 +26,15 @@ ParentGateMain::ParentGateMain(rt::ClipDefPtr def) : rt::MovieClip(std::move(def
 
 ParentGateMain::~ParentGateMain() = default;
 
-void ParentGateMain::onOpen(rt::Runtime& rt, std::function<void()> passed, std::function<void()> closed) {
+void ParentGateMain::onOpen(rt::Runtime& rt, std::function<void()> passed, std::function<void()> closed,
+                            GateLock* lock) {
     rt_ = &rt;
     onNewTask();
     passed_ = std::move(passed);
     closed_ = std::move(closed);
+    lock_ = lock;
     onAddEvent(true);
+    if (lock_ && lock_->locked()) showShut();
 }
 
 void ParentGateMain::onAddEvent(bool attach) {
@@ -48,9 +52,17 @@ std::string ParentGateMain::numberWords(int n) {
                                  "seven",   "eight",   "nine",      "ten",      "eleven",   "twelve",  "thirteen",
                                  "fourteen", "fifteen", "sixteen",  "seventeen", "eighteen", "nineteen"};
     static const char* tens[] = {"", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
-    if (n < 0 || n > 99) return std::to_string(n);
+    if (n < 0 || n > 9999) return std::to_string(n);
     if (n < 20) return ones[n];
-    return std::string(tens[n / 10]) + (n % 10 ? std::string("-") + ones[n % 10] : "");
+    if (n < 100) return std::string(tens[n / 10]) + (n % 10 ? std::string("-") + ones[n % 10] : "");
+    // Thousands and hundreds as an English reader says them, with "and"
+    // before the last two digits: "two thousand and five".
+    std::string s;
+    auto add = [&s](const std::string& w) { s += (s.empty() ? "" : " ") + w; };
+    if (n >= 1000) add(std::string(ones[n / 1000]) + " thousand");
+    if (n / 100 % 10) add(std::string(ones[n / 100 % 10]) + " hundred");
+    if (n % 100) add("and " + numberWords(n % 100));
+    return s;
 }
 
 void ParentGateMain::onNewTask() {
@@ -74,26 +86,45 @@ void ParentGateMain::onNewTask() {
 }
 
 void ParentGateMain::showEntered() {
-    for (int i = 1; i <= 2; ++i)
+    for (int i = 1; i <= DIGITS; ++i)
         childAs<rt::TextField>("slot_txt" + std::to_string(i))
             ->setText(entered.size() >= size_t(i) ? entered.substr(size_t(i - 1), 1) : "");
 }
 
 void ParentGateMain::onKeyClickEvent(rt::Event* e) {
     rt::DisplayObject* k = e ? e->currentTarget : _keyClickMc.get();
-    if (!listening_ || !k || k->name.rfind("num_btn", 0) != 0) return;
+    if (!listening_ || shut_ || !k || k->name.rfind("num_btn", 0) != 0) return;
     // The same click for every key, right or wrong: no sound tells the answer.
     toSound.onMakeTipsSound("clickSound");
     entered += k->name.substr(7);
     showEntered();
-    if (entered.size() < 2) return;
+    if (entered.size() < size_t(DIGITS)) return;
     if (entered == std::to_string(targetNum)) {
+        if (lock_) lock_->onPassed();
         onAddEvent(false);
         auto keep = shared_from_this();
         if (passed_) passed_();
         return;
     }
     onNewTask();
+    if (lock_ && lock_->onWrong()) showShut();
+}
+
+// Shut: the task and its keys go, the friendly line shows and is said; only
+// the back control is left. The next opening after the wait asks again.
+void ParentGateMain::showShut() {
+    shut_ = true;
+    auto words = childAs<rt::TextField>("word_txt");
+    words->setText(LOCKED_WORDS);
+    words->y = 330; // the middle of the emptied card
+    for (int d = 0; d < KEYS; ++d) childByName(key(d))->visible = false;
+    for (int i = 1; i <= DIGITS; ++i) {
+        childByName("slot_mc" + std::to_string(i))->visible = false;
+        childAs<rt::TextField>("slot_txt" + std::to_string(i))->setText("");
+    }
+    childByName("task_txt")->visible = false;
+    toSound.onMakeTipsSound("gateSound");
+    if (onShut) onShut();
 }
 
 void ParentGateMain::onBackClickEvent(rt::Event*) {
@@ -106,11 +137,14 @@ void ParentGateMain::onBackClickEvent(rt::Event*) {
 
 rt::DisplayObject* ParentGateMain::keyAtPlace(int place) {
     // A gate that has stopped listening (passed or closed) offers no keys.
-    if (!listening_ || place < 0 || place >= KEYS || placeArr.size() != size_t(KEYS)) return nullptr;
+    if (!listening_ || shut_ || place < 0 || place >= KEYS || placeArr.size() != size_t(KEYS)) return nullptr;
     return childByName(key(placeArr[size_t(place)])).get();
 }
 
-rt::DisplayObject* ParentGateMain::firstControl() { return keyAtPlace(0); }
+rt::DisplayObject* ParentGateMain::firstControl() {
+    if (shut_) return listening_ ? childByName("back_btn").get() : nullptr;
+    return keyAtPlace(0);
+}
 
 FocusMap ParentGateMain::keyRows() {
     using namespace rt::key;
@@ -155,8 +189,12 @@ std::vector<assets::Need> ParentGateMain::assetNeeds() {
     using assets::Need;
     const std::string G = "classes.ParentGateMain";
     std::vector<Need> n = {Need::asset(G).clip().linkedClass(), Need::child(G, "back_btn"),
-                           Need::child(G, "word_txt").textField(), Need::child(G, "slot_txt1").textField(),
-                           Need::child(G, "slot_txt2").textField(), Need::sound("clickSound")};
+                           Need::child(G, "word_txt").textField(), Need::child(G, "task_txt").textField(),
+                           Need::sound("clickSound"), Need::sound("gateSound")};
+    for (int i = 1; i <= DIGITS; ++i) {
+        n.push_back(Need::child(G, "slot_txt" + std::to_string(i)).textField());
+        n.push_back(Need::child(G, "slot_mc" + std::to_string(i)));
+    }
     for (int d = 0; d < KEYS; ++d) n.push_back(Need::child(G, key(d) + "/num_txt").textField());
     return n;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The grown-ups' gate: a two-digit number written in words, to be entered
+// The grown-ups' gate: a four-digit number written in words, to be entered
 // on ten shuffled digit keys. A child who cannot read gets through by chance
-// once in a hundred tries; every wrong try brings a new number and a new
+// once in ten thousand tries, and three wrong tries in a row shut the gate
+// for a while (GateLock); every wrong try brings a new number and a new
 // order of keys, with no sign of which digit was wrong. It guards the
 // parents' view and, when a deployment asks for it, the outward links.
 #include <functional>
@@ -19,18 +20,23 @@ class Runtime;
 
 namespace classes {
 
+class GateLock;
+
 class ParentGateMain : public rt::MovieClip {
 public:
-    static constexpr int LOW = 21, HIGH = 99; // two digits, and a word with a hyphen or a tens word
+    static constexpr int LOW = 1000, HIGH = 9999, DIGITS = 4;
     static constexpr int KEYS = 10, ROW = 5;
+    static constexpr const char* LOCKED_WORDS = "Ask a grown-up to help.";
 
     explicit ParentGateMain(rt::ClipDefPtr def);
     ~ParentGateMain() override;
 
     // The first number is drawn and listening starts here; passed runs once
     // the number is entered right, closed when the back control is used
-    // (the shell takes the gate down).
-    void onOpen(rt::Runtime& rt, std::function<void()> passed, std::function<void()> closed);
+    // (the shell takes the gate down). lock, when given, counts the wrong
+    // tries and may keep the gate shut.
+    void onOpen(rt::Runtime& rt, std::function<void()> passed, std::function<void()> closed,
+                GateLock* lock = nullptr);
     void onAddEvent(bool attach);
     // A fresh number, the keys shuffled, nothing entered.
     void onNewTask();
@@ -44,21 +50,28 @@ public:
     rt::DisplayObject* firstControl();
     rt::DisplayObject* keyAtPlace(int place);
 
-    static std::string numberWords(int n); // 1..99: "forty-seven"
+    static std::string numberWords(int n); // 0..9999: "four thousand seven hundred and twelve"
     static std::vector<assets::Need> assetNeeds();
 
     int targetNum = 0;
     std::string entered;
     std::vector<int> placeArr; // placeArr[p]: the digit whose key stands at place p
     std::shared_ptr<rt::DisplayObject> _keyClickMc;
+    std::function<void()> onShut; // the gate has just shut: its keys are gone
     tool::SoundsHandler toSound;
 
 private:
     std::vector<std::pair<double, double>> places_; // where the asset put the keys
     std::function<void()> passed_, closed_;
     rt::Runtime* rt_ = nullptr;
+    GateLock* lock_ = nullptr;
     bool listening_ = false;
+    bool shut_ = false; // showing the friendly line instead of the task
     void showEntered();
+    void showShut();
+
+public:
+    bool shut() const { return shut_; }
 };
 
 } // namespace classes

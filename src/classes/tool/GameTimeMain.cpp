@@ -35,6 +35,7 @@ void GameTimeMain::onTimeEvent(rt::Event*) {
         ++minutes;
         if (minutes % 60 == 0) ++hours;
     }
+    if (onSecond) onSecond();
     if (!timeMc) return;
     if (auto t = timeMc->childAs<rt::TextField>("time_txt")) t->setText(clockText(hours, minutes, seconds));
 }

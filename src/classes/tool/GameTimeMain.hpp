@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "runtime/MovieClip.hpp"
@@ -21,6 +22,7 @@ public:
     long long seconds = 0;
     long long minutes = 0;
     long long hours = 0;
+    std::function<void()> onSecond; // after each second is counted
 
     static std::string clockText(long long hours, long long minutes, long long seconds);
 

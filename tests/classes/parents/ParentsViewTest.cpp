@@ -119,7 +119,7 @@ TEST(ParentsView, OpensThroughTheGateAndShowsTheRecord) {
     ASSERT_TRUE(w.main->gate());
     EXPECT_FALSE(w.main->game("parentsView")) << "the view opened before the gate was passed";
     const int n = w.main->gate()->targetNum;
-    w.run("tap gate_mc/num_btn" + std::to_string(n / 10) + "\ntap gate_mc/num_btn" + std::to_string(n % 10));
+    for (char d : std::to_string(n)) w.run(std::string("tap gate_mc/num_btn") + d);
     auto view = w.main->game("parentsView");
     ASSERT_TRUE(view);
     w.run(R"(
