@@ -330,9 +330,9 @@ TEST_F(Gate, InKioskModeTheWindowsCloseButtonEndsTheGameOnlyPastTheGate) {
         EXPECT_FALSE(w.rt.exitRequested());
         w.main->onCloseWindow();
         ASSERT_TRUE(gate());
-        int n = gate()->targetNum;
-        tapDigit(n / 10);
-        EXPECT_FALSE(w.rt.exitRequested()) << "one digit is not the pass";
+        const int n = gate()->targetNum;
+        for (int i = 0; i + 1 < ParentGateMain::DIGITS; ++i) tapDigit(digitOf(n, i));
+        EXPECT_FALSE(w.rt.exitRequested()) << "three digits are not the pass";
         tapDigit(n % 10);
         EXPECT_TRUE(w.rt.exitRequested());
     }
