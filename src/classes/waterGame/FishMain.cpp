@@ -141,6 +141,7 @@ void FishMain::onPutFishEvent(rt::Event*) {
     // Only the fish whose press started the drag is let go here.
     if (!drag::carried(*this, catchBool, deleBool)) return;
     runtime().stage().stopDrag();
+    drag::keepOnStage(*this);
     catchBool = false;
     onSwim(true);
     if (isDead()) dispatch("deadDrag");
@@ -155,6 +156,7 @@ void FishMain::onPutFishEvent(rt::Event*) {
 void FishMain::onMouseOutEvent(rt::Event*) {
     if (!drag::carried(*this, catchBool, deleBool)) return;
     runtime().stage().stopDrag();
+    drag::keepOnStage(*this);
     catchBool = false;
     if (isDead()) dispatch("deadDrag");
     onSwim(true);

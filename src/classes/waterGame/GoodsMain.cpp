@@ -111,16 +111,7 @@ void GoodsMain::onCatchGoodsEvent(rt::Event*) {
     onFall(false);
 }
 
-// A decoration is never put down outside the stage, nor across its side,
-// where a fitted stage would cut it.
-void GoodsMain::onKeepOnStage() {
-    x = std::clamp(x, 0.0, 1024.0);
-    y = std::clamp(y, 0.0, 768.0);
-    const rt::Rect b = stageBounds();
-    if (b.w >= rt::Stage::WIDTH) return;
-    if (b.x < 0) x -= b.x;
-    else if (b.right() > rt::Stage::WIDTH) x -= b.right() - rt::Stage::WIDTH;
-}
+void GoodsMain::onKeepOnStage() { drag::keepOnStage(*this); }
 
 void GoodsMain::onSettle() {
     if (y < downLine) {

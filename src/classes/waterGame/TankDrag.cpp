@@ -1,5 +1,6 @@
 #include "classes/waterGame/TankDrag.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "runtime/Runtime.hpp"
@@ -16,6 +17,17 @@ rt::MovieClip* trashUnder(rt::MovieClip& item) {
     auto* trash = screen ? dynamic_cast<rt::MovieClip*>(screen->childByName("dele_mc").get()) : nullptr;
     auto hit = item.childByName("hit_mc");
     return trash && hit && hit->hitTestObject(*trash) ? trash : nullptr;
+}
+
+// Never put down outside the stage, nor across its side, where a fitted
+// stage would cut it off: out of sight it could not be found or thrown away.
+void keepOnStage(rt::DisplayObject& item) {
+    item.x = std::clamp(item.x, 0.0, double(rt::Stage::WIDTH));
+    item.y = std::clamp(item.y, 0.0, double(rt::Stage::HEIGHT));
+    const rt::Rect b = item.stageBounds();
+    if (b.w >= rt::Stage::WIDTH) return;
+    if (b.x < 0) item.x -= b.x;
+    else if (b.right() > rt::Stage::WIDTH) item.x -= b.right() - rt::Stage::WIDTH;
 }
 
 void letGo(rt::MovieClip& item) {

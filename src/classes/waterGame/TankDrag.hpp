@@ -35,6 +35,9 @@ bool carried(const rt::DisplayObject& item, bool catchBool, bool deleBool);
 // The screen's trash zone when the item's hit area is over it, else null.
 rt::MovieClip* trashUnder(rt::MovieClip& item);
 
+// Brings a let-go item back within the stage.
+void keepOnStage(rt::DisplayObject& item);
+
 // Before removal: the drag ends if it is this item's, its clips stop, its
 // children go.
 void letGo(rt::MovieClip& item);
