@@ -53,6 +53,15 @@ std::optional<FocusMap> LayerStack::keyRows() const {
     return rows;
 }
 
+bool LayerStack::shows(const rt::DisplayObject* control) const {
+    for (const rt::DisplayObject* o = control; o; o = o->parent()) {
+        if (o == _screenClip.get()) return true;
+        for (const auto& e : _layers)
+            if (o == e.clip.get()) return true;
+    }
+    return false;
+}
+
 void LayerStack::restack() {
     for (const auto& e : _layers)
         if (e.clip && e.clip->parent() == &_root) _root.bringToTop(e.clip.get());

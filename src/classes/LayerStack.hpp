@@ -41,6 +41,10 @@ public:
     // screen at the bottom takes no keys.
     std::optional<FocusMap> keyRows() const;
 
+    // Whether the control is part of the screen or of an open layer (a
+    // focus elsewhere names nothing the keys can reach).
+    bool shows(const rt::DisplayObject* control) const;
+
     // Brings the open layers over everything else of the root, in order
     // (after something new was put on top, such as the gold counter).
     void restack();

@@ -247,8 +247,7 @@ void Main::onStartQuit_Event() {
     toSound.onStopBgSound();
     _layers.open(Layer::QuitDialog, clip, LayerStack::Keys::Add,
                  _quit.keyRows([this] {
-                     Screen* s = _layers.screen();
-                     setFocus(_gate.clip() ? _gate.clip()->firstControl() : s ? s->firstControl() : nullptr, false);
+                     setFocus(firstControlShown(), false);
                  }));
 }
 
@@ -330,10 +329,25 @@ void Main::onGetNextGame(rt::Event*) {
     if (_shown.screen) setFocus(_shown.screen->firstControl(), false);
 }
 
+rt::DisplayObject* Main::firstControlShown() {
+    if (_gate.clip()) return _gate.clip()->firstControl();
+    return _shown.screen ? _shown.screen->firstControl() : nullptr;
+}
+
 // The rows of what takes the keys; a game speaks the numbers an arrow lands on.
 void Main::onGetKeyDown(int code) {
-    if (const std::optional<FocusMap> rows = _layers.keyRows())
-        _focus.press(*rows, code, _settings.speakOnFocus && _shown.game && !_layers.anyOpen() ? _shown.screen.get() : nullptr);
+    const std::optional<FocusMap> rows = _layers.keyRows();
+    if (!rows) return;
+    if (!_layers.shows(_focus.get())) {
+        // A focus on nothing shown (its control taken down, or none placed
+        // here): the key only brings the focus back, where it can be seen.
+        if (rt::DisplayObject* first = firstControlShown()) {
+            _focus.cutWords();
+            setFocus(first, true);
+            return;
+        }
+    }
+    _focus.press(*rows, code, _settings.speakOnFocus && _shown.game && !_layers.anyOpen() ? _shown.screen.get() : nullptr);
 }
 
 void Main::deactivateHandler(rt::Event*) {

@@ -147,6 +147,8 @@ private:
     // Keys and lifecycle.
     void keyHandler(rt::Event* e);
     void onGetKeyDown(int code);
+    // The first control of the gate when it is open, else of the screen.
+    rt::DisplayObject* firstControlShown();
     void activateHandler(rt::Event* e = nullptr);
     void deactivateHandler(rt::Event* e = nullptr);
 };

@@ -6,6 +6,7 @@
 #include "classes/AddAnalyticsMain.hpp"
 #include "classes/ControlOrientation.hpp"
 #include "classes/DeploySettings.hpp"
+#include "classes/LobbyMain.hpp"
 #include "classes/NavigateToUrlWeb.hpp"
 
 using world::FixtureDriver;
@@ -82,14 +83,74 @@ TEST(QuitDialog, NoByEnterOverTheHomeMenuRestoresTheFocusByTheRule) {
 }
 
 // No by touch with the focus on it: once the dialog is let go, the focus
-// names nothing, keys find no row, and pointer input touches nothing freed.
+// names nothing and pointer input touches nothing freed; the next key only
+// puts the focus back on the home menu's first control.
 TEST(QuitDialog, NoByTouchLeavesNoFocusOnTheGoneDialog) {
     GameWorld w;
     w.toHome();
     w.run("key back\nticks 1\nkey right\ntap no_btn\nticks 2");
     EXPECT_FALSE(w.main->focus());
-    w.run("tapat 512 384\nmove 10 10\nkey right\nkey enter\nticks 1\nexpect colorMc exists == false");
+    w.run("tapat 512 384\nmove 10 10");
     EXPECT_FALSE(w.main->focus());
+    w.run("key enter\nticks 1\nexpect colorMc exists == false\nexpect start_btn1 filters == glow 0x00FF00 1 16 16 8 8");
+    w.run("key right\nexpect start_btn2 filters == glow 0x00FF00 1 16 16 8 8\nexpect start_btn1 filters == none");
+}
+
+// A key whose focus names nothing shown: each way of getting there, the key
+// it meets, and where the focus then shows; the key does nothing else.
+TEST(Focus, AKeyOnAFocusThatNamesNothingOnlyBringsItBack) {
+    const char* glow = "glow 0x00FF00 1 16 16 8 8";
+    struct Case {
+        const char* how;     // how the focus came to name nothing
+        const char* key;
+        const char* control; // where it shows afterwards
+        const char* still;   // what the key must not have done
+    };
+    const Case cases[] = {
+        {"key back\nticks 1\ntap no_btn", "enter", "start_btn1", "expect colorMc exists == false"},
+        {"key back\nticks 1\ntap no_btn", "down", "start_btn1", "expect about_btn filters == none"},
+        // The colour picker opened by Enter, its tick tapped: the picker and
+        // its focus go, the shape picker comes.
+        {"key enter\nwait 4000\ntap colorMc/btn1\ntap colorMc/click_btn\nexpect shapeMc exists == true", "right",
+         "shapeMc/btn1", "expect shapeMc/btn2 filters == none"},
+        {"key enter\nwait 4000\ntap colorMc/btn1\ntap colorMc/click_btn", "enter", "shapeMc/btn1",
+         "expect shapeMc exists == true"},
+        // The about panel shown by touch after the dialog was answered by touch.
+        {"key back\nticks 1\ntap no_btn\ntap about_btn", "up", "aboutOus_mc/back_btn", "expect aboutOus_mc y == 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " / " + c.key);
+        GameWorld w;
+        w.toHome();
+        w.run(c.how);
+        w.run(std::string("ticks 2\nkey ") + c.key + "\nexpect " + c.control + " filters == " + glow + "\n" + c.still);
+        EXPECT_TRUE(w.main->home()->ballShapeArr.empty()); // Enter chose nothing
+        ASSERT_TRUE(w.main->focus());
+        EXPECT_EQ(w.main->focus()->name, std::string(c.control).substr(std::string(c.control).rfind('/') + 1));
+    }
+}
+
+// Over a screen without rows (the test game and the aquarium by default),
+// the dialog takes Left, Right and Enter as over the home menu; No by Enter
+// leaves no focus shown there.
+TEST(QuitDialog, ItsButtonsTakeTheKeysOverAScreenWithoutRows) {
+    for (const char* game : {"testGame", "waterGame"}) {
+        SCOPED_TRACE(game);
+        GameWorld w;
+        w.toHome();
+        w.main->onOpenGame(game);
+        w.run("wait 100\nkey back\nticks 1\nexpect yes_btn filters == glow 0x00FF00 1 16 16 8 8");
+        w.run("key right\nexpect no_btn filters == glow 0x00FF00 1 16 16 8 8\nexpect yes_btn filters == none");
+        w.run("key left\nexpect yes_btn filters == glow 0x00FF00 1 16 16 8 8\nkey right\nkey enter");
+        w.run("expect getOutMc exists == false");
+        EXPECT_FALSE(w.rt.exitRequested());
+        EXPECT_FALSE(w.main->focus());
+        EXPECT_EQ(w.main->layers().describe(), "screen");
+        EXPECT_EQ(w.main->gameName(), game);
+        // Again, and Yes by Enter.
+        w.run("key back\nticks 1\nkey enter");
+        EXPECT_TRUE(w.rt.exitRequested());
+    }
 }
 
 // The shell tells the game beneath each layer's opening and closing once;
