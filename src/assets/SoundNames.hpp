@@ -11,6 +11,7 @@ inline constexpr std::array kGameSoundNames = {
     // Background music.
     std::string_view{"BgSound_LOBBY"}, // home menu, ball game, test game
     std::string_view{"BgSound_W"},     // aquarium
+    std::string_view{"BgSound_REST"},  // the resting screen, the day's play over
 
     // Effects.
     std::string_view{"clickSound"},     // buttons everywhere
@@ -98,6 +99,8 @@ inline constexpr std::array kGameSoundNames = {
 
     // The grown-ups' gate, shut after wrong tries.
     std::string_view{"gateSound"},
+    // The resting screen's one line.
+    std::string_view{"restSound"},
 };
 
 } // namespace assets

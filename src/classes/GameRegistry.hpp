@@ -43,6 +43,11 @@ struct GameScreen {
     // The home menu opens it by sending the screen's name as an event;
     // false: only the shell opens it (the parents' view, past the gate).
     bool fromHome = true;
+    // When the day's play limit is reached while it is shown: the resting
+    // screen comes once the game saves what was finished (a stage, a quiz
+    // run), at once, or not at all (the grown-ups' own screens).
+    enum class AtLimit { AfterSave, AtOnce, Never };
+    AtLimit atLimit = AtLimit::AfterSave;
     // What the screen shows first besides its own first frame, as far as
     // the shell knows it before the game starts (the aquarium's first tank
     // from the record, the balls of the colours picked); a window draws it

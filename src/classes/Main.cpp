@@ -21,6 +21,9 @@ using tool::ClearAllMcMain;
 const std::string Main::kNone;
 static const char* const kLogo = "LogoAnimationMc";
 static const char* const kHome = "classes.LobbyMain";
+static const char* const kRest = "restingMc";
+// What the child sees of a finished stage or quiz run before the rest.
+static constexpr double kRestAfterSaveMs = 4000;
 
 Main::Main(rt::Runtime& rt, std::shared_ptr<const GameRegistry> games, DeploySettings settings, LocalDate date)
     : _rt(rt), _games(std::move(games)), _settings(std::move(settings)), _gold(*this), _layers(*this),
@@ -35,14 +38,18 @@ Main::Main(rt::Runtime& rt, std::shared_ptr<const GameRegistry> games, DeploySet
       _quit(*this, _rt, {[this] { setFocus(_quit.yes(), true); }, [this] { _rt.exit(); }, [this] { onCloseMcNoClickEvent(); }}),
       _gate(*this, _rt, _layers, {[this] { return _focus.ref(); }, [this](rt::DisplayObject* c, bool clearOld) { setFocus(c, clearOld); }},
             [this] { return _gold.seconds(); }),
-      _focus(*this) {
+      _limit([this] { return dayText(); }), _focus(*this) {
     if (!_games) throw std::invalid_argument("Main needs the app's game registry");
     name = "Main";
     _gate.lock().load();
-    _gold.onSecond([this] { _gate.lock().onSecond(); });
+    _gold.onSecond([this] {
+        _gate.lock().onSecond();
+        if (_limit.onSecond()) onLimitReached();
+    });
     AddAnalyticsMain::onStartAddAnalytics(_rt, _settings.analyticsKey);
     // 1. the date of this start
     dateMc = date;
+    _limit.load();
     // 2. the logo, stretched to the stage and watched to its last frame
     auto logo = AddClipMain::sceneLoadHandler(*this, kLogo);
     logo->setWidth(1024);
@@ -66,6 +73,8 @@ std::shared_ptr<rt::MovieClip> Main::logo() const { return _shown.name == kLogo 
 std::shared_ptr<LobbyMain> Main::home() const {
     return _shown.name == kHome ? std::static_pointer_cast<LobbyMain>(_shown.clip) : nullptr;
 }
+
+std::shared_ptr<rt::MovieClip> Main::resting() const { return _shown.name == kRest ? _shown.clip : nullptr; }
 
 std::optional<HomePicks> Main::homePicks() const {
     auto h = home();
@@ -153,6 +162,10 @@ void Main::onPlayGame() {
 }
 
 void Main::onAddLobbyMc() {
+    if (_limit.reached()) {
+        onRest();
+        return;
+    }
     startMusic("BgSound_LOBBY");
     auto lobby = std::dynamic_pointer_cast<LobbyMain>(AddClipMain::sceneLoadHandler(*this, kHome));
     if (!lobby) throw std::runtime_error("asset \"classes.LobbyMain\" is not the home menu class");
@@ -169,17 +182,18 @@ void Main::onGameEvent(rt::Event* e) {
 
 void Main::onOpenGame(const std::string& screenAsset) {
     auto lobby = home();
-    if (!lobby) return;
     const GameScreen* g = _games->game(screenAsset);
+    // From the resting screen only the grown-ups' own screens open.
+    if (!lobby && !(resting() && g && g->atLimit == GameScreen::AtLimit::Never)) return;
     if (!g || !_rt.library().clip(screenAsset)) {
         // Not in this build: back to the home state rather than a dead picker.
         std::cerr << "numberpond: the screen \"" << screenAsset << "\" is not in this build\n";
-        setFocus(HomeScreen::backHome(*lobby, true));
+        if (lobby) setFocus(HomeScreen::backHome(*lobby, true));
         return;
     }
     // Each game's questions come from its own stream, whatever was drawn before.
     _rt.startStream(screenAsset);
-    if (g->takesPicks) {
+    if (g->takesPicks && lobby) {
         record()["ballNumArr"] = lobby->ballNumArr;
         record()["ballColorArr"] = lobby->ballColorArr;
         record()["ballShapeArr"] = lobby->ballShapeArr;
@@ -199,6 +213,8 @@ void Main::onBackLobby(rt::Event*) {
             toSound.onStopBgSound();
             onAddLobbyMc();
         }
+    } else if (resting()) {
+        return;
     } else if (auto lobby = home()) {
         setFocus(HomeScreen::backHome(*lobby, false));
     }
@@ -287,6 +303,51 @@ void Main::onOpenLink(const std::string& url) {
 
 void Main::onSaveMessage(const std::string& store) {
     if (auto failed = _record.save(store, _gold.seconds())) _saveNotice.show(*this, *failed);
+    if (_restDue) onRestAfterSave();
+}
+
+// ---------------------------------------------------------------- the play limit
+
+void Main::setPlayLimit(int minutes) {
+    if (_limit.setMinutes(minutes)) _restDue = false; // asked again as the grown-up leaves
+}
+
+void Main::onLimitReached() {
+    if (_shown.name == kHome) return onRest();
+    if (!_shown.game) return; // the logo ends into the rest; the rest is shown already
+    const GameScreen* g = _games->game(_shown.name);
+    const auto at = g ? g->atLimit : GameScreen::AtLimit::AfterSave;
+    if (at == GameScreen::AtLimit::AtOnce) onRest();
+    else if (at == GameScreen::AtLimit::AfterSave) _restDue = true;
+}
+
+// The game has saved what it finished: the child sees it a moment, then rests.
+void Main::onRestAfterSave() {
+    if (_restSoon || !_shown.game) return;
+    _restSoon = std::make_unique<rt::Timer>(kRestAfterSaveMs, 1);
+    _restSoon->on(rt::ev::TIMER, this, &Main::onRestTimer);
+    _restSoon->start();
+}
+
+void Main::onRestTimer(rt::Event*) { onRest(); }
+
+void Main::onRest() {
+    _restDue = false;
+    if (_restSoon) {
+        _restSoon->stop();
+        _rt.releaseAtTickEnd(std::move(_restSoon));
+    }
+    if (resting()) return;
+    if (!leaveShown()) return; // it went home from its last call, and so to the rest
+    toSound.onStopBgSound();
+    startMusic("BgSound_REST");
+    auto clip = AddClipMain::sceneLoadHandler(*this, kRest);
+    auto screen = std::make_unique<RestScreen>(clip);
+    RestScreen* rest = screen.get();
+    show(kRest, false, clip, std::move(screen), {"parentsClick"});
+    setFocus(rest->firstControl(), false);
+    toSound.onMakeTipsSound("restSound");
+    onGoldMcEvent(tool::RecordField::gold(record()));
 }
 
 void Main::onLoadMessage(const std::string& store) {
@@ -295,6 +356,7 @@ void Main::onLoadMessage(const std::string& store) {
 
 void Main::onGoldMcEvent(long long amount, bool popup, const std::string& text) {
     _gold.show(amount, popup, text);
+    if (_gold.clip()) _gold.clip()->visible = !resting(); // no gold and no clock while the child rests
     _layers.restack(); // the layers stay over everything they cover
 }
 
@@ -352,6 +414,7 @@ void Main::onGetKeyDown(int code) {
 
 void Main::deactivateHandler(rt::Event*) {
     _gate.lock().save();
+    _limit.save();
     _focus.cutWords();
     toSound.onStopBgSound();
     if (_shown.screen) _shown.screen->onBackground();
@@ -360,6 +423,10 @@ void Main::deactivateHandler(rt::Event*) {
 void Main::activateHandler(rt::Event*) {
     if (_soundBool && !logo()) toSound.onContinueBgSound();
     if (_shown.screen) _shown.screen->onForeground();
+    // Away from a game past the limit: back, the child finds the rest.
+    if (_restDue || (_shown.game && _limit.reached() && _games->game(_shown.name) &&
+                     _games->game(_shown.name)->atLimit != GameScreen::AtLimit::Never))
+        onRest();
 }
 
 } // namespace classes

@@ -15,6 +15,7 @@
 #include "classes/GoldCounter.hpp"
 #include "classes/LayerStack.hpp"
 #include "classes/MenuOverlay.hpp"
+#include "classes/PlayLimit.hpp"
 #include "classes/QuitDialog.hpp"
 #include "classes/RemoteFocus.hpp"
 #include "classes/SaveNotice.hpp"
@@ -23,6 +24,7 @@
 #include "classes/Shell.hpp"
 #include "classes/tool/SoundsHandler.hpp"
 #include "runtime/MovieClip.hpp"
+#include "runtime/Timer.hpp"
 
 namespace classes {
 
@@ -62,6 +64,8 @@ public:
     rt::DisplayObject* focus() const override { return _focus.get(); }
     void setFocus(rt::DisplayObject* control, bool clearOld = true) override { _focus.set(control, clearOld); }
     std::optional<HomePicks> homePicks() const override;
+    int playLimit() const override { return _limit.minutes(); }
+    void setPlayLimit(int minutes) override;
 
     // What is shown, for the app and the tests (null when absent).
     std::shared_ptr<rt::MovieClip> logo() const;
@@ -78,6 +82,9 @@ public:
     const std::shared_ptr<rt::MovieClip>& quitDialog() const { return _quit.clip(); }
     const std::shared_ptr<ParentGateMain>& gate() const { return _gate.clip(); }
     const GateLock& gateLock() const { return _gate.lock(); }
+    const PlayLimit& limit() const { return _limit; }
+    // The resting screen, shown once the day's play limit is reached.
+    std::shared_ptr<rt::MovieClip> resting() const;
     const std::shared_ptr<rt::MovieClip>& goldCounter() const { return _gold.clip(); }
     const LayerStack& layers() const { return _layers; }
     const tool::SoundsHandler& music() const { return toSound; }
@@ -120,6 +127,9 @@ private:
     QuitDialog _quit;
     GateLayer _gate;
     RemoteFocus _focus;
+    PlayLimit _limit;
+    bool _restDue = false;                // the limit is reached; the game finishes what it shows
+    std::unique_ptr<rt::Timer> _restSoon; // after the game's save, a moment to see it
     std::unique_ptr<ControlOrientation> _control;
 
     // Screens.
@@ -135,6 +145,11 @@ private:
     void onMoreGameEvent(rt::Event* e = nullptr);
     void onParentsEvent(rt::Event* e = nullptr);
     void startMusic(const std::string& name);
+    // The play limit: reached now, a finished piece saved, the resting screen.
+    void onLimitReached();
+    void onRestAfterSave();
+    void onRest();
+    void onRestTimer(rt::Event*);
     // Layers.
     void onStartQuit_Event();
     void onCloseMcNoClickEvent();

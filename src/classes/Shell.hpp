@@ -66,6 +66,11 @@ public:
     // The home menu's picks while the home menu is shown, else none.
     virtual std::optional<HomePicks> homePicks() const = 0;
 
+    // The daily play limit in minutes (0: off), as a grown-up set it; a
+    // new choice is kept at once (one of 0, 15, 30, 45, 60; others refused).
+    virtual int playLimit() const = 0;
+    virtual void setPlayLimit(int minutes) = 0;
+
 protected:
     ~Shell() = default;
 };

@@ -1,5 +1,6 @@
 // What the shell relies on in the asset library: the logo, the gold
-// counter and its pop-up, the overlay, the quit dialog, the music and clicks.
+// counter and its pop-up, the overlay, the quit dialog, the resting screen,
+// the music and clicks.
 #include "classes/Classes.hpp"
 
 namespace classes {
@@ -21,6 +22,10 @@ std::vector<assets::Need> shellAssetNeeds() {
         Need::child("saveNotice", "where_txt").textField(),
         Need::sound("BgSound_LOBBY"),
         Need::sound("BgSound_W"),
+        Need::asset("restingMc").clip(),
+        Need::child("restingMc", "grownup_btn"),
+        Need::sound("BgSound_REST"),
+        Need::sound("restSound"),
         Need::sound("clickSound"),
         Need::font("Andika"),
     };

@@ -41,3 +41,28 @@ rt::DisplayObject* HomeScreen::backHome(LobbyMain& lobby, bool dropPickers) {
 }
 
 } // namespace classes
+
+namespace classes {
+
+RestScreen::RestScreen(std::shared_ptr<rt::MovieClip> clip) : _restMc(std::move(clip)) {
+    if (auto b = _restMc->childByName("grownup_btn")) {
+        b->buttonMode = true;
+        b->on(rt::ev::CLICK, this, &RestScreen::onGrownUpClickEvent);
+    }
+}
+
+void RestScreen::onGrownUpClickEvent(rt::Event*) { _restMc->dispatch("parentsClick"); }
+
+rt::DisplayObject* RestScreen::firstControl() { return _restMc->childByName("grownup_btn").get(); }
+
+FocusMap RestScreen::keyRows() {
+    KeyRows<RestScreen> r{[this]() -> rt::DisplayObject* { return _restMc.get(); }, [this] { return this; }, nullptr, "", {}};
+    r.tap("grownup_btn", &RestScreen::onGrownUpClickEvent, "onGrownUpClickEvent");
+    return r.rows;
+}
+
+void RestScreen::onLeave() {
+    if (auto b = _restMc->childByName("grownup_btn")) b->off(rt::ev::CLICK, this, &RestScreen::onGrownUpClickEvent);
+}
+
+} // namespace classes

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "classes/LobbyMain.hpp"
+#include "classes/KeyRows.hpp"
 #include "classes/Screen.hpp"
 #include "classes/tool/PlayToFrame.hpp"
 
@@ -52,6 +53,26 @@ protected:
 
 private:
     std::shared_ptr<LobbyMain> _lobby;
+};
+
+} // namespace classes
+
+namespace classes {
+
+// The day's play is over: a sleeping fish, soft music, one spoken line.
+// Its only control, the grown-ups' button, sends "parentsClick" (the gate,
+// then the parents' view).
+class RestScreen : public Screen {
+public:
+    explicit RestScreen(std::shared_ptr<rt::MovieClip> clip);
+    FocusMap keyRows() override;
+    rt::DisplayObject* firstControl() override;
+    void onLeave() override;
+    void onGrownUpClickEvent(rt::Event* e = nullptr);
+    std::shared_ptr<rt::DisplayObject> _keyClickMc;
+
+private:
+    std::shared_ptr<rt::MovieClip> _restMc;
 };
 
 } // namespace classes

@@ -32,9 +32,31 @@ ParentsMain::ParentsMain(Shell& shell, std::shared_ptr<rt::MovieClip> screen) : 
     // This run's seconds count too, saved or not yet.
     text("played_txt", "Time played: " + timeText(log.secondsPlayed() + mainMc.unsavedSeconds()));
     onShowPractice();
+    if (auto b = gameMc->childByName("limit_btn")) {
+        b->buttonMode = true;
+        b->on(rt::ev::CLICK, this, &ParentsMain::onLimitClickEvent);
+    }
+    onShowLimit();
 }
 
 ParentsMain::~ParentsMain() = default;
+
+std::string ParentsMain::limitText(int minutes) {
+    return minutes > 0 ? "Play a day: " + std::to_string(minutes) + " min" : "Play a day: no limit";
+}
+
+void ParentsMain::onShowLimit() { text("limit_btn/limit_txt", limitText(mainMc.playLimit())); }
+
+void ParentsMain::onLimitClickEvent(rt::Event*) {
+    static constexpr int kChoices[] = {0, 15, 30, 45, 60};
+    toSound.onMakeTipsSound("clickSound");
+    const int now = mainMc.playLimit();
+    int next = kChoices[0];
+    for (size_t i = 0; i + 1 < std::size(kChoices); ++i)
+        if (kChoices[i] == now) next = kChoices[i + 1];
+    mainMc.setPlayLimit(next);
+    onShowLimit();
+}
 
 void ParentsMain::text(const std::string& path, const std::string& t) {
     if (auto* f = dynamic_cast<rt::TextField*>(childPath(gameMc.get(), path))) f->setText(t);
@@ -300,15 +322,19 @@ void ParentsMain::onBackClickEvent(rt::Event*) {
 void ParentsMain::onLeave() {
     gameMc->childByName("back_btn")->off(rt::ev::CLICK, this, &ParentsMain::onBackClickEvent);
     if (auto sw = gameMc->childByName("practice_btn")) sw->off(rt::ev::CLICK, this, &ParentsMain::onPracticeClickEvent);
+    if (auto b = gameMc->childByName("limit_btn")) b->off(rt::ev::CLICK, this, &ParentsMain::onLimitClickEvent);
 }
 
-// Two controls: Right and Left move between back and the practice switch;
-// Enter on back goes back, on the switch flips it.
+// Three controls in a row: back, the play limit, the practice switch; Right
+// and Left move along it; Enter on back goes back, on the others acts.
 FocusMap ParentsMain::keyRows() {
     using namespace rt::key;
     KeyRows<ParentsMain> r{[this]() -> rt::DisplayObject* { return gameMc.get(); }, [this] { return this; }, nullptr, "", {}};
-    r.move("back_btn", RIGHT, "practice_btn");
-    r.move("practice_btn", LEFT, "back_btn");
+    r.move("back_btn", RIGHT, "limit_btn");
+    r.move("limit_btn", RIGHT, "practice_btn");
+    r.move("practice_btn", LEFT, "limit_btn");
+    r.move("limit_btn", LEFT, "back_btn");
+    r.call("limit_btn", ENTER, &ParentsMain::onLimitClickEvent, "onLimitClickEvent");
     r.call("practice_btn", ENTER, &ParentsMain::onPracticeClickEvent, "onPracticeClickEvent");
     r.call("back_btn", ENTER, &ParentsMain::onBackClickEvent, "onBackClickEvent", nullptr, "", true);
     return r.rows;
@@ -321,7 +347,8 @@ std::vector<assets::Need> ParentsMain::assetNeeds() {
     const std::string S = "parentsView";
     std::vector<Need> n = {Need::asset(S).clip(), Need::child(S, "back_btn"), Need::child(S, "plot_mc").clip(),
                            Need::sound("clickSound"), Need::child(S, "practice_btn").clip().frames(2),
-                           Need::child(S, "practice_mc").clip()};
+                           Need::child(S, "practice_mc").clip(), Need::child(S, "limit_btn").clip(),
+                           Need::child(S, "limit_btn/limit_txt").textField()};
     for (size_t i = 1; i <= PRACTISED; ++i)
         for (const char* t : {"practiceNum_txt", "practiceDays_txt"})
             n.push_back(Need::child(S, "practice_mc/" + std::string(t) + std::to_string(i)).textField());
@@ -346,6 +373,7 @@ void registerGame(GameRegistry& games) {
     GameScreen s;
     s.firstFocus = "back_btn";
     s.fromHome = false; // opened past the grown-ups' gate only
+    s.atLimit = GameScreen::AtLimit::Never;
     s.makeDriver = [](Shell& shell, std::shared_ptr<rt::MovieClip> screen) {
         return std::make_unique<ParentsMain>(shell, std::move(screen));
     };

@@ -45,6 +45,10 @@ public:
     void onBackClickEvent(rt::Event* e = nullptr);
     // The practice switch: flips it in the record and saves at once.
     void onPracticeClickEvent(rt::Event* e = nullptr);
+    // The daily play limit: each tap the next of off, 15, 30, 45 and 60
+    // minutes, round to off, kept at once.
+    void onLimitClickEvent(rt::Event* e = nullptr);
+    static std::string limitText(int minutes);
     static constexpr size_t PRACTISED = 5; // rows of numbers being practised
     static constexpr size_t PRACTICE_DAYS = 4; // days shown on a row, the newest last
     static constexpr double TREND = 0.15; // a change of share that counts as moving
@@ -64,6 +68,7 @@ private:
     void onShowPairs(const tool::ProgressLog& log);
     void onShowPlot(const QuizPlot& plot);
     void onShowPractice();
+    void onShowLimit();
     tool::SoundsHandler toSound;
     void text(const std::string& path, const std::string& t);
 };

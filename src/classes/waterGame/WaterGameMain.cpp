@@ -106,6 +106,7 @@ void registerGame(GameRegistry& games) {
     games.addClass<BallMain>("classes.waterGame.BallMain");
     GameScreen s;
     s.music = "BgSound_W";
+    s.atLimit = GameScreen::AtLimit::AtOnce; // nothing to finish in a tank
     s.makeDriver = [](Shell& shell, std::shared_ptr<rt::MovieClip> screen) {
         return std::make_unique<WaterGameMain>(shell, std::move(screen));
     };
