@@ -147,7 +147,7 @@ std::string where(const std::string& text, size_t at) {
 // name goes (a key pasted there) is not.
 bool isKnownSetting(const std::string& name) {
     for (const char* k : {"ANALYTICS_KEY", "MORE_GAMES_URL", "REVIEW_LINK_HOST", "SHARE_ID", "STAGE_SCALE",
-                          "PARENTAL_GATE", "SPEAK_ON_FOCUS", "KIOSK"})
+                          "PARENTAL_GATE", "SPEAK_ON_FOCUS", "KIOSK", "REMOTE_EVERYWHERE"})
         if (name == k) return true;
     return false;
 }
@@ -228,6 +228,7 @@ bool DeploySettings::loadText(const std::string& text, const std::string& file, 
     };
     flag("PARENTAL_GATE", s.parentalGate, true);
     flag("SPEAK_ON_FOCUS", s.speakOnFocus, s.speakOnFocus);
+    flag("REMOTE_EVERYWHERE", s.remoteEverywhere, s.remoteEverywhere);
     // Asked for but not understood: kept locked, the gate lets a grown-up out.
     flag("KIOSK", s.kiosk, true);
     return ok;

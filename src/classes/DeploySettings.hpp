@@ -13,6 +13,7 @@ struct DeploySettings {
     std::string stageScale = "stretch";              // STAGE_SCALE: stretch or fit (the window, not the game)
     bool parentalGate = false;                       // PARENTAL_GATE: the outward links open only through the gate
     bool speakOnFocus = false;                       // SPEAK_ON_FOCUS: the remote's focus speaks the numeral it lands on
+    bool remoteEverywhere = false;                   // REMOTE_EVERYWHERE: every control of the game by the remote
     bool kiosk = false;                              // KIOSK (or --kiosk): leaving the app and the links go through the gate
 
     // Reads the file into `into`; a missing file keeps what is there, a bad value is

@@ -3,6 +3,7 @@
 // buttons, next and back.
 #include "classes/LobbyMain.hpp"
 #include "classes/KeyRows.hpp"
+#include "classes/Main.hpp"
 #include "runtime/Event.hpp"
 
 namespace classes {
@@ -14,7 +15,50 @@ FocusMap LobbyMain::keyRows() {
     auto menu = [this]() -> rt::DisplayObject* { return this; };
     auto home = [](LobbyMain& l) { return !l._colorMc && !l._shapeMc; };
     const std::string atHome = "at home";
+    // With REMOTE_EVERYWHERE the games' buttons, the links and the quit
+    // panel join the rows too, in the rows a child sees them.
+    auto everywhere = [](LobbyMain& l) {
+        auto* shell = dynamic_cast<Main*>(l.parent());
+        return shell && shell->settings().remoteEverywhere;
+    };
+    auto panelShut = [](LobbyMain& l) {
+        auto q = l.childByName("quit_mc");
+        return !q || !q->visible;
+    };
+    Rows all{menu, self, [=](LobbyMain& l) { return everywhere(l) && home(l) && panelShut(l); }, "everywhere, at home", {}};
+    all.move("start_btn1", DOWN, "test_btn");
+    all.move("start_btn4", DOWN, "game_btn");
+    all.move("test_btn", RIGHT, "about_btn");
+    all.move("test_btn", UP, "start_btn1");
+    all.tap("test_btn", &LobbyMain::onTestClickEvent, "onTestClickEvent");
+    all.move("about_btn", LEFT, "test_btn");
+    all.move("about_btn", RIGHT, "game_btn");
+    all.move("game_btn", LEFT, "about_btn");
+    all.move("game_btn", UP, "start_btn4");
+    all.tap("game_btn", &LobbyMain::onGameClickEvent, "onGameClickEvent");
+    all.move("sound_mc", RIGHT, "quit_btn");
+    all.move("quit_btn", LEFT, "sound_mc");
+    all.move("quit_btn", RIGHT, "moreGame_btn");
+    all.move("quit_btn", DOWN, "start_btn1");
+    // The panel opens with the focus on No; in kiosk mode the gate places it.
+    all.call("quit_btn", ENTER, &LobbyMain::onQuitClickEvent, "onQuitClickEvent");
+    all.thenTo([this]() -> rt::DisplayObject* {
+        auto q = childAs<rt::Container>("quit_mc");
+        return q && q->visible ? q->childByName("no_btn").get() : nullptr;
+    }, "quit_mc/no_btn");
+    all.move("moreGame_btn", LEFT, "quit_btn");
+    all.move("moreGame_btn", DOWN, "start_btn4");
+    all.call("moreGame_btn", ENTER, &LobbyMain::onMoreGameClickEvent, "onMoreGameClickEvent");
+    Rows panel{menu, self, [=](LobbyMain& l) { return everywhere(l) && !panelShut(l); }, "everywhere, quit panel shown", {}};
+    panel.move("quit_mc/yes_btn", RIGHT, "quit_mc/no_btn");
+    panel.move("quit_mc/no_btn", LEFT, "quit_mc/yes_btn");
+    panel.call("quit_mc/yes_btn", ENTER, &LobbyMain::onQuitYesClickEvent, "onQuitYesClickEvent", nullptr, "", true);
+    panel.call("quit_mc/no_btn", ENTER, &LobbyMain::onQuitNoClickEvent, "onQuitNoClickEvent");
+    panel.then("quit_btn");
     Rows h{menu, self, nullptr, "", {}};
+    // Tried first: they take Down from the outer range buttons.
+    h.rows = std::move(all.rows);
+    h.rows.insert(h.rows.end(), panel.rows.begin(), panel.rows.end());
 
     // The range buttons. Enter opens the colour picker only in the home
     // state: with a picker opened by touch the focus may still be here, and
@@ -68,6 +112,17 @@ FocusMap LobbyMain::keyRows() {
         }
         in.move("btn1", RIGHT, "btn2");
         in.move("btn2", LEFT, "btn1");
+        // The other four buttons, in the same row, with the remote everywhere.
+        for (int n = 2; n <= 6; ++n) {
+            const std::string b = "btn" + std::to_string(n), prev = "btn" + std::to_string(n - 1);
+            if (n >= 3) {
+                in.move(prev, RIGHT, b, everywhere, "everywhere");
+                in.move(b, LEFT, prev, everywhere, "everywhere");
+                in.move(b, UP, "getBack_btn", everywhere, "everywhere");
+                in.move(b, DOWN, "click_btn", everywhere, "everywhere");
+                in.tap(b, p.choose, colour ? "onBallColorClickEvent" : "onBallShapeClickEvent", everywhere, "everywhere");
+            }
+        }
         in.move("click_btn", UP, "btn1");
         if (colour) { // on to the shape picker; with no colour chosen the focus stays
             in.call("click_btn", ENTER, &LobbyMain::onNextShapeClickEvent, "onNextShapeClickEvent");

@@ -103,6 +103,8 @@ TEST(DeploySettings, FormsAreCheckedWithoutEchoingAndLongValuesAreRefusedQuickly
         {"KIOSK", "false", true},
         {"KIOSK", "\"locked\"", false},
         {"KIOSK", "1", false},
+        {"REMOTE_EVERYWHERE", "\"on\"", true},
+        {"REMOTE_EVERYWHERE", "\"all\"", false},
     };
     const DeploySettings defaults;
     for (const auto& c : cases) {
@@ -202,7 +204,8 @@ TEST(DeploySettings, AParseErrorNamesOnlyKnownSettings) {
 // and one switch never turns on the other.
 TEST(DeploySettings, TheSwitchesAreOffByDefaultAndTurnOnEitherWay) {
     const std::pair<std::string, bool DeploySettings::*> switches[] = {{"PARENTAL_GATE", &DeploySettings::parentalGate},
-                                                                      {"SPEAK_ON_FOCUS", &DeploySettings::speakOnFocus}};
+                                                                      {"SPEAK_ON_FOCUS", &DeploySettings::speakOnFocus},
+                                                                      {"REMOTE_EVERYWHERE", &DeploySettings::remoteEverywhere}};
     for (const auto& [name, flag] : switches) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(DeploySettings().*flag);

@@ -171,3 +171,74 @@ TEST_F(Lobby, EnterOnARangeUnderAPickerOpenedByTouchOpensNoSecondPicker) {
 }
 
 } // namespace
+
+namespace {
+
+// The home menu's rows with the remote everywhere: from the first range
+// button, a walk of keys and the control each key lands on (or the game it
+// opens), through the shell's real dispatch.
+TEST(LobbyEverywhere, EveryButtonOfTheHomeMenuIsReachedAndPressedByKeys) {
+    struct Case {
+        const char* keys;  // pressed in turn from start_btn1
+        const char* focus; // where the focus ends; empty: a game opened
+        const char* game;  // the game shown afterwards, if any
+    };
+    const Case cases[] = {
+        {"down", "test_btn", ""},
+        {"down right", "about_btn", ""},
+        {"down right right", "game_btn", ""},
+        {"down right right up", "start_btn4", ""},
+        {"right right right down", "game_btn", ""},
+        {"down up", "start_btn1", ""},
+        {"up right", "quit_btn", ""},
+        {"up right right", "moreGame_btn", ""},
+        {"up right right down", "start_btn4", ""},
+        {"up right down", "start_btn1", ""},
+        {"up right enter", "no_btn", ""},
+        {"up right enter left", "yes_btn", ""},
+        {"up right enter enter", "quit_btn", ""},
+        {"down enter", "", "testGame"},
+        {"down right right enter", "", "waterGame"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        GameWorld w;
+        w.main->deploySettings().remoteEverywhere = true;
+        w.toHome();
+        std::string keys = c.keys, script;
+        for (size_t at = 0; at < keys.size();) {
+            size_t end = keys.find(' ', at);
+            if (end == std::string::npos) end = keys.size();
+            script += "key " + keys.substr(at, end - at) + "\n";
+            at = end + 1;
+        }
+        w.run(script + "ticks 2");
+        EXPECT_EQ(w.main->gameName(), c.game);
+        if (*c.focus) {
+            ASSERT_TRUE(w.main->focus());
+            EXPECT_EQ(w.main->focus()->name, c.focus);
+            w.run(std::string("expect ") + c.focus + " filters == " + kGlow);
+        }
+    }
+}
+
+TEST(LobbyEverywhere, OffTheGamesButtonsTakeNoKeysAndThePickersOnlyTwo) {
+    {
+        GameWorld off;
+        off.toHome();
+        off.run("key down\nkey left\nkey right");
+        EXPECT_EQ(off.main->focus()->name, "about_btn");
+        off.run("key up\nkey up\nkey right");
+        EXPECT_EQ(off.main->focus()->name, "sound_mc");
+    }
+    for (bool everywhere : {false, true}) {
+        GameWorld w;
+        w.main->deploySettings().remoteEverywhere = everywhere;
+        w.toHome();
+        w.run("key enter\nexpect colorMc exists == true\nwait 4000\nkey right\nkey right\nkey right\nkey enter");
+        EXPECT_EQ(w.main->focus()->name, everywhere ? "btn4" : "btn2");
+        w.run(everywhere ? "expect colorMc/btn4 currentFrame == 40" : "expect colorMc/btn2 currentFrame == 38");
+    }
+}
+
+} // namespace
