@@ -1,5 +1,6 @@
 #include "classes/waterGame/FishMain.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "classes/waterGame/TankDrag.hpp"
@@ -52,7 +53,7 @@ void FishMain::onDrop() { onInit(); }
 
 void FishMain::onNewPoint() {
     pointX = unsigned(std::floor(runtime().random() * masX));
-    pointY = unsigned(std::floor(runtime().random() * masY));
+    pointY = topY + unsigned(std::floor(runtime().random() * (masY - topY)));
 }
 
 void FishMain::onInit() {
@@ -105,11 +106,18 @@ void FishMain::onFishMoveEvent(rt::Event*) {
             onChangeDepth();
             onNewPoint();
         }
-    } else if (y < 740) {
-        y += 5;
+    } else if (y < floorY()) {
+        y = std::min(floorY(), y + 5);
     } else {
         onSwim(false);
     }
+}
+
+double FishMain::floorY() const {
+    auto body = childByName("dead_mc");
+    if (!body) return 740;
+    const rt::Rect b = body->stageBounds();
+    return std::min(740.0, y - (b.bottom() - rt::Stage::HEIGHT) - 4);
 }
 
 void FishMain::onChangeDepth() {

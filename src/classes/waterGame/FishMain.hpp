@@ -29,6 +29,11 @@ public:
     void onSwim(bool attach); // the swim tick alone
 
     unsigned masX = 1024, masY = 600;
+    // Swim targets stay under the top bar's buttons and gold counter, so a
+    // fish (and the boss chasing it) never sits under a child's finger there.
+    static constexpr unsigned topY = 150;
+    // Where a dead fish lies: its whole body on screen, at most 740.
+    double floorY() const;
     unsigned pointX = 0, pointY = 0;
     int frameNum = 1;
     int allArrSetNum = 0;

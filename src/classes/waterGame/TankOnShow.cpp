@@ -100,6 +100,7 @@ void TankOnShow::onAddBackGroundAllThings(int n) {
             showChild(*fish, "dead_mc", true);
             fish->x = R::deadXOf(e);
             fish->y = 740;
+            fish->y = fish->floorY();
         }
     }
     std::shared_ptr<GoodsMain> last;

@@ -132,7 +132,9 @@ TEST(WaterBoss, AFishHeldTenSecondsDiesWhereItWasCaughtAndTheTankTurnsHungry) {
     EXPECT_EQ(a.rec()["fishEatTimeArr"][0], 0);
     EXPECT_EQ(a.stored()["myGround1FishArr"][0]["deadBool"], true);
     a.run("wait 3000");
-    EXPECT_GE(fish->y, 740);
+    // It lies on the floor with its whole body in sight.
+    EXPECT_LT(fish->y, 740);
+    EXPECT_LE(fish->childByName("dead_mc")->stageBounds().bottom(), rt::Stage::HEIGHT);
     // It stays dead after a restart.
     a.start();
     auto fishes = a.inTank<FishMain>();

@@ -309,7 +309,7 @@ TEST(WaterTank, DeletingLeavesNoneInPlaceAndTheNextEntryTakesTheLength) {
     ASSERT_TRUE(dead->isDead());
     // The dead one, dropped on the trash zone: its delete window shows a dead fish.
     auto& st = a.w->rt.stage();
-    st.pointerDown(600, 736);
+    st.pointerDown(dead->x, dead->y - 4);
     a.run("ticks 1");
     st.pointerMove(934, 664);
     a.run("ticks 1");
@@ -464,7 +464,8 @@ TEST(WaterPanel, ThumbnailsSwitchTanksAndTheCurrentOneRebuildsNothing) {
     auto* dead = fish[1];
     EXPECT_TRUE(dead->isDead());
     EXPECT_EQ(dead->x, 200);
-    EXPECT_EQ(dead->y, 740);
+    EXPECT_LT(dead->y, 740);
+    EXPECT_LE(dead->childByName("dead_mc")->stageBounds().bottom(), rt::Stage::HEIGHT);
     a.run("ticks 1\nexpect tool_mc/background_mc3/dead_mc visible == true\n"
           "expect tool_mc/background_mc3/fish_mc visible == true\nexpect tool_mc/background_mc1/fish_mc visible == true\n"
           "expect tool_mc/background_mc2/fish_mc visible == false\nexpect tool_mc/background_mc1/hungry_mc visible == true");
@@ -579,3 +580,20 @@ TEST(WaterLeave, TheTankSwimsOnUnderTheOverlayAndTheQuitDialog) {
 }
 
 } // namespace
+
+// Swimming fish keep clear of the top bar's buttons and gold counter once
+// they have reached their first spot, so a child's tap there reaches the bar.
+TEST(WaterTank, LivingFishKeepBelowTheTopBar) {
+    rt::Json r = waterRecord();
+    r["myGround1FishArr"] = {fishEntry(1, 0), fishEntry(3, 1), fishEntry(5, 2), fishEntry(8, 3)};
+    WaterWorld a(r);
+    auto fish = a.inTank<classes::waterGame::FishMain>();
+    ASSERT_EQ(fish.size(), 4u);
+    a.run("wait 15000");
+    double highest = rt::Stage::HEIGHT;
+    for (int step = 0; step < 300; ++step) {
+        a.run("ticks 6");
+        for (auto* f : fish) highest = std::min(highest, f->y);
+    }
+    EXPECT_GE(highest, classes::waterGame::FishMain::topY - 4);
+}
