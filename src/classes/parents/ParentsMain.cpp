@@ -1,4 +1,5 @@
 #include "classes/parents/ParentsMain.hpp"
+
 #include "classes/KeyRows.hpp"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <tuple>
 
 #include "classes/GameRegistry.hpp"
+#include "classes/tool/DayText.hpp"
 #include "runtime/Shape.hpp"
 #include "runtime/TextField.hpp"
 
@@ -123,25 +125,7 @@ struct Day {
     bool operator<(const Day& o) const { return std::tie(y, m, d) < std::tie(o.y, o.m, o.d); }
 };
 
-// "2026-3-7" (or zero-padded) as a day; false for anything else.
-bool parseDay(const std::string& s, Day& out) {
-    int v[3] = {0, 0, 0}, k = 0;
-    size_t digits = 0;
-    for (char c : s) {
-        if (c == '-') {
-            if (digits == 0 || ++k > 2) return false;
-            digits = 0;
-        } else if (c >= '0' && c <= '9') {
-            if (++digits > 4) return false;
-            v[k] = v[k] * 10 + (c - '0');
-        } else {
-            return false;
-        }
-    }
-    if (k != 2 || digits == 0 || v[1] < 1 || v[1] > 12 || v[2] < 1 || v[2] > 31) return false;
-    out = {v[0], v[1], v[2]};
-    return true;
-}
+bool parseDay(const std::string& s, Day& out) { return tool::parseDay(s, out.y, out.m, out.d); }
 
 double roundTop(double best) {
     for (double step = 10;; step *= 10)
@@ -261,13 +245,11 @@ void ParentsMain::onShowPlot(const QuizPlot& p) {
 }
 
 std::string ParentsMain::daysText(const std::vector<tool::Practice::DayTally>& days, size_t most) {
-    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::string out;
     const size_t from = days.size() > most ? days.size() - most : 0;
     for (size_t i = from; i < days.size(); ++i) {
         const auto& d = days[i];
-        Day day;
-        const std::string when = parseDay(d.day, day) ? std::to_string(day.d) + " " + months[day.m - 1] : d.day;
+        const std::string when = tool::dayText(d.day);
         if (!out.empty()) out += "  \u00b7  ";
         out += when + ": " + std::to_string(d.right) + " of " + std::to_string(d.right + d.wrong);
     }

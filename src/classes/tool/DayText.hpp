@@ -5,6 +5,10 @@
 
 namespace classes::tool {
 
+// A saved day ("2026-3-7", or zero-padded) read as year, month and day;
+// false for anything else.
+bool parseDay(const std::string& saved, int& year, int& month, int& day);
+
 // A saved day ("2026-3-7", year-month-day without zeros) as "7 Mar"; text
 // that is not such a day comes back as it is.
 std::string dayText(const std::string& saved);
