@@ -21,11 +21,16 @@ using PictureDefPtr = std::shared_ptr<const PictureDef>;
 
 // Pixel-true hit tests come from whoever rasterizes pictures; until one is
 // installed the picture's bounds stand in.
+class Picture;
+
 class PixelProbe {
 public:
     virtual ~PixelProbe() = default;
     // True when the picture is drawn (alpha above the threshold) at the local point.
     virtual bool opaqueAt(const PictureDef& def, double lx, double ly) = 0;
+    // The same for a picture on the stage, which a probe may read at the
+    // scale it is shown at.
+    virtual bool opaqueAtShown(const Picture& pic, double lx, double ly);
 };
 
 class Picture : public DisplayObject {
@@ -38,5 +43,7 @@ public:
 private:
     PictureDefPtr def_;
 };
+
+inline bool PixelProbe::opaqueAtShown(const Picture& pic, double lx, double ly) { return opaqueAt(pic.def(), lx, ly); }
 
 } // namespace rt

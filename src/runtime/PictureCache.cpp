@@ -273,6 +273,7 @@ bool PictureCache::opaqueAt(const PictureDef& def, double lx, double ly, double 
             if (!svg) return true; // a bad source: its bounds stand in
             std::string error;
             r = rasterizeSvg(svg->handle, def, sx, sy, error);
+            ++rasterizations_;
             if (r && r->bytes() <= PROBED_BYTES) {
                 size_t total = r->bytes();
                 for (const auto& e : probed_) total += e.second->bytes();

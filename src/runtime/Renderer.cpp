@@ -82,10 +82,29 @@ public:
         if (!c) return Rect{-def.originX, -def.originY, def.width, def.height}.contains(lx, ly);
         return c->opaqueAt(def, lx, ly, scale_->sx, scale_->sy);
     }
+    // Read from the raster the frame drew, at the scale the renderer
+    // reaches it with (products taken in its order, so the cache key
+    // matches): an unshown scale would be drawn for every test.
+    bool opaqueAtShown(const Picture& pic, double lx, double ly) override {
+        auto c = cache_.lock();
+        const PictureDef& def = pic.def();
+        if (!c) return Rect{-def.originX, -def.originY, def.width, def.height}.contains(lx, ly);
+        std::vector<const DisplayObject*>& chain = chain_;
+        chain.clear();
+        for (const DisplayObject* o = &pic; o; o = o->parent()) chain.push_back(o);
+        double sx = scale_->sx, sy = scale_->sy;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            sx = (*it)->scaleX * sx;
+            sy = (*it)->scaleY * sy;
+        }
+        if (sx == 0 || sy == 0) return false;
+        return c->opaqueAt(def, lx, ly, sx, sy);
+    }
 
 private:
     std::weak_ptr<PictureCache> cache_;
     std::shared_ptr<ProbeScale> scale_;
+    std::vector<const DisplayObject*> chain_;
 };
 
 } // namespace
@@ -652,6 +671,7 @@ const uint32_t* Renderer::pixels() const { return d_->fb.data(); }
 uint32_t Renderer::pixel(int x, int y) const { return d_->fb[size_t(y) * size_t(d_->w) + size_t(x)]; }
 const std::vector<PixelRect>& Renderer::damage() const { return d_->damage; }
 const RenderStats& Renderer::stats() const { return d_->stats; }
+uint64_t Renderer::rasterizations() const { return d_->cache->rasterizations(); }
 std::shared_ptr<PixelProbe> Renderer::pixelProbe() { return d_->probe; }
 
 void Renderer::prepare(const Library& library, const std::string& asset, double scaleX, double scaleY, int frame) {

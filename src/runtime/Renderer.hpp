@@ -67,6 +67,8 @@ public:
     // The areas the last render() repainted (what a presenter must upload).
     const std::vector<PixelRect>& damage() const;
     const RenderStats& stats() const;
+    // Everything drawn from its source so far, hit tests' pictures included.
+    uint64_t rasterizations() const;
 
     // Writes the frame as it stands; returns an error text or "".
     std::string writePng(const std::string& file) const;

@@ -15,7 +15,7 @@ bool Stage::leafDrawn(const DisplayObject* o, Point p) {
     Point l = o->globalToLocal(p);
     if (auto* pic = dynamic_cast<const Picture*>(o)) {
         if (!o->localBounds().contains(l.x, l.y)) return false;
-        return probe_ ? probe_->opaqueAt(pic->def(), l.x, l.y) : true;
+        return probe_ ? probe_->opaqueAtShown(*pic, l.x, l.y) : true;
     }
     if (auto* sh = dynamic_cast<const Shape*>(o)) return sh->strokeHit(l.x, l.y);
     return o->localBounds().contains(l.x, l.y);

@@ -1097,6 +1097,51 @@ TEST_F(RenderTest, TapOnATransparentCornerReachesTheObjectBeneath) {
     EXPECT_EQ(st.hitTarget(200, 200), ball.get());
 }
 
+// The window asks for the hand cursor every frame; with the pointer at
+// rest that must read the rasters on show, not draw the pictures again
+// at a scale nobody sees (buttons are mostly shown scaled).
+TEST_F(RenderTest, RestingPointerOverAButtonDrawsNothingAfterTheFirstFrame) {
+    auto& lib = rt.library();
+    lib.addPicture(dfx::svg("knob.pic", 200, 200, "<circle cx='100' cy='100' r='100' fill='#30a030'/>"));
+    auto d = fx::clip("knob", 1, false);
+    fx::place(*d, "", "knob.pic", 1, 1);
+    lib.addClip(d);
+    auto panel = std::make_shared<Container>();
+    panel->scaleX = panel->scaleY = 1.5;
+    st.addChild(panel);
+    st.setPixelProbe(r.pixelProbe());
+    struct Case {
+        const char* what;
+        double scaleX, scaleY;
+        int w, h;
+    } cases[] = {{"shrunk", 0.4, 0.4, 1024, 768},      {"shrunk", 0.4, 0.4, 1920, 1080},
+                 {"mirrored", -0.7, 0.7, 1024, 768},   {"mirrored", -0.7, 0.7, 1920, 1080},
+                 {"stretched", 1.3, 0.6, 1920, 1080}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(c.w) + "x" + std::to_string(c.h));
+        panel->removeChildren();
+        auto knob = lib.create("knob");
+        knob->buttonMode = true;
+        knob->scaleX = c.scaleX;
+        knob->scaleY = c.scaleY;
+        knob->x = 200;
+        knob->y = 100;
+        panel->addChild(knob);
+        r.setOutputSize(c.w, c.h);
+        frame();
+        // The knob's centre and its bounding box's corner, in stage units.
+        double half = 100 * 1.5, cx = 1.5 * 200 + half * c.scaleX, cy = 1.5 * 100 + half * c.scaleY;
+        double ex = 1.5 * 200 + 0.04 * 200 * 1.5 * c.scaleX, ey = 1.5 * 100 + 0.04 * 200 * 1.5 * c.scaleY;
+        const uint64_t before = r.rasterizations();
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_TRUE(st.handCursorAt(cx, cy));
+            EXPECT_FALSE(st.handCursorAt(ex, ey)); // outside the circle, inside its box
+            frame();
+        }
+        EXPECT_EQ(r.rasterizations(), before);
+    }
+}
+
 TEST_F(RenderTest, BadPictureSourcesAreReportedOnceByName) {
     std::vector<std::string> errors;
     r.setErrorHandler([&](const std::string& e) { errors.push_back(e); });
