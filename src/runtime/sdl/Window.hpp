@@ -35,7 +35,7 @@ struct WindowOptions {
     // The window's icon: straight (not premultiplied) ARGB rows; none when empty.
     std::vector<uint32_t> icon;
     int iconSize = 0;
-    // F11 toggles fullscreen (off in kiosk mode).
+    // The fullscreen key toggles fullscreen (not in kiosk mode).
     bool fullscreenKey = true;
     // Touch screens: no pointer is drawn over the stage.
     bool hideCursor = false;
