@@ -46,7 +46,8 @@ const char* kUsage = R"(usage: numberpond [--fullscreen | --windowed] [--size Wx
                   [--script FILE] [--exit-after-first-frame]
        numberpond --headless --script FILE [--data-dir DIR] [--seed N] [--today YYYY-MM-DD]
                   [--size WxH] [--assets DIR] [--mute] [--no-music] [--kiosk]
-       numberpond --headless --monkey N [--data-dir DIR] [--seed N] [--today YYYY-MM-DD] [--assets DIR]
+       numberpond --headless --monkey N [--monkey-never SCREEN] [--data-dir DIR] [--seed N]
+                  [--today YYYY-MM-DD] [--assets DIR]
        numberpond -v | --version | -h | --help
 
   --fullscreen, --windowed  start fullscreen or in a window (F11 toggles; remembered)
@@ -64,6 +65,7 @@ const char* kUsage = R"(usage: numberpond [--fullscreen | --windowed] [--size Wx
   --today YYYY-MM-DD        the day the game takes for today
   --script FILE             play a script of taps, keys and checks (see the manual)
   --monkey N                N random events against the game (headless)
+  --monkey-never SCREEN     the monkey fails if it ever shows SCREEN (e.g. parentsView)
   --exit-after-first-frame  print the time to the first frame on screen and exit
 
 Settings the window remembers live in $XDG_CONFIG_HOME/numberpond/settings.json
@@ -74,6 +76,7 @@ struct Options {
     bool headless = false, exitAfterFirstFrame = false;
     std::string script, dataDir, assets, today;
     uint64_t monkey = 0; // events; 0: no monkey
+    std::string monkeyNever;
     bool seeded = false;
     uint64_t seed = 1;
     int w = 1024, h = 768;
@@ -139,7 +142,7 @@ Options parse(int argc, char** argv) {
             std::string v = value("a number of events");
             if (!wholeNumber(v, UINT64_MAX, o.monkey) || o.monkey == 0)
                 usage("--monkey takes a whole number of events from 1, not " + v);
-        }
+        } else if (s == "--monkey-never") o.monkeyNever = value("a SCREEN");
         else if (s == "--data-dir") o.dataDir = value("a DIR");
         else if (s == "--assets") o.assets = value("a DIR");
         else if (s == "--today") {
@@ -173,6 +176,7 @@ Options parse(int argc, char** argv) {
     }
     if (o.headless && o.script.empty() == (o.monkey == 0)) usage("--headless needs --script FILE or --monkey N");
     if (o.monkey && !o.headless) usage("--monkey runs headless: add --headless");
+    if (!o.monkeyNever.empty() && !o.monkey) usage("--monkey-never goes with --monkey N");
     return o;
 }
 
@@ -290,6 +294,7 @@ int run(const Options& o) {
                 rt.stage().addChild(shell);
             };
             rt::Monkey monkey(rt, runner, relaunch, o.seeded ? o.seed : 1);
+            if (!o.monkeyNever.empty()) monkey.neverShow(o.monkeyNever);
             return monkey.run(o.monkey, std::cout, std::cerr) ? 0 : 1;
         }
         return runner.runFile(o.script) ? 0 : 1;

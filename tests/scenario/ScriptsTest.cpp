@@ -222,6 +222,21 @@ TEST(Monkey, ASeededRunEndsCleanlyAndRepeats) {
     EXPECT_EQ(out[0], out[1]);
 }
 
+// A screen the monkey must never reach stops the run at the event that
+// showed it, with the lines to replay; the home menu is reached at once.
+TEST(Monkey, AScreenItMustNeverReachFailsTheRunAndNamesTheEvent) {
+    fs::path data = fs::temp_directory_path() / ("numberpond-monkey-never-" + std::to_string(getpid()));
+    fs::remove_all(data);
+    AppRun r = runApp("--assets " + (fs::path(NP_BIN_DIR) / "assets").string() +
+                      " --headless --monkey 400 --monkey-never classes.LobbyMain --seed 11 --today 2026-03-07 --data-dir " +
+                      data.string());
+    fs::remove_all(data);
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("reached classes.LobbyMain; the last lines, to replay with --script:"), std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("monkey: 400 events"), std::string::npos) << r.output;
+}
+
 // The shipped assets with the stage fitted rather than stretched: the
 // home menu scenario still passes (every tap lands), and a picture near the
 // stage's edge is not repeated in the band.

@@ -157,6 +157,11 @@ bool Monkey::run(uint64_t n, std::ostream& out, std::ostream& err) {
             }
         }
         noteScreens();
+        if (!never_.empty() && screens_.count(never_)) {
+            err << "monkey: event " << events_ << " reached " << never_ << "; the last lines, to replay with --script:\n";
+            for (auto& t : trail_) err << t << "\n";
+            return false;
+        }
     }
     out << "monkey: " << events_ << " events, " << relaunches_ << " relaunches\n";
     for (auto& [k, c] : kinds_) out << "  " << k << ": " << c << "\n";

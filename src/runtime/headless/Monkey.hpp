@@ -32,6 +32,9 @@ public:
     // SCREEN/ASSET for what they hold.
     const std::set<std::string>& screensSeen() const { return screens_; }
     uint64_t relaunches() const { return relaunches_; }
+    // A screen the run must never reach (an asset name as screensSeen gives
+    // it): the run fails at the first event that shows it.
+    void neverShow(std::string name) { never_ = std::move(name); }
 
 private:
     Runtime& rt_;
@@ -42,6 +45,7 @@ private:
     std::map<std::string, uint64_t> kinds_;
     std::set<std::string> screens_;
     std::deque<std::string> trail_;
+    std::string never_;
 
     double uniform(double lo, double hi);
     size_t pick(size_t n);
