@@ -30,9 +30,14 @@ void GateLayer::close() {
     _root.removeChild(_gateMc.get());
     _rt.releaseAtTickEnd(std::move(_gateMc));
     _gateMc.reset();
+    // Taken down under the quit dialog (its screen left): the dialog keeps
+    // the focus it holds.
+    const bool underDialog = _layers.covered(Layer::Gate);
     _layers.close(Layer::Gate);
-    _focus.set(nullptr, true);
-    if (auto from = _gateFrom.lock()) _focus.set(from.get(), false);
+    if (!underDialog) {
+        _focus.set(nullptr, true);
+        if (auto from = _gateFrom.lock()) _focus.set(from.get(), false);
+    }
     _gateFrom = {};
 }
 

@@ -36,6 +36,10 @@ void LayerStack::close(Layer layer, bool tellScreen) {
     if (tellScreen && _screen) _screen->uncovered(layer);
 }
 
+bool LayerStack::covered(Layer layer) const {
+    return std::any_of(_layers.begin(), _layers.end(), [layer](const Entry& e) { return e.layer > layer; });
+}
+
 std::optional<FocusMap> LayerStack::keyRows() const {
     FocusMap added;
     for (auto it = _layers.rbegin(); it != _layers.rend(); ++it) {

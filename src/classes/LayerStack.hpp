@@ -35,6 +35,8 @@ public:
     void close(Layer layer, bool tellScreen = true);
     bool isOpen(Layer layer) const { return find(layer) != nullptr; }
     bool anyOpen() const { return !_layers.empty(); }
+    // Another layer is open above this one.
+    bool covered(Layer layer) const;
 
     // The rows a key runs against: those of the topmost layer or screen
     // that takes keys, with the rows the layers above it add; none when the

@@ -111,7 +111,9 @@ void ScreenFlow::onAddLobbyMc() {
     for (const auto& g : games.gameNames())
         if (games.game(g)->fromHome) events.push_back(g);
     show(kHome, false, lobby, std::make_unique<HomeScreen>(lobby), std::move(events));
-    _focus.set(lobby->childByName("start_btn1").get(), false);
+    // Built under an open quit dialog (the aquarium left in the background),
+    // the focus stays on the dialog's answers; No gives it to the menu.
+    if (!_layers.quitDialog()) _focus.set(lobby->childByName("start_btn1").get(), false);
 }
 
 void ScreenFlow::onGameEvent(rt::Event* e) {
@@ -208,7 +210,7 @@ void ScreenFlow::onRest() {
     auto screen = std::make_unique<RestScreen>(clip);
     RestScreen* rest = screen.get();
     show(kRest, false, clip, std::move(screen), {"parentsClick"});
-    _focus.set(rest->firstControl(), false);
+    if (!_layers.quitDialog()) _focus.set(rest->firstControl(), false);
     _music.sounds().onMakeTipsSound("restSound");
     _shell.onGoldMcEvent(tool::RecordField::gold(_shell.record()));
 }
