@@ -7,6 +7,7 @@
 #include "classes/tool/AddClipMain.hpp"
 #include "classes/tool/ArrRandomMain.hpp"
 #include "classes/waterGame/AquariumClips.hpp"
+#include "classes/waterGame/AquariumMc.hpp"
 #include "classes/waterGame/BossMain.hpp"
 #include "classes/waterGame/FishMain.hpp"
 #include "classes/waterGame/WaterGameMain.hpp"
@@ -100,6 +101,7 @@ void AquariumBoss::onBossKillFish(rt::Event*) {
         arr[size_t(at)]["deadX"] = R::placeField(entry, "fishX", 512, rt::Stage::WIDTH);
     }
     rec.setEatTime(n, 0);
+    if (auto add = d_.gameMc->childAs<rt::Container>("addMc")) FishMain::onDeadInFront(*add);
     d_.onSaveMassage();
     d_.toSound.onMakeTipsSound("killFishSound");
 }
@@ -137,14 +139,30 @@ void AquariumBoss::onTankDown() {
 }
 
 void AquariumBoss::onAddBossGold() {
-    auto add = d_.gameMc->childAs<rt::Container>("addMc");
-    if (!add) return;
+    auto& screen = *d_.gameMc;
     auto coin = std::dynamic_pointer_cast<GoldMain>(AddClipMain::sceneLoadHandler(
-        *add, "classes.waterGame.GoldMain", d_.mainMc.runtime().random() * 800 + 100, 0));
+        screen, "classes.waterGame.GoldMain", d_.mainMc.runtime().random() * 800 + 100, 0));
     d_.toSound.onMakeTipsSound("addGoodsSound");
     if (!coin) return;
+    // Over the tool panel, so the open panel never hides it, and under the
+    // top buttons and the windows.
+    if (auto* panel = screen.childByName("tool_mc").get()) {
+        const int at = screen.indexOf(panel);
+        if (at >= 0) screen.setChildIndex(coin.get(), size_t(at) + 1);
+    }
+    _coins.push_back(coin);
     coin->on("getGold", this, &AquariumBoss::onGetBossGoldEvent);
     coin->onAddEvent(true);
+}
+
+void AquariumBoss::onClearCoins() {
+    for (auto& w : _coins)
+        if (auto coin = w.lock()) {
+            coin->off("getGold", this, &AquariumBoss::onGetBossGoldEvent);
+            if (auto* c = dynamic_cast<AquariumMc*>(coin.get())) c->onDeleThisEvent();
+            if (coin->parent()) coin->parent()->removeChild(coin.get());
+        }
+    _coins.clear();
 }
 
 void AquariumBoss::onGetBossGoldEvent(rt::Event* e) {

@@ -3,6 +3,7 @@
 // waiting, hunting and leaving, the saved boss entry, and the coin it drops
 // when beaten.
 #include <memory>
+#include <vector>
 
 #include "runtime/MovieClip.hpp"
 #include "runtime/Owner.hpp"
@@ -31,11 +32,14 @@ public:
     // goes for good, else it stops listening until the tank is back.
     void onTankDown();
     void forget() { _bossMc.reset(); }
+    // Coins still lying go with the tank.
+    void onClearCoins();
     bool shown() const { return _bossMc != nullptr; }
 
 private:
     WaterGameMain& d_;
     std::shared_ptr<rt::MovieClip> _bossMc;
+    std::vector<std::weak_ptr<rt::MovieClip>> _coins;
     void onListenBoss(rt::MovieClip& boss, bool attach);
 };
 

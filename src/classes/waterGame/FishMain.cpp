@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "classes/waterGame/GoodsMain.hpp"
 #include "classes/waterGame/TankDrag.hpp"
 #include "runtime/Runtime.hpp"
 
@@ -110,6 +111,18 @@ void FishMain::onFishMoveEvent(rt::Event*) {
         y = std::min(floorY(), y + 5);
     } else {
         onSwim(false);
+    }
+}
+
+void FishMain::onDeadInFront(rt::Container& tank) {
+    int front = -1; // the decoration drawn in front of the others
+    const auto& kids = tank.children();
+    for (size_t i = 0; i < kids.size(); ++i)
+        if (dynamic_cast<GoodsMain*>(kids[i].get())) front = int(i);
+    // Walking down, a dead fish moved up leaves the ones below in place.
+    for (int i = front - 1; i >= 0; --i) {
+        auto* fish = dynamic_cast<FishMain*>(kids[size_t(i)].get());
+        if (fish && fish->isDead()) tank.setChildIndex(fish, size_t(front--));
     }
 }
 

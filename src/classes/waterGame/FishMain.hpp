@@ -21,6 +21,9 @@ public:
     void onInit();
     void onChangeDepth();
     bool isDead() const; // its picture is hidden
+    // Dead fish in the tank layer are drawn in front of every decoration, so
+    // a child finds them to throw away.
+    static void onDeadInFront(rt::Container& tank);
 
     void onFishMoveEvent(rt::Event* e = nullptr);
     void onCatchFishEvent(rt::Event* e = nullptr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "classes/StaticMassageMain.hpp"
+#include "classes/waterGame/FishMain.hpp"
 #include "classes/waterGame/TankDrag.hpp"
 #include "runtime/Runtime.hpp"
 
@@ -102,6 +103,7 @@ void GoodsMain::onChangeDepth() {
                 tank->setChildIndex(f.mc, places[k]);
                 break;
             }
+    FishMain::onDeadInFront(*tank);
 }
 
 void GoodsMain::onCatchGoodsEvent(rt::Event*) {

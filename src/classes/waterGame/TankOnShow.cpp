@@ -23,6 +23,11 @@ using R = AquariumRecord;
 using SM = StaticMassageMain;
 using Target = tool::PlayToFrame::Target;
 
+namespace {
+// Half the flakes' height: the food clip stands on their middle.
+constexpr double kFoodHalfHeight = 40;
+} // namespace
+
 int TankOnShow::groundNum() const {
     if (!_backGround) return 1;
     const rt::Json* g = _backGround->findField("groundNum");
@@ -142,6 +147,7 @@ void TankOnShow::onDeleBackGroundAllThings() {
         }
     }
     _foodMc.reset();
+    d_.boss.onClearCoins();
     d_.boss.forget();
     _deleMc.reset();
     if (auto dele = d_.gameMc->childAs<rt::MovieClip>("dele_mc")) dele->gotoAndStop(1);
@@ -193,7 +199,8 @@ void TankOnShow::onAddFood(rt::MovieClip& slot, int tab, size_t i) {
     const long long food = rec.owned(tab, i);
     if (living != 0 && food >= living) {
         auto add = d_.gameMc->childAs<rt::Container>("addMc");
-        _foodMc = AddClipMain::sceneLoadHandler(*add, "food", 512, -180);
+        // The flakes start just below the top bar, not behind the gold counter.
+        _foodMc = AddClipMain::sceneLoadHandler(*add, "food", 512, FishMain::topY + kFoodHalfHeight);
         rec.ownedArr(tab)[i] = food - living;
         setText(slot, "txt", std::to_string(food - living));
         _foodMc->gotoAndPlay(2);

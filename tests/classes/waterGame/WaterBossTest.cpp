@@ -101,11 +101,39 @@ TEST(WaterBoss, FiftyTapsBeatTheBossAndItsCoinPaysFive) {
     EXPECT_TRUE(a.inTank<BossMain>().empty());
     EXPECT_EQ(a.rec()["getBoss"], 0);
     EXPECT_TRUE(a.rec()["bossArr"].empty());
-    ASSERT_EQ(a.inTank<GoldMain>().size(), 1u);
+    ASSERT_EQ(a.coins().size(), 1u);
     a.run("wait 5000\ntap classes.waterGame.GoldMain\nexpect-sound buySound");
     EXPECT_EQ(a.rec()["goldNum"], 9999); // the cap holds
     EXPECT_EQ(a.stored()["goldNum"], 9999);
-    EXPECT_TRUE(a.inTank<GoldMain>().empty());
+    EXPECT_TRUE(a.coins().empty());
+}
+
+// A coin lands where a child sees it, also where the open tool panel lies,
+// and a tap where it shows takes it; one left lying goes with the tank.
+TEST(WaterBoss, ACoinUnderTheOpenPanelShowsAndIsTakenWhereItLies) {
+    rt::Json r = waterRecord(100);
+    r["myGround1FishArr"] = {fishEntry(1, 0)};
+    WaterWorld a(r);
+    ASSERT_GE(a.tool().x, 0) << "the panel starts out";
+    auto* d = a.driver();
+    ASSERT_TRUE(d);
+    long long gold = 100;
+    for (double x : {120.0, 300.0, 420.0, 700.0}) {
+        d->boss.onAddBossGold();
+        auto coins = a.coins();
+        ASSERT_EQ(coins.size(), 1u) << x;
+        coins[0]->x = x;
+        a.run("wait 5000");
+        EXPECT_GE(coins[0]->y, 700) << x;
+        const rt::Rect b = coins[0]->stageBounds();
+        a.run("tapat " + std::to_string(b.x + b.w / 2) + " " + std::to_string(b.y + b.h / 2));
+        EXPECT_TRUE(a.coins().empty()) << "a tap on the coin at x " << x << " reached something else";
+        EXPECT_EQ(a.rec()["goldNum"], gold += 5) << x;
+    }
+    d->boss.onAddBossGold();
+    a.run("wait 5000\ntap tool_mc/background_mc2\nticks 1");
+    EXPECT_TRUE(a.coins().empty());
+    EXPECT_EQ(a.rec()["goldNum"], gold);
 }
 
 TEST(WaterBoss, AFishHeldTenSecondsDiesWhereItWasCaughtAndTheTankTurnsHungry) {

@@ -4,6 +4,8 @@
 // entry of the record as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "WaterWorld.hpp"
@@ -83,7 +85,11 @@ TEST(WaterDamagedRecord, ATankPlacesAtMostItsTenAndKeepsTheRestOfItsLists) {
     WaterWorld a(r);
     auto placed = a.inTank<FishMain>();
     ASSERT_EQ(placed.size(), 10u);
-    for (size_t i = 0; i < placed.size(); ++i) EXPECT_EQ(placed[i]->allArrSetNum, int(i));
+    // The first ten entries (dead ones are drawn in front, so in another order).
+    std::vector<int> at;
+    for (auto* f : placed) at.push_back(f->allArrSetNum);
+    std::sort(at.begin(), at.end());
+    for (size_t i = 0; i < at.size(); ++i) EXPECT_EQ(at[i], int(i));
     EXPECT_EQ(a.inTank<GoodsMain>().size(), 10u);
     // Full: buying another is refused with the notice.
     a.run("tap tool_mc/minu_mc2\ntap tool_mc/goods_mc2\n"

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "WaterWorld.hpp"
+#include "classes/food.hpp"
 #include "runtime/headless/HeadlessAudio.hpp"
 
 using world::fishEntry;
@@ -226,6 +227,18 @@ TEST(WaterTank, FeedingUsesOneUnitPerLivingFishAndTheFoodGoesAway) {
         }
     }
     EXPECT_EQ(a.stored()["myGet2Arr"][0], 2);
+    // The flakes fall below the top bar all the way, never behind the gold
+    // counter or the buttons.
+    std::shared_ptr<rt::DisplayObject> food; // held: it removes itself at its end
+    for (auto& c : a.tank().children())
+        if (dynamic_cast<classes::food*>(c.get())) food = c;
+    ASSERT_TRUE(food);
+    double top = rt::Stage::HEIGHT;
+    for (int t = 0; t < 80 && food->parent(); ++t) {
+        top = std::min(top, food->stageBounds().y);
+        a.run("ticks 1");
+    }
+    EXPECT_GE(top, classes::waterGame::FishMain::topY);
     // The fish eat, their hunger signs go, and the food clip removes itself.
     a.run("wait 4000\nexpect food exists == false");
     for (auto* f : a.inTank<classes::waterGame::FishMain>()) EXPECT_FALSE(f->childByName("hungry_mc")->visible);
@@ -596,4 +609,41 @@ TEST(WaterTank, LivingFishKeepBelowTheTopBar) {
         for (auto* f : fish) highest = std::min(highest, f->y);
     }
     EXPECT_GE(highest, classes::waterGame::FishMain::topY - 4);
+}
+
+// Dead fish lie in front of the decorations, however these are restored,
+// moved or settled, so a child can always find one and throw it away.
+TEST(WaterTank, DeadFishLieInFrontOfTheDecorations) {
+    using classes::waterGame::FishMain;
+    using classes::waterGame::GoodsMain;
+    rt::Json r = waterRecord();
+    r["myGround1FishArr"] = {fishEntry(1, 0, true, 500), fishEntry(2, 1), fishEntry(3, 2, true, 300)};
+    r["myGround1GoodsArr"] = {goodsEntry(15, 0, 500, 745), goodsEntry(18, 1, 300, 700), goodsEntry(19, 2, 520, 760)};
+    WaterWorld a(r);
+    auto inFront = [&](const char* when) {
+        int goods = -1;
+        std::vector<int> dead;
+        const auto& kids = a.tank().children();
+        for (size_t i = 0; i < kids.size(); ++i) {
+            if (dynamic_cast<GoodsMain*>(kids[i].get())) goods = int(i);
+            if (auto* f = dynamic_cast<FishMain*>(kids[i].get()); f && f->isDead()) dead.push_back(int(i));
+        }
+        ASSERT_EQ(dead.size(), 2u) << when;
+        for (int d : dead) EXPECT_GT(d, goods) << when;
+    };
+    inFront("restored");
+    // A decoration carried over a dead fish and set down on the floor.
+    auto goods = a.inTank<GoodsMain>();
+    ASSERT_EQ(goods.size(), 3u);
+    const rt::Rect b = goods[0]->stageBounds();
+    a.run("pressat " + std::to_string(b.x + b.w / 2) + " " + std::to_string(b.y + b.h / 2) +
+          "\nmove 320 700\nmove 310 710\nrelease\nticks 2");
+    inFront("set down");
+    // One dropped high falls and lands on the floor.
+    const rt::Rect c = a.inTank<GoodsMain>()[1]->stageBounds();
+    a.run("pressat " + std::to_string(c.x + c.w / 2) + " " + std::to_string(c.y + c.h / 2) +
+          "\nmove 500 400\nmove 505 300\nrelease\nwait 3000");
+    inFront("landed");
+    a.start();
+    inFront("after a restart");
 }

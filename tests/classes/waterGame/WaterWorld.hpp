@@ -84,6 +84,13 @@ struct WaterWorld {
             if (auto* t = dynamic_cast<T*>(c.get())) v.push_back(t);
         return v;
     }
+    // Coins lie on the screen over the tool panel, not in the tank layer.
+    std::vector<std::shared_ptr<rt::DisplayObject>> coins() {
+        std::vector<std::shared_ptr<rt::DisplayObject>> v;
+        for (auto& c : screen().children())
+            if (c->assetName == "classes.waterGame.GoldMain") v.push_back(c);
+        return v;
+    }
     std::string counter(const char* n) {
         auto c = tool().childAs<rt::Container>(n);
         return dynamic_cast<rt::TextField&>(*c->childByName("num_txt")).text();
