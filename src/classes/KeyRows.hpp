@@ -58,12 +58,25 @@ template <class G> struct KeyRows {
     // On key, fn with the owner and the focused control.
     void act(const std::string& on, int key, const std::string& fnText, std::function<void(G&, rt::DisplayObject&)> fn,
              std::function<bool(G&)> also = nullptr, const std::string& alsoText = "", bool ends = false) {
+        actOn(at(on), on, key, fnText, std::move(fn), std::move(also), alsoText, ends);
+    }
+    // The same two from a control found when the key comes rather than by
+    // path (an item swimming in a tank, whatever the focus is outside a
+    // window): `fromText` says which.
+    void moveFrom(FocusRow::Control from, const std::string& fromText, int key, FocusRow::Control to,
+                  const std::string& toText, std::function<bool(G&)> also = nullptr, const std::string& alsoText = "") {
+        add(moveRow(std::move(from), key, std::move(to)), fromText + " " + keyName(key) + " -> " + toText, std::move(also),
+            alsoText);
+    }
+    void actOn(FocusRow::Control on, const std::string& onText, int key, const std::string& fnText,
+               std::function<void(G&, rt::DisplayObject&)> fn, std::function<bool(G&)> also = nullptr,
+               const std::string& alsoText = "", bool ends = false) {
         auto run = [owner = owner, fn = std::move(fn)](rt::DisplayObject& focus) {
             if (G* g = owner ? owner() : nullptr) fn(*g, focus);
         };
-        FocusRow r = actRow(at(on), key, std::move(run));
+        FocusRow r = actRow(std::move(on), key, std::move(run));
         if (ends) r = r.ending();
-        add(std::move(r), on + " " + keyName(key) + ": " + fnText + (ends ? " (ends)" : ""), std::move(also), alsoText);
+        add(std::move(r), onText + " " + keyName(key) + ": " + fnText + (ends ? " (ends)" : ""), std::move(also), alsoText);
     }
     // The last row added goes on to `to` after its action (a path under
     // the root, or a control found elsewhere).

@@ -110,12 +110,14 @@ void AquariumBoss::onDeleBoss(rt::Event* e) {
     auto boss = e && e->currentTarget ? asShared<BossMain>(e->currentTarget) : std::dynamic_pointer_cast<BossMain>(_bossMc);
     if (!boss) return;
     onListenBoss(*boss, false);
+    const bool focused = d_.mainMc.focus() == boss.get();
     // Beaten is a life of zero (its body may already be gone with its release).
     const bool beaten = boss->lifeNum <= 0;
     boss->onDeleThisEvent();
     if (boss->parent()) boss->parent()->removeChild(boss.get());
     if (_bossMc == boss) _bossMc.reset();
-    if (beaten) onAddBossGold();
+    if (beaten)
+        if (auto* coin = onAddBossGold()) d_.keys.onCoinDropped(focused, *coin);
     if (auto* g = d_.panel.ground(d_.tank.groundNum())) showChild(*g, "boss_mc", false);
     d_.record.popBossEntry();
     d_.record.setBossTank(0);
@@ -138,12 +140,12 @@ void AquariumBoss::onTankDown() {
     }
 }
 
-void AquariumBoss::onAddBossGold() {
+rt::DisplayObject* AquariumBoss::onAddBossGold() {
     auto& screen = *d_.gameMc;
     auto coin = std::dynamic_pointer_cast<GoldMain>(AddClipMain::sceneLoadHandler(
         screen, "classes.waterGame.GoldMain", d_.mainMc.runtime().random() * 800 + 100, 0));
     d_.toSound.onMakeTipsSound("addGoodsSound");
-    if (!coin) return;
+    if (!coin) return nullptr;
     // Over the tool panel, so the open panel never hides it, and under the
     // top buttons and the windows.
     if (auto* panel = screen.childByName("tool_mc").get()) {
@@ -153,6 +155,14 @@ void AquariumBoss::onAddBossGold() {
     _coins.push_back(coin);
     coin->on("getGold", this, &AquariumBoss::onGetBossGoldEvent);
     coin->onAddEvent(true);
+    return coin.get();
+}
+
+std::vector<rt::MovieClip*> AquariumBoss::coins() const {
+    std::vector<rt::MovieClip*> v;
+    for (auto& w : _coins)
+        if (auto coin = w.lock(); coin && coin->parent()) v.push_back(coin.get());
+    return v;
 }
 
 void AquariumBoss::onClearCoins() {

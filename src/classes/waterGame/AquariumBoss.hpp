@@ -25,7 +25,8 @@ public:
     void onBossGetJump(rt::Event* e = nullptr);
     void onBossKillFish(rt::Event* e = nullptr);
     void onDeleBoss(rt::Event* e = nullptr);
-    void onAddBossGold();
+    // The coin dropped (null without the coin's class).
+    rt::DisplayObject* onAddBossGold();
     void onGetBossGoldEvent(rt::Event* e = nullptr);
 
     // The tank on show is taken down: with no fish left to hunt the boss
@@ -34,6 +35,8 @@ public:
     void forget() { _bossMc.reset(); }
     // Coins still lying go with the tank.
     void onClearCoins();
+    // The coins lying now, oldest first.
+    std::vector<rt::MovieClip*> coins() const;
     bool shown() const { return _bossMc != nullptr; }
 
 private:

@@ -73,6 +73,8 @@ void FishMain::onSwim(bool attach) {
 }
 
 void FishMain::onAddEvent(bool attach) {
+    // Caught by the boss, or waiting on the trash zone: no longer carried.
+    if (!attach) _keyCarried = false;
     if (!attach && jumpBool) {
         // Only this fish's own drop stops: other animations (the panel) go on.
         runtime().tweens().killOf(this);
@@ -152,6 +154,7 @@ void FishMain::onChangeDepth() {
 }
 
 void FishMain::onCatchFishEvent(rt::Event*) {
+    _keyCarried = false; // a finger takes over from the remote
     if (auto* tank = parent()) tank->bringToTop(this);
     runtime().stage().startDrag(this, true);
     catchBool = true;
@@ -162,6 +165,10 @@ void FishMain::onPutFishEvent(rt::Event*) {
     // Only the fish whose press started the drag is let go here.
     if (!drag::carried(*this, catchBool, deleBool)) return;
     runtime().stage().stopDrag();
+    onLetGo();
+}
+
+void FishMain::onLetGo() {
     drag::keepOnStage(*this);
     catchBool = false;
     onSwim(true);
@@ -172,6 +179,27 @@ void FishMain::onPutFishEvent(rt::Event*) {
         onAddEvent(false);
         dispatch("deleBuyMc");
     }
+}
+
+void FishMain::onKeyCatch() {
+    if (!canBeTaken()) return;
+    if (auto* tank = parent()) tank->bringToTop(this);
+    catchBool = true;
+    _keyCarried = true;
+    onSwim(false);
+}
+
+void FishMain::onKeyMove(double dx, double dy) {
+    if (!_keyCarried) return;
+    x += dx;
+    y += dy;
+    drag::keepOnStage(*this);
+}
+
+void FishMain::onKeyPut() {
+    if (!_keyCarried) return;
+    _keyCarried = false;
+    onLetGo();
 }
 
 void FishMain::onMouseOutEvent(rt::Event*) {

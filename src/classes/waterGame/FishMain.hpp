@@ -30,6 +30,13 @@ public:
     void onPutFishEvent(rt::Event* e = nullptr);
     void onMouseOutEvent(rt::Event* e = nullptr);
     void onSwim(bool attach); // the swim tick alone
+    // Carried by the remote: Enter picks the fish up where a press would,
+    // the arrows move it, Enter sets it down as a release would.
+    bool canBeTaken() const { return !jumpBool && !deleBool && !catchBool && mouseEnabled && parent(); }
+    void onKeyCatch();
+    void onKeyMove(double dx, double dy);
+    void onKeyPut();
+    bool keyCarried() const { return _keyCarried; }
 
     unsigned masX = 1024, masY = 600;
     // Swim targets stay under the top bar's buttons and gold counter, so a
@@ -48,6 +55,8 @@ public:
 
 private:
     std::weak_ptr<rt::DisplayObject> _tankMc; // the tank layer the pointer-leaving listener is on
+    bool _keyCarried = false;
+    void onLetGo(); // put down where it is: on the trash zone it waits for the answer
     void onNewPoint();
     void onDrop(); // the drop-in ended
     rt::DisplayObject* child(const char* n) const { return childByName(n).get(); }

@@ -47,6 +47,7 @@ void GoodsMain::onFall(bool attach) {
 }
 
 void GoodsMain::onAddEvent(bool attach) {
+    if (!attach) _keyCarried = false;
     onFall(attach);
     if (attach) onAddGoods();
     else onListen(false);
@@ -107,6 +108,7 @@ void GoodsMain::onChangeDepth() {
 }
 
 void GoodsMain::onCatchGoodsEvent(rt::Event*) {
+    _keyCarried = false; // a finger takes over from the remote
     if (auto* tank = parent()) tank->bringToTop(this);
     runtime().stage().startDrag(this, false);
     catchBool = true;
@@ -128,6 +130,10 @@ void GoodsMain::onSettle() {
 void GoodsMain::onPutGoodsEvent(rt::Event*) {
     if (!drag::carried(*this, catchBool, deleBool)) return;
     runtime().stage().stopDrag();
+    onLetGo();
+}
+
+void GoodsMain::onLetGo() {
     onKeepOnStage();
     catchBool = false;
     dispatch("saveSet");
@@ -138,6 +144,27 @@ void GoodsMain::onPutGoodsEvent(rt::Event*) {
         trash->gotoAndStop(2);
         dispatch("deleBuyMc");
     }
+}
+
+void GoodsMain::onKeyCatch() {
+    if (!canBeTaken()) return;
+    if (auto* tank = parent()) tank->bringToTop(this);
+    catchBool = true;
+    _keyCarried = true;
+    onFall(false);
+}
+
+void GoodsMain::onKeyMove(double dx, double dy) {
+    if (!_keyCarried) return;
+    x += dx;
+    y += dy;
+    onKeepOnStage();
+}
+
+void GoodsMain::onKeyPut() {
+    if (!_keyCarried) return;
+    _keyCarried = false;
+    onLetGo();
 }
 
 void GoodsMain::onMouseOutEvent(rt::Event*) {

@@ -40,9 +40,18 @@ public:
     bool deleBool = false;
     // Wholly inside the stage (a saved place, or where it was let go).
     void onKeepOnStage();
+    // Carried by the remote: Enter picks it up where a press would, the
+    // arrows move it, Enter sets it down as a release would.
+    bool canBeTaken() const { return !deleBool && !catchBool && parent(); }
+    void onKeyCatch();
+    void onKeyMove(double dx, double dy);
+    void onKeyPut();
+    bool keyCarried() const { return _keyCarried; }
 
 private:
     std::weak_ptr<rt::DisplayObject> _tankMc;
+    bool _keyCarried = false;
+    void onLetGo(); // put down where it is: on the trash zone it waits for the answer
     void onFall(bool attach);
     void onListen(bool attach); // press, release and the pointer leaving the tank
     void onSettle(); // step 2 of letting go: fall again or stay

@@ -11,13 +11,15 @@ namespace classes::waterGame {
 
 WaterGameMain::WaterGameMain(Shell& main, std::shared_ptr<rt::MovieClip> screen)
     : mainMc(main), gameMc(std::move(screen)), record(main), panel(*this, *gameMc), shop(*this), tank(*this),
-      boss(*this), tick(*this) {
+      boss(*this), tick(*this), keys(*this) {
     // The owned stock, tank 1, then the panel: the fish of tank 1 take the
     // first random draws.
     panel.onCopyGetArr();
     tank.onAddBackGroundAllThings(1);
     panel.onInit();
     onListen(true);
+    // With the remote everywhere the focus is ready on the panel at once.
+    if (keys.everywhere()) mainMc.setFocus(keys.firstControl(), false);
 }
 
 WaterGameMain::~WaterGameMain() {

@@ -8,6 +8,7 @@
 //   TankOnShow      the tank's fish and decorations, feeding, deleting, dragging
 //   AquariumBoss    the boss and its coin
 //   AquariumTick    what happens every frame
+//   AquariumKeys    the remote's rows, with REMOTE_EVERYWHERE on
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "classes/tool/PlayToFrame.hpp"
 #include "classes/tool/SoundsHandler.hpp"
 #include "classes/waterGame/AquariumBoss.hpp"
+#include "classes/waterGame/AquariumKeys.hpp"
 #include "classes/waterGame/AquariumRecord.hpp"
 #include "classes/waterGame/AquariumShop.hpp"
 #include "classes/waterGame/AquariumTick.hpp"
@@ -49,6 +51,8 @@ public:
     void onLeave() override;
     // The tanks a tap on their thumbnail switches to.
     std::vector<ShownSoon> shownSoon() const override;
+    FocusMap keyRows() override { return keys.keyRows(); }
+    rt::DisplayObject* firstControl() override { return keys.firstControl(); }
 
     void onLobbyMinuClickEvent(rt::Event* e = nullptr);
     void onGetBackLobbyEvent(rt::Event* e = nullptr);
@@ -68,6 +72,7 @@ public:
     TankOnShow tank;
     AquariumBoss boss;
     AquariumTick tick;
+    AquariumKeys keys;
 
 private:
     bool _left = false;
