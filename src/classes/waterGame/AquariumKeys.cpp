@@ -141,7 +141,9 @@ rt::DisplayObject* AquariumKeys::nearestItem(const rt::DisplayObject& from, int 
         const double dx = q.x - p.x, dy = q.y - p.y;
         const double along = key == LEFT ? -dx : key == RIGHT ? dx : key == UP ? -dy : dy;
         const double aside = key == LEFT || key == RIGHT ? std::fabs(dy) : std::fabs(dx);
-        if (along < 1) continue;
+        // Up and Down look within a quarter turn (the floor is one wide row);
+        // Left and Right take anything that way.
+        if (along < 1 || ((key == UP || key == DOWN) && aside > along)) continue;
         const double cost = along + 2 * aside;
         if (cost < bestCost) {
             bestCost = cost;
@@ -467,7 +469,7 @@ void AquariumKeys::addPanelRows(FocusMap& rows) {
         panel.thenTo([this] { return intoWindow(); }, "the window's first control, if one opened");
     }
     moveShown(panel, L, RIGHT, {R, handle});
-    panel.move(R, LEFT, L);
+    moveShown(panel, R, LEFT, {L});
     panel.move(R, RIGHT, handle);
     moveShown(panel, L, UP, {tp("goods_mc4"), tp("goods_mc1")});
     moveShown(panel, R, UP, {tp("goods_mc6"), tp("goods_mc5"), tp("goods_mc4"), tp("goods_mc3"), tp("goods_mc2"), tp("goods_mc1")});
