@@ -21,8 +21,6 @@ using namespace rt::key;
 using Rows = KeyRows<AquariumKeys>;
 using Control = FocusRow::Control;
 
-bool isArrow(int key) { return key == LEFT || key == RIGHT || key == UP || key == DOWN; }
-
 // A tap's click on `on`, for the handlers that read the control tapped
 // from their event.
 template <class R> void clickOn(R& room, void (R::*h)(rt::Event*), rt::DisplayObject& on) {

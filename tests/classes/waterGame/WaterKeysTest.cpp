@@ -37,7 +37,11 @@ struct Keys : world::WaterWorld {
         }
         if (name == "fish") return inTank<FishMain>().empty() ? nullptr : inTank<FishMain>()[0];
         if (name == "boss") return inTank<BossMain>().empty() ? nullptr : inTank<BossMain>()[0];
-        if (name == "coin") return inTank<GoldMain>().empty() ? nullptr : inTank<GoldMain>()[0];
+        if (name == "coin") { // it lies over the panel, on the screen itself
+            for (auto& c : screen().children())
+                if (auto* coin = dynamic_cast<GoldMain*>(c.get())) return coin;
+            return nullptr;
+        }
         return classes::childPath(&screen(), name);
     }
     rt::DisplayObject* focus() { return w->main->focus(); }
