@@ -13,5 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (s.analyticsKey.size() != 0 && s.analyticsKey.size() != 20) std::abort();
     if (s.shareId.empty() || s.shareId.size() > 20) std::abort();
     if (s.stageScale != "stretch" && s.stageScale != "fit") std::abort();
+    if (s.focusMarker != "always" && s.focusMarker != "after-key") std::abort();
     return 0;
 }

@@ -25,6 +25,7 @@ bool allOf(const std::string& s, size_t from, size_t to, bool (*ok)(char)) {
 bool isKey(const std::string& s) { return s.empty() || (s.size() == 20 && allOf(s, 0, 20, isUpperOrDigit)); }
 bool isShareId(const std::string& s) { return !s.empty() && s.size() <= 20 && allOf(s, 0, s.size(), isDigit); }
 bool isStageScale(const std::string& s) { return s == "stretch" || s == "fit"; }
+bool isFocusMarker(const std::string& s) { return s == "always" || s == "after-key"; }
 
 // Dot-separated labels of letters, digits and inner hyphens.
 bool isHost(const std::string& s, size_t from, size_t to) {
@@ -147,7 +148,7 @@ std::string where(const std::string& text, size_t at) {
 // name goes (a key pasted there) is not.
 bool isKnownSetting(const std::string& name) {
     for (const char* k : {"ANALYTICS_KEY", "MORE_GAMES_URL", "REVIEW_LINK_HOST", "SHARE_ID", "STAGE_SCALE",
-                          "PARENTAL_GATE", "SPEAK_ON_FOCUS", "KIOSK", "REMOTE_EVERYWHERE"})
+                          "PARENTAL_GATE", "SPEAK_ON_FOCUS", "KIOSK", "REMOTE_EVERYWHERE", "FOCUS_MARKER"})
         if (name == k) return true;
     return false;
 }
@@ -211,6 +212,7 @@ bool DeploySettings::loadText(const std::string& text, const std::string& file, 
     take("REVIEW_LINK_HOST", isHost, s.reviewLinkHost);
     take("SHARE_ID", isShareId, s.shareId);
     take("STAGE_SCALE", isStageScale, s.stageScale);
+    take("FOCUS_MARKER", isFocusMarker, s.focusMarker);
     // A switch: "on" or "off", or a JSON true or false. One present but not
     // understood takes `unclear`: the gate then stays on, never open.
     auto flag = [&](const char* name, bool& into, bool unclear) {

@@ -14,6 +14,7 @@ struct DeploySettings {
     bool parentalGate = false;                       // PARENTAL_GATE: the outward links open only through the gate
     bool speakOnFocus = false;                       // SPEAK_ON_FOCUS: the remote's focus speaks the numeral it lands on
     bool remoteEverywhere = false;                   // REMOTE_EVERYWHERE: every control of the game by the remote
+    std::string focusMarker = "always";              // FOCUS_MARKER: always, or after-key (shown once a key moves it)
     bool kiosk = false;                              // KIOSK (or --kiosk): leaving the app and the links go through the gate
 
     // Reads the file into `into`; a missing file keeps what is there, a bad value is

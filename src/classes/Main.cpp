@@ -10,7 +10,7 @@ namespace classes {
 const std::string Main::kNone;
 
 Main::Main(rt::Runtime& rt, std::shared_ptr<const GameRegistry> games, DeploySettings settings, LocalDate date)
-    : _rt(rt), _games(std::move(games)), _settings(std::move(settings)), _gold(*this), _focus(*this),
+    : _rt(rt), _games(std::move(games)), _settings(std::move(settings)), _gold(*this), _focus(*this, _rt.app(), _rt.stage(), _settings),
       _layers(*this, _rt, _music.sounds(), _settings, _focus, [this] { return _gold.seconds(); },
               {[this] {
                    if (_screens.gameShown()) _screens.onBackLobby();

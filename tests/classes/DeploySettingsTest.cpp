@@ -105,6 +105,10 @@ TEST(DeploySettings, FormsAreCheckedWithoutEchoingAndLongValuesAreRefusedQuickly
         {"KIOSK", "1", false},
         {"REMOTE_EVERYWHERE", "\"on\"", true},
         {"REMOTE_EVERYWHERE", "\"all\"", false},
+        {"FOCUS_MARKER", "\"after-key\"", true},
+        {"FOCUS_MARKER", "\"always\"", true},
+        {"FOCUS_MARKER", "\"never\"", false},
+        {"FOCUS_MARKER", "true", false},
     };
     const DeploySettings defaults;
     for (const auto& c : cases) {
@@ -123,6 +127,7 @@ TEST(DeploySettings, FormsAreCheckedWithoutEchoingAndLongValuesAreRefusedQuickly
         EXPECT_EQ(r.got.reviewLinkHost, defaults.reviewLinkHost);
         EXPECT_EQ(r.got.shareId, defaults.shareId);
         EXPECT_EQ(r.got.stageScale, defaults.stageScale);
+        EXPECT_EQ(r.got.focusMarker, defaults.focusMarker);
         // A gate setting not understood closes the gate; nothing else turns on.
         EXPECT_EQ(r.got.parentalGate, std::string(c.setting) == "PARENTAL_GATE") << r.error;
         EXPECT_EQ(r.got.speakOnFocus, defaults.speakOnFocus);
