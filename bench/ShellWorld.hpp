@@ -68,7 +68,7 @@ struct ShellWorld {
     ShellWorld(int w, int h)
         : audio(prepare(rt)), games(registry(rt)), renderer(w, h),
           shell(std::make_shared<classes::Main>(rt, games, classes::DeploySettings{}, classes::LocalDate{2026, 3, 7})),
-          sr(rt, classes::appScriptHooks(shell, *audio, rt, renderer), out, err) {
+          sr(rt, classes::appScriptHooks(shell, rt, renderer), out, err) {
         rt.stage().setPixelProbe(renderer.pixelProbe());
         rt.stage().addChild(shell);
     }

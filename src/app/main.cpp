@@ -243,6 +243,10 @@ int run(const Options& o) {
     const int w = o.sized || o.headless ? o.w : settings.width, h = o.sized || o.headless ? o.h : settings.height;
 
     std::shared_ptr<rt::Audio> audio;
+    // A window opens its sound device once the first frame is on screen
+    // (the device's set-up would delay it); until then a silent clock holds
+    // the sounds. Nothing plays under the logo's first frame.
+    std::shared_ptr<rt::ClockAudio> standIn;
     if (o.headless) {
         auto a = rt::HeadlessAudio::install(rt);
         a->setMuted(mute);
@@ -253,8 +257,17 @@ int run(const Options& o) {
         a->setMuted(true);
         audio = a;
     } else {
-        audio = rt::SdlAudio::install(rt, std::cerr);
+        standIn = rt::ClockAudio::install(rt);
+        audio = standIn;
     }
+    bool deviceOpened = false;
+    auto openAudio = [&] {
+        if (!standIn || deviceOpened) return;
+        deviceOpened = true;
+        audio = rt::SdlAudio::install(rt, std::cerr);
+        // The stand-in stays: what it started ends on its clock.
+        if (auto* base = dynamic_cast<rt::AudioBase*>(audio.get())) base->takeOver(*standIn);
+    };
 
     auto dir = assets::findAssetDir(o.assets);
     assets::loadAssets(dir, rt.library(), audio.get());
@@ -280,7 +293,7 @@ int run(const Options& o) {
     rt.stage().addChild(shell);
 
     if (o.headless) {
-        rt::ScriptHooks hooks = classes::appScriptHooks(shell, *audio, rt, renderer);
+        rt::ScriptHooks hooks = classes::appScriptHooks(shell, rt, renderer);
         rt::ScriptRunner runner(rt, hooks, std::cout, std::cerr);
         runner.setOutputSize(o.w, o.h);
         if (o.monkey) {
@@ -346,12 +359,14 @@ int run(const Options& o) {
     auto settle = [&] {
         if (changed && Clock::now() - *changed > std::chrono::milliseconds(500)) saveSettings();
     };
-    if (o.exitAfterFirstFrame)
-        wo.onFirstFrame = [&] { // for measuring start-up
+    wo.onFirstFrame = [&] {
+        if (o.exitAfterFirstFrame) { // for measuring start-up
             std::cout << "first frame " << std::chrono::duration<double, std::milli>(Clock::now() - started).count()
                       << " ms" << std::endl;
             rt.exit();
-        };
+        }
+        openAudio();
+    };
     // The window's close button leaves as the quit dialog's Yes does.
     // A script in the window plays in real time: wait and ticks let the
     // window run on; screenshots are drawn apart from the window's frame.
@@ -371,7 +386,7 @@ int run(const Options& o) {
         // Sized by each screenshot: until one is taken it holds no frame.
         shots = std::make_unique<rt::Renderer>(1, 1);
         shots->setStageScale(renderer.stageScale());
-        runner = std::make_unique<rt::ScriptRunner>(rt, classes::appScriptHooks(shell, *audio, rt, *shots), std::cout,
+        runner = std::make_unique<rt::ScriptRunner>(rt, classes::appScriptHooks(shell, rt, *shots), std::cout,
                                                     std::cerr);
         runner->setOutputSize(w, h);
         wo.eachFrame = [&] {

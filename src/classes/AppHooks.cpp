@@ -12,11 +12,13 @@ std::unique_ptr<rt::Renderer> makeAppRenderer(rt::Runtime& rt, int w, int h, con
     return r;
 }
 
-rt::ScriptHooks appScriptHooks(const std::shared_ptr<Main>& shell, const rt::Audio& audio, rt::Runtime& rt,
-                               rt::Renderer& renderer) {
+rt::ScriptHooks appScriptHooks(const std::shared_ptr<Main>& shell, rt::Runtime& rt, rt::Renderer& renderer) {
     rt::ScriptHooks hooks;
     hooks.record = [&shell] { return shell ? shell->record() : rt::Json::object(); };
-    hooks.soundLog = [&audio] { return audio.log(); };
+    hooks.soundLog = [&rt] {
+        const rt::Audio* audio = rt.audio();
+        return audio ? audio->log() : std::vector<rt::SoundStart>{};
+    };
     hooks.screenshot = [&rt, &renderer](const std::string& file, int w, int h) {
         if (renderer.width() != w || renderer.height() != h) renderer.setOutputSize(w, h);
         renderer.render(rt.stage());

@@ -18,11 +18,12 @@ struct DeploySettings;
 // tested against its pictures' own pixels.
 std::unique_ptr<rt::Renderer> makeAppRenderer(rt::Runtime& rt, int w, int h, const DeploySettings& settings);
 
-// The shell's record, the audio's log and the stage drawn as a PNG at the
-// size asked. Everything is held by reference: it must outlive the hooks.
-// The shell is read through its owner's pointer, so a shell started again
-// (the monkey's relaunch) is the one whose record a script sees.
-rt::ScriptHooks appScriptHooks(const std::shared_ptr<Main>& shell, const rt::Audio& audio, rt::Runtime& rt,
-                               rt::Renderer& renderer);
+// The shell's record, the log of the runtime's audio and the stage drawn
+// as a PNG at the size asked. Everything is held by reference: it must
+// outlive the hooks. The shell is read through its owner's pointer, so a
+// shell started again (the monkey's relaunch) is the one whose record a
+// script sees; the audio is the runtime's at the time, so a device opened
+// later (the window's) is the one whose log a script sees.
+rt::ScriptHooks appScriptHooks(const std::shared_ptr<Main>& shell, rt::Runtime& rt, rt::Renderer& renderer);
 
 } // namespace classes

@@ -32,6 +32,12 @@ ChannelPtr AudioBase::play(const std::string& name, double startMs, double volum
     return startPlayback(s, from, volume);
 }
 
+void AudioBase::takeOver(const AudioBase& earlier) {
+    for (const auto& [name, s] : earlier.sounds_) sounds_.try_emplace(name, s);
+    log_.insert(log_.begin(), earlier.log_.begin(), earlier.log_.end());
+    muted_ = earlier.muted_;
+}
+
 std::function<std::vector<SoundStart>()> soundLogHook(std::weak_ptr<const Audio> audio) {
     return [audio = std::move(audio)] {
         auto a = audio.lock();

@@ -24,6 +24,10 @@ public:
     // so a line's end comes when it would and the game keeps its pace.
     void setMuted(bool on) { muted_ = on; }
     bool muted() const { return muted_; }
+    // A backend opened later (the window's device, once the first frame is
+    // on screen) carries on from the one that stood in for it: its sounds,
+    // its log and its mute. What that one started plays on there.
+    void takeOver(const AudioBase& earlier);
 
 protected:
     // fromMs is already clamped to [0, duration].

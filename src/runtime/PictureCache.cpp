@@ -291,6 +291,16 @@ bool PictureCache::opaqueAt(const PictureDef& def, double lx, double ly, double 
     return (r->at(px, py) >> 24) > PROBE_ALPHA;
 }
 
+bool PictureCache::opaqueAtShown(const PictureDefPtr& def, double lx, double ly, double sx, double sy) {
+    if (!Rect{-def->originX, -def->originY, def->width, def->height}.contains(lx, ly)) return false;
+    if (!hasPicture(*def, sx, sy) && !svgFor(def)) return true; // a bad source: its bounds stand in
+    auto r = picture(def, sx, sy);
+    if (!r) return false;
+    int px = int(std::floor(sx * lx)) - r->ox, py = int(std::floor(sy * ly)) - r->oy;
+    if (px < 0 || py < 0 || px >= r->width() || py >= r->height()) return false;
+    return (r->at(px, py) >> 24) > PROBE_ALPHA;
+}
+
 // ---- per-object rasters: text and lines ----
 
 PictureCache::ObjEntry& PictureCache::objEntry(const DisplayObject& o) {

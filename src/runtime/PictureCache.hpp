@@ -67,6 +67,10 @@ public:
     // Pixel-true test at a local point, read from the picture's raster at
     // (sx, sy); false outside the picture.
     bool opaqueAt(const PictureDef& def, double lx, double ly, double sx, double sy);
+    // The same for a picture on the stage at the scale the frame draws it
+    // at: a raster drawn for the test is the frame's own, so it is kept
+    // (the pointer resting over a screen not yet shown draws it once).
+    bool opaqueAtShown(const PictureDefPtr& def, double lx, double ly, double sx, double sy);
 
     // Ends a frame: forgets dead objects' entries and evicts the least
     // recently used rasters over the budget (never one used this frame).

@@ -98,7 +98,7 @@ public:
             sy = (*it)->scaleY * sy;
         }
         if (sx == 0 || sy == 0) return false;
-        return c->opaqueAt(def, lx, ly, sx, sy);
+        return c->opaqueAtShown(pic.defPtr(), lx, ly, sx, sy);
     }
 
 private:

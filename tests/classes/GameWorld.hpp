@@ -101,7 +101,7 @@ struct GameWorld {
         // The app's own renderer and hooks: hit tests against the pictures'
         // pixels, the record, the sound log and screenshots as the app has them.
         renderer = classes::makeAppRenderer(rt, 1024, 768, main->settings());
-        sr = std::make_unique<rt::ScriptRunner>(rt, classes::appScriptHooks(main, *audio, rt, *renderer), out, err);
+        sr = std::make_unique<rt::ScriptRunner>(rt, classes::appScriptHooks(main, rt, *renderer), out, err);
     }
     ~GameWorld() {
         main.reset();

@@ -1142,6 +1142,38 @@ TEST_F(RenderTest, RestingPointerOverAButtonDrawsNothingAfterTheFirstFrame) {
     }
 }
 
+// A window opens under the pointer: the hit test then comes before the
+// first frame, and what it draws must be what that frame shows, not a copy
+// drawn again (the first frame's backdrop is the biggest picture there is).
+TEST_F(RenderTest, PointerOverAScreenNotYetShownDrawsEachPictureOnce) {
+    auto bg = dfx::rect("bg.pic", 1024, 768, "#406080");
+    auto knob = dfx::svg("knob.pic", 200, 200, "<circle cx='100' cy='100' r='100' fill='#30a030'/>");
+    for (auto s : {std::pair{1024, 768}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(s.first) + "x" + std::to_string(s.second));
+        st.removeChildren();
+        auto back = std::make_shared<Container>();
+        back->addChild(dfx::pic(bg, 0, 0));
+        st.addChild(back);
+        auto k = dfx::pic(knob, 300, 200);
+        k->scaleX = k->scaleY = 0.75;
+        auto holder = std::make_shared<Container>();
+        holder->buttonMode = true;
+        holder->addChild(k);
+        st.addChild(holder);
+        Renderer fresh(s.first, s.second);
+        st.setPixelProbe(fresh.pixelProbe());
+        EXPECT_TRUE(st.handCursorAt(375, 275));   // the knob's centre
+        EXPECT_FALSE(st.handCursorAt(305, 205));  // its box's corner: the backdrop
+        EXPECT_EQ(st.hitTarget(305, 205), back.get());
+        const uint64_t tested = fresh.rasterizations();
+        EXPECT_EQ(tested, 2u);
+        fresh.render(st);
+        EXPECT_EQ(fresh.rasterizations(), tested) << "the frame drew again what the hit tests drew";
+        EXPECT_EQ(fresh.stats().items, 2u);
+        st.setPixelProbe(nullptr);
+    }
+}
+
 TEST_F(RenderTest, BadPictureSourcesAreReportedOnceByName) {
     std::vector<std::string> errors;
     r.setErrorHandler([&](const std::string& e) { errors.push_back(e); });

@@ -319,6 +319,39 @@ TEST_F(HeadlessAudioTest, AnEndHandlerMayReplaceTheAudio) {
     EXPECT_NE(runtime.audio(), nullptr);
 }
 
+// The window opens its device once the first frame is on screen: the audio
+// that takes over plays the sounds registered before, its log goes on from
+// the earlier one's, and what the earlier one started still ends on time.
+TEST_F(HeadlessAudioTest, ALaterAudioTakesOverTheSoundsTheLogAndTheMute) {
+    Ears ears;
+    ears.listen(audio->play("line"));
+    runtime.advanceTo(ms(100));
+    auto later = rt::HeadlessAudio::install(runtime);
+    later->takeOver(*audio);
+    EXPECT_EQ(runtime.audio(), later.get());
+    EXPECT_EQ(later->sound("music"), audio->sound("music")); // shared, not copied
+    ears.listen(later->play("click"));
+    runtime.advanceTo(ms(2000));
+    ASSERT_EQ(ears.heard.size(), 2u);
+    EXPECT_EQ(ears.heard[0].name, "click");
+    EXPECT_NEAR(double(ears.heard[0].at), double(ms(138)), 10); // 38 ms from its start at 100
+    EXPECT_EQ(ears.heard[1].name, "line");
+    EXPECT_NEAR(double(ears.heard[1].at), double(ms(1000)), 10);
+    auto log = later->log();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].name, "line");
+    EXPECT_EQ(log[0].at, 0);
+    EXPECT_EQ(log[1].name, "click");
+    EXPECT_EQ(log[1].at, ms(100));
+
+    later->setMuted(true);
+    auto third = rt::HeadlessAudio::install(runtime);
+    third->takeOver(*later);
+    EXPECT_TRUE(third->muted());
+    third->play("click");
+    EXPECT_EQ(third->log().size(), 2u); // muted: nothing more is logged as started
+}
+
 TEST_F(HeadlessAudioTest, VolumeIsKeptPerPlayback) {
     auto a = audio->play("line", 0, 0.25);
     auto b = audio->play("line");

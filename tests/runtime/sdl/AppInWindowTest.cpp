@@ -81,6 +81,19 @@ TEST_F(AppInWindowTest, ExitsAfterTheFirstFrameSayingWhenItCame) {
     EXPECT_GT(std::stod(m[1]), 0);
 }
 
+// The sound device opens once the first frame is on screen, so its set-up
+// does not hold the frame back: with a sound system that is not there, the
+// report of it comes after the frame, and the game plays on silently.
+TEST_F(AppInWindowTest, TheSoundDeviceOpensAfterTheFirstFrame) {
+    std::string cmd = "XDG_CONFIG_HOME='" + (dir / "config").string() + "' SDL_AUDIODRIVER=none-here timeout 60 " +
+                      std::string(NP_BIN_DIR) + "/numberpond --assets '" + (fs::path(NP_BIN_DIR) / "assets").string() +
+                      "' --data-dir '" + (dir / "data").string() + "' --exit-after-first-frame 2>&1";
+    support::CommandRun c = support::runCommand(cmd);
+    ASSERT_EQ(c.code, 0) << c.out;
+    EXPECT_TRUE(std::regex_match(c.out, std::regex(R"(first frame [0-9.]+ ms\naudio: no audio [^\n]*; playing silently\n)")))
+        << c.out;
+}
+
 // The home menu's start button opens the colour picker, whose pick and
 // go-on button open the shape picker; the expects hold only if the taps
 // reached the game through the window's own loop.
