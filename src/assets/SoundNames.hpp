@@ -23,6 +23,7 @@ inline constexpr std::array kGameSoundNames = {
     std::string_view{"buySound"},       // aquarium: a purchase, a coin collected
     std::string_view{"addGoodsSound"},  // aquarium: using an owned item, a coin dropped
     std::string_view{"deleGoodsSound"}, // aquarium: the delete window opens
+    std::string_view{"sparkleSound"},   // aquarium: a shining treasure tapped
     std::string_view{"hitBossSound"},   // aquarium: tapping the boss fish
     std::string_view{"killBossSound"},  // aquarium: the boss fish is beaten
     std::string_view{"killFishSound"},  // aquarium: the boss takes a fish

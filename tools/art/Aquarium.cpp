@@ -383,8 +383,9 @@ Picture item(int pic) {
         s += "<path d=\"M0 30L-24 -30M0 30L0 -38M0 30L24 -30\"" + paint("none", 0xC86A8A, 4) + "/>";
         s += "<rect x=\"-10\" y=\"28\" width=\"20\" height=\"12\" rx=\"4\"" + paint("url(#g)", 0xA84A6A, 4) + "/>";
         return {-46, -46, 92, 92, d + "</defs>" + s};
-    case 26: // spiral shell
+    case 26: // spiral shell: a solid body under the coil, so a finger on its middle finds it
         d += grad("g", 0xFFE8C0, 0xE0A868);
+        s += "<path d=\"M-38 24Q-44 -30 4 -36Q40 -36 38 -4Q36 26 6 24Z\" fill=\"#FBE3BC\"/>";
         s += tube("M-38 24Q-44 -30 4 -36Q40 -36 38 -4Q36 26 6 24Q-14 22 -12 4Q-10 -10 4 -10Q16 -10 14 2", 0x8A5A2A, 16, 0xF5C88A, 9);
         s += "<path d=\"M-38 24L-44 40L-20 28\"" + paint("url(#g)", 0x8A5A2A, 4) + "/>";
         return {-48, -46, 96, 92, d + "</defs>" + s};
@@ -437,6 +438,138 @@ Picture item(int pic) {
 }
 
 std::string pictureSvg(const Picture& p) { return svgOpen(p.x, p.y, p.w, p.h) + p.body + "\n</svg>\n"; }
+
+// ------------------------------------------------------------------ treasures' lives (origin: centre)
+
+// A four-pointed twinkle, white with a warm heart.
+Picture sparkle() {
+    std::string d = "<defs><radialGradient id=\"g\"><stop offset=\"0\" stop-color=\"#FFFFFF\" stop-opacity=\"0.9\"/>"
+                    "<stop offset=\"1\" stop-color=\"#FFF6C8\" stop-opacity=\"0\"/></radialGradient></defs>";
+    std::string s = "<circle r=\"22\" fill=\"url(#g)\"/>";
+    s += "<path d=\"M0 -24Q4 -4 24 0Q4 4 0 24Q-4 4 -24 0Q-4 -4 0 -24Z\"" + paint("#FFFFFF", 0xE8A010, 3) + "/>";
+    s += "<circle r=\"5\" fill=\"#FFD23F\"/>";
+    return {-26, -26, 52, 52, d + s};
+}
+
+// Soft gold rays round a glow: what shines behind the crown.
+Picture rays() {
+    std::string d = "<defs><radialGradient id=\"g\"><stop offset=\"0\" stop-color=\"#FFF6C8\" stop-opacity=\"0.95\"/>"
+                    "<stop offset=\"1\" stop-color=\"#FFD23F\" stop-opacity=\"0\"/></radialGradient></defs>";
+    std::string s = "<g fill=\"#FFE27A\" fill-opacity=\"0.75\">";
+    for (int i = 0; i < 12; ++i) {
+        const double a = i * M_PI / 6, w = 0.13;
+        s += "<path d=\"M" + n(std::cos(a - w) * 30) + " " + n(std::sin(a - w) * 30) + "L" + n(std::cos(a) * 92) + " " +
+             n(std::sin(a) * 92) + "L" + n(std::cos(a + w) * 30) + " " + n(std::sin(a + w) * 30) + "Z\"/>";
+    }
+    s += "</g><circle r=\"54\" fill=\"url(#g)\"/>";
+    return {-94, -94, 188, 188, d + s};
+}
+
+// A slanted white streak: the gleam that runs over the pearl.
+Picture glint() {
+    return {-14, -24, 28, 48, "<ellipse rx=\"6\" ry=\"20\" transform=\"rotate(30)\" fill=\"#FFFFFF\" fill-opacity=\"0.9\"/>"};
+}
+
+// The treasure chest with its lid thrown back and its gold showing.
+Picture chestOpen() {
+    std::string d = "<defs>" + grad("w", 0xD8A06A, 0x9A6234) + grad("i", 0x7A4A24, 0x5A3418) + grad("g", 0xFFF0A0, 0xF0B020) + "</defs>";
+    std::string s;
+    s += "<path d=\"M-40 -8L-34 -52Q0 -62 34 -52L40 -8Z\"" + paint("url(#i)", 0x3A2010, 5) + "/>";
+    s += "<path d=\"M-34 -52Q0 -62 34 -52\"" + paint("none", 0xE8B020, 5) + "/>";
+    s += "<g fill=\"url(#g)\" stroke=\"#B88A00\" stroke-width=\"2\"><circle cx=\"-24\" cy=\"-10\" r=\"9\"/><circle cx=\"-6\" cy=\"-14\" r=\"9\"/>"
+         "<circle cx=\"12\" cy=\"-11\" r=\"9\"/><circle cx=\"28\" cy=\"-8\" r=\"8\"/><circle cx=\"2\" cy=\"-24\" r=\"8\"/></g>";
+    s += "<rect x=\"-42\" y=\"-6\" width=\"84\" height=\"44\" rx=\"6\"" + paint("url(#w)", 0x5A3418, 5) + "/>";
+    s += "<path d=\"M-22 -6V38M22 -6V38\"" + paint("none", 0xE8B020, 6) + "/>";
+    s += "<rect x=\"-9\" y=\"-4\" width=\"18\" height=\"16\" rx=\"4\"" + paint("url(#g)", 0x8A6000, 3) + "/>";
+    return {-48, -66, 96, 110, d + s};
+}
+
+using classes::waterGame::ItemLife;
+
+// The clip a placed treasure shows (its life_mc): frame 1 the treasure at
+// rest, standing on the clip's origin; from frame 2 its life, then back to 1.
+// `pic` is the treasure's picture (origin at its centre), `art` its name.
+std::string lifeClip(int pic, const std::string& art, ItemLife life, const Picture& p) {
+    const double cy = -(p.y + p.h); // the picture's centre above the foot
+    auto at = [&](double fx, double fy) { // a point of the picture's box, by fraction
+        return "x=" + n(p.x + p.w * fx) + " y=" + n(cy + p.y + p.h * fy);
+    };
+    int frames = 36;
+    if (life == ItemLife::Creep || life == ItemLife::Open) frames = 48;
+    if (life == ItemLife::Roll) frames = 32;
+    if (life == ItemLife::Shine) frames = 45;
+    std::ostringstream c;
+    c << "\nclip aqua.life" << pic << "\n    frames " << frames << "\n    at 1 stop\n    at " << frames
+      << " gotoAndStop 1\n";
+    // Sparkles that grow and fade, one after another.
+    auto sparkles = [&](std::initializer_list<std::pair<double, double>> spots, int from) {
+        int f = from;
+        for (auto [fx, fy] : spots) {
+            const int end = std::min(frames, f + 14);
+            c << "    place " << f << "-" << end << " - aqua.sparkle " << at(fx, fy) << "\n        key " << f
+              << " scale=0 alpha=0\n        key " << f + 6 << " scale=1 alpha=1\n        key " << end
+              << " scale=0.2 alpha=0\n";
+            f += 6;
+        }
+    };
+    const std::string base = "    place all - " + art + " y=" + n(cy) + "\n";
+    switch (life) {
+    case ItemLife::Sparkle:
+        c << base << "        key 2 scale=1\n        key 8 scale=1.08\n        key 16 scale=1\n";
+        sparkles({{0.78, 0.18}, {0.2, 0.4}, {0.62, 0.62}, {0.4, 0.12}}, 2);
+        break;
+    case ItemLife::Twinkle:
+        c << "    place 2-" << frames << " - aqua.rays y=" << n(cy) << " scale=0.5\n        key 2 alpha=0\n        key 10 alpha=0.8\n"
+          << "        key " << frames << " alpha=0\n";
+        c << base << "        key 2 scale=1\n        key 10 scale=1.18\n        key 20 scale=1\n";
+        sparkles({{0.85, 0.1}, {0.12, 0.3}, {0.7, 0.85}}, 6);
+        break;
+    case ItemLife::Gleam:
+        c << base;
+        c << "    place 2-24 - aqua.glint " << at(0.25, 0.25) << "\n        key 2 alpha=0\n        key 8 alpha=1\n"
+          << "        key 24 " << at(0.75, 0.75) << " alpha=0\n";
+        sparkles({{0.8, 0.15}, {0.25, 0.8}}, 14);
+        break;
+    case ItemLife::Hop:
+        c << "    place all - " << art << " y=" << n(cy) << "\n        key 2 y=" << n(cy) << "\n        key 9 y=" << n(cy - 34)
+          << "\n        key 16 y=" << n(cy) << "\n        key 21 y=" << n(cy - 10) << "\n        key 26 y=" << n(cy) << "\n";
+        break;
+    case ItemLife::Creep: // the tank moves it on; here it stretches as it goes
+        c << base << "        key 2 scaleX=1\n        key 12 scaleX=1.1\n        key 24 scaleX=1\n        key 36 scaleX=1.1\n"
+          << "        key 48 scaleX=1\n";
+        break;
+    case ItemLife::Roll: // the tank moves it on; here it bounces along
+        c << "    place all - " << art << " y=" << n(cy) << "\n        key 2 y=" << n(cy) << "\n        key 9 y=" << n(cy - 12)
+          << "\n        key 16 y=" << n(cy) << "\n        key 23 y=" << n(cy - 6) << "\n        key 30 y=" << n(cy) << "\n";
+        sparkles({{0.3, 0.2}}, 4);
+        break;
+    case ItemLife::Open: {
+        const Picture open = chestOpen();
+        const double oy = cy + (p.y + p.h) - (open.y + open.h); // the open chest on the same foot
+        c << "    place 1-5 - " << art << " y=" << n(cy) << "\n";
+        c << "    place 6-42 - aqua.item37.open y=" << n(oy) << "\n";
+        c << "    place 43-" << frames << " - " << art << " y=" << n(cy) << "\n";
+        const double bx[5] = {-20, 8, -4, 22, -14};
+        for (int i = 0; i < 5; ++i) {
+            const int f = 8 + i * 5, end = std::min(frames, f + 26);
+            c << "    place " << f << "-" << end << " - water.bubble" << (i % 3 + 1) << " x=" << n(bx[i]) << " y=" << n(oy - 40)
+              << "\n        key " << f << " scale=0.9 alpha=1\n        key " << end << " x=" << n(bx[i] * 1.6) << " y="
+              << n(oy - 230) << " scale=1.8 alpha=0\n";
+        }
+        sparkles({{0.3, 0.1}, {0.7, 0.05}}, 10);
+        break;
+    }
+    case ItemLife::Shine:
+        c << "    place 2-" << frames << " - aqua.rays y=" << n(cy + 6) << "\n        key 2 scale=0.3 alpha=0\n"
+          << "        key 12 scale=1.2 alpha=1\n        key 34 scale=1.35 alpha=0.9\n        key " << frames
+          << " scale=1.5 alpha=0\n";
+        c << base << "        key 2 scale=1\n        key 12 scale=1.14\n        key 26 scale=1\n";
+        sparkles({{0.08, 0.1}, {0.5, 0.0}, {0.92, 0.1}, {0.5, 0.6}}, 8);
+        break;
+    case ItemLife::None: throw std::runtime_error("treasure " + std::to_string(pic) + " has no life");
+    }
+    return c.str();
+}
 
 // A name in dark lettering on nothing, centred on (0, 0).
 std::string nameSvg(const std::string& name, int pic) {
@@ -506,6 +639,11 @@ void writeAquariumFamilies(const std::string& namesFile, const std::string& outD
     }
     for (auto& [pic, name] : names) writeFile(pics / ("name" + std::to_string(pic) + ".svg"), nameSvg(name, pic));
     writeFile(pics / "none.svg", svgOpen(-1, -1, 2, 2) + "</svg>\n");
+    // What the treasures' lives are drawn with.
+    writeFile(pics / "sparkle.svg", pictureSvg(sparkle()));
+    writeFile(pics / "rays.svg", pictureSvg(rays()));
+    writeFile(pics / "glint.svg", pictureSvg(glint()));
+    writeFile(pics / "item37.open.svg", pictureSvg(chestOpen()));
 
     // The item picture clip: frame = item picture number, each picture fitted
     // into a 100-unit box around the clip's origin; the frame after the last
@@ -556,13 +694,23 @@ void writeAquariumFamilies(const std::string& namesFile, const std::string& outD
          "    place all ball_mc water.catchMc hidden nomouse\n"
          "    place all hit_mc water.fishHit nomouse\n";
 
-    // Decorations sit on their foot: frame = item picture number.
+    // Decorations and treasures sit on their foot: frame = item picture
+    // number. A treasure stands in its life clip, a little larger than in
+    // the shop, so a child's finger finds it.
     c << "\n# Frames " << items::firstOf(ItemUse::Decoration) << "-" << items::lastOf(ItemUse::Decoration)
-      << ": the decorations, standing on the clip's origin.\n"
-      << "clip classes.waterGame.GoodsMain\n    frames " << items::lastOf(ItemUse::Decoration) << "\n    at 1 stop\n";
-    for (const auto& row : kItems)
+      << ": the decorations, standing on the clip's origin; frames " << items::firstOf(ItemUse::Treasure) << "-"
+      << items::lastOf(ItemUse::Treasure) << ": the treasures, each in its life clip life_mc.\n"
+      << "clip classes.waterGame.GoodsMain\n    frames " << items::lastOnFloor() << "\n    at 1 stop\n";
+    for (const auto& row : kItems) {
         if (items::isUse(row.pic, ItemUse::Decoration)) c << "    place " << row.pic << " - " << row.art << "\n";
+        if (items::isUse(row.pic, ItemUse::Treasure)) {
+            const Picture& p = shapes.at(row.pic);
+            c << "    place " << row.pic << " life_mc aqua.life" << row.pic << " scale=" << n(110.0 / std::max(p.w, p.h)) << "\n";
+        }
+    }
     c << "    place all hit_mc water.decoHit nomouse\n";
+    for (const auto& row : kItems)
+        if (items::isUse(row.pic, ItemUse::Treasure)) c << lifeClip(row.pic, row.art, row.life, shapes.at(row.pic));
     writeFile(fs::path(outDir) / "clips" / "aquarium.clip", c.str());
 }
 

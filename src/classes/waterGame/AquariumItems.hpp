@@ -25,7 +25,21 @@ enum class ItemUse {
     Fish,       // swims in the tank on show
     Food,       // feeds the tank's living fish
     Decoration, // stands on the tank's floor
-    Keep,       // owned and counted only
+    Treasure,   // stands on the floor as a decoration does, and comes to life when tapped
+};
+
+// What a placed treasure does when tapped (its clip life_mc plays the look
+// of it; a move is the tank's).
+enum class ItemLife {
+    None,
+    Sparkle, // sparkles twinkle over it
+    Twinkle, // it glows and twinkles
+    Gleam,   // a gleam runs over it
+    Hop,     // it hops and settles
+    Creep,   // it creeps a little way and stays there
+    Roll,    // it rolls a little way and stays there
+    Open,    // its lid opens and bubbles rise out
+    Shine,   // rays shine out behind it
 };
 
 struct ItemKind {
@@ -41,6 +55,7 @@ struct Item {
     int tab;         // its kind
     int price;       // gold a copy
     const char* art; // its picture in the asset library
+    ItemLife life = ItemLife::None; // a treasure's
 };
 
 inline constexpr std::array<ItemKind, 4> kItemKinds{{
@@ -48,7 +63,7 @@ inline constexpr std::array<ItemKind, 4> kItemKinds{{
     {2, ItemUse::Food, "myGet2Arr", 1, 10},
     // One entry more than the kind has items: records in use have it.
     {3, ItemUse::Decoration, "myGet3Arr", 10, 0},
-    {4, ItemUse::Keep, "myGet4Arr", 14, 0},
+    {4, ItemUse::Treasure, "myGet4Arr", 14, 0},
 }};
 
 // In shop order within each kind.
@@ -62,11 +77,14 @@ inline constexpr std::array<Item, 37> kItems{{
     {15, 3, 30, "aqua.deco15"}, {16, 3, 20, "aqua.deco16"}, {17, 3, 5, "aqua.deco17"},
     {18, 3, 25, "aqua.deco18"}, {19, 3, 50, "aqua.deco19"}, {20, 3, 20, "aqua.deco20"},
     {21, 3, 20, "aqua.deco21"}, {22, 3, 15, "aqua.deco22"}, {23, 3, 10, "aqua.deco23"},
-    {25, 4, 3, "aqua.item25"},  {26, 4, 3, "aqua.item26"},  {27, 4, 3, "aqua.item27"},
-    {28, 4, 9, "aqua.item28"},  {29, 4, 9, "aqua.item29"},  {30, 4, 9, "aqua.item30"},
-    {31, 4, 9, "aqua.item31"},  {32, 4, 9, "aqua.item32"},  {33, 4, 10, "aqua.item33"},
-    {34, 4, 1, "aqua.item34"},  {35, 4, 4, "aqua.item35"},  {36, 4, 2, "aqua.item36"},
-    {37, 4, 50, "aqua.item37"}, {38, 4, 50, "aqua.item38"},
+    // Treasures: shells, stars, a pearl, a pebble, a snail, a marble, a chest, a crown.
+    {25, 4, 3, "aqua.item25", ItemLife::Sparkle},  {26, 4, 3, "aqua.item26", ItemLife::Sparkle},
+    {27, 4, 3, "aqua.item27", ItemLife::Sparkle},  {28, 4, 9, "aqua.item28", ItemLife::Twinkle},
+    {29, 4, 9, "aqua.item29", ItemLife::Twinkle},  {30, 4, 9, "aqua.item30", ItemLife::Twinkle},
+    {31, 4, 9, "aqua.item31", ItemLife::Twinkle},  {32, 4, 9, "aqua.item32", ItemLife::Twinkle},
+    {33, 4, 10, "aqua.item33", ItemLife::Gleam},   {34, 4, 1, "aqua.item34", ItemLife::Hop},
+    {35, 4, 4, "aqua.item35", ItemLife::Creep},    {36, 4, 2, "aqua.item36", ItemLife::Roll},
+    {37, 4, 50, "aqua.item37", ItemLife::Open},    {38, 4, 50, "aqua.item38", ItemLife::Shine},
 }};
 
 namespace items {
@@ -135,6 +153,20 @@ constexpr int lastOf(ItemUse use) {
 // 24 was never given to an item; after it, the numbers above the last.
 constexpr int nextFreePicture() { return itemAt(24) ? lastPicture() + 1 : 24; }
 
+// Items that stand on the tank's floor (decorations and treasures): the
+// goods lists hold them and the decoration clip shows them.
+constexpr bool onFloor(int pic) { return isUse(pic, ItemUse::Decoration) || isUse(pic, ItemUse::Treasure); }
+constexpr int lastOnFloor() {
+    const int d = lastOf(ItemUse::Decoration), t = lastOf(ItemUse::Treasure);
+    return d > t ? d : t;
+}
+
+// A treasure's life (None for any other number).
+constexpr ItemLife lifeOf(int pic) {
+    const Item* i = isUse(pic, ItemUse::Treasure) ? itemAt(pic) : nullptr;
+    return i ? i->life : ItemLife::None;
+}
+
 // The rules above, checked as the table is compiled.
 constexpr bool wellFormed() {
     for (size_t a = 0; a < kItems.size(); ++a) {
@@ -147,6 +179,13 @@ constexpr bool wellFormed() {
     if (lastOf(ItemUse::Fish) != StaticMassageMain::FISHKINDS_NUM) return false;
     for (const auto& k : kItemKinds)
         if (countOf(k.tab) > k.recordLength) return false;
+    // Every treasure has a life, and only treasures.
+    for (const auto& i : kItems)
+        if ((i.life != ItemLife::None) != isUse(i.pic, ItemUse::Treasure)) return false;
+    // Fish and food come before the floor items, whose entries are kept in
+    // the other list by that.
+    if (firstOf(ItemUse::Decoration) <= lastOf(ItemUse::Food) || firstOf(ItemUse::Treasure) <= lastOf(ItemUse::Food))
+        return false;
     return true;
 }
 static_assert(wellFormed(), "an aquarium item row breaks the numbering rules");

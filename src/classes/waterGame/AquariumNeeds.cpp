@@ -27,7 +27,7 @@ std::vector<assets::Need> WaterGameMain::assetNeeds() {
         Need::child("waterGame", "tool_mc/goodsNum_mc/num_txt").textField(),
         Need::asset("food").clip().label("eat").linkedClass(),
         Need::asset("classes.waterGame.FishMain").clip().frames(SM::FISHKINDS_NUM).linkedClass(),
-        Need::asset("classes.waterGame.GoodsMain").clip().frames(items::lastOf(ItemUse::Decoration)).atLeast().linkedClass(),
+        Need::asset("classes.waterGame.GoodsMain").clip().frames(items::lastOnFloor()).atLeast().linkedClass(),
         Need::child("classes.waterGame.GoodsMain", "hit_mc").onFrame(items::firstOf(ItemUse::Decoration)),
         Need::asset("classes.waterGame.WaterGameWindowMain").clip().linkedClass(),
         Need::sound("clickSound"),
@@ -35,6 +35,7 @@ std::vector<assets::Need> WaterGameMain::assetNeeds() {
         Need::sound("addGoodsSound"),
         Need::sound("buySound"),
         Need::sound("deleGoodsSound"),
+        Need::sound("sparkleSound"),
         Need::font("Andika"),
     };
     for (int t = 1; t <= 4; ++t) {
@@ -58,6 +59,11 @@ std::vector<assets::Need> WaterGameMain::assetNeeds() {
         if (items::isUse(item.pic, ItemUse::Fish))
             for (const char* c : {"mc", "hungry_mc", "dead_mc", "ball_mc", "hit_mc"})
                 n.push_back(Need::child("classes.waterGame.FishMain", c).onFrame(item.pic));
+        // A treasure's life plays from frame 2 of its life_mc.
+        if (items::isUse(item.pic, ItemUse::Treasure)) {
+            n.push_back(Need::child("classes.waterGame.GoodsMain", "hit_mc").onFrame(item.pic));
+            n.push_back(Need::child("classes.waterGame.GoodsMain", "life_mc").onFrame(item.pic).frames(2).atLeast());
+        }
     }
     const std::string w = "classes.waterGame.WaterGameWindowMain";
     for (const char* l : {"sell", "needBuy", "fishMas", "goodsMas", "noFood", "deleBuyMc"}) {

@@ -167,9 +167,7 @@ bool AquariumRecord::isFishEntry(const rt::Json& e) {
     return items::isUse(jumpOf(e), ItemUse::Fish);
 }
 
-bool AquariumRecord::isGoodsEntry(const rt::Json& e) {
-    return items::isUse(jumpOf(e), ItemUse::Decoration);
-}
+bool AquariumRecord::isGoodsEntry(const rt::Json& e) { return items::onFloor(jumpOf(e)); }
 
 unsigned AquariumRecord::countIn(const rt::Json& arr, int kind) {
     unsigned n = 0;

@@ -72,7 +72,8 @@ public:
     // A saved place on the stage (0 to hi), else the fallback.
     static double placeField(const rt::Json& e, const char* key, double fallback, double hi);
     // Entries the tank shows: a record with the picture number of a fish,
-    // or of a decoration.
+    // or of a decoration or a treasure (the goods lists hold both). Any
+    // other entry (a later build's) is kept as it is and counts for nothing.
     static bool isFishEntry(const rt::Json& e);
     static bool isGoodsEntry(const rt::Json& e);
     // Those of a tank list the tank places: its entries of the kind, the
@@ -84,8 +85,8 @@ public:
     static double goodsXOf(const rt::Json& e);
     static double goodsYOf(const rt::Json& e);
 
-    // Counting over a tank list: kind 1 counts fish entries, 3
-    // decorations, 0 either.
+    // Counting over a tank list: kind 1 counts fish entries, 3 goods
+    // entries (decorations and treasures), 0 either.
     static unsigned countIn(const rt::Json& arr, int kind = 0);
     static bool allFishDead(const rt::Json& arr);
     static bool anyAliveFish(const rt::Json& arr);

@@ -103,7 +103,7 @@ void AquariumShop::onGoodsClickEvent(rt::Event* e) {
         onSlotPop(*slot, "- 1");
     } else if (use == ItemUse::Food) {
         d_.tank.onAddFood(*slot, k, i);
-    } else if (use == ItemUse::Decoration) {
+    } else if (use == ItemUse::Decoration || use == ItemUse::Treasure) {
         const rt::Json* g = rec.groundArr(n, false);
         if (AquariumRecord::countIn(g ? *g : empty, 3) >= unsigned(SM::GOODSMAX_NUM)) {
             auto w = onOpenWindow("goodsMas");

@@ -1,8 +1,10 @@
 #include "classes/waterGame/GoodsMain.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "classes/StaticMassageMain.hpp"
+#include "classes/waterGame/AquariumItems.hpp"
 #include "classes/waterGame/FishMain.hpp"
 #include "classes/waterGame/TankDrag.hpp"
 #include "runtime/Runtime.hpp"
@@ -50,7 +52,11 @@ void GoodsMain::onAddEvent(bool attach) {
     if (!attach) _keyCarried = false;
     onFall(attach);
     if (attach) onAddGoods();
-    else onListen(false);
+    else {
+        onListen(false);
+        onLifeMove(false);
+        _lifeTicks = 0;
+    }
 }
 
 void GoodsMain::onGetOutFish() {
@@ -61,6 +67,47 @@ void GoodsMain::onGetOutFish() {
 void GoodsMain::onDeleThisEvent() {
     onAddEvent(false);
     drag::letGo(*this);
+}
+
+namespace {
+// A move a tap sets off: how far, in how many ticks.
+constexpr double kCreep = 36, kRoll = 64;
+constexpr int kCreepTicks = 48, kRollTicks = 32;
+// A press and release this close together, with the item where it lay, is a tap.
+constexpr double kTapSlop = 8;
+} // namespace
+
+void GoodsMain::onLife() {
+    const ItemLife life = items::lifeOf(frameNum);
+    if (life == ItemLife::None) return;
+    if (auto mc = childAs<rt::MovieClip>("life_mc")) mc->gotoAndPlay(2);
+    if (life == ItemLife::Creep || life == ItemLife::Roll) {
+        const double far = life == ItemLife::Creep ? kCreep : kRoll;
+        // The snail goes the way it faces and turns at a side; the marble
+        // rolls toward the wider water.
+        double dir = life == ItemLife::Creep ? (scaleX < 0 ? -1 : 1) : (x < rt::Stage::WIDTH / 2.0 ? 1 : -1);
+        const rt::Rect b = stageBounds();
+        if ((dir > 0 && b.right() + far > rt::Stage::WIDTH) || (dir < 0 && b.x - far < 0)) dir = -dir;
+        if (life == ItemLife::Creep) scaleX = dir * std::abs(scaleX);
+        _lifeTicks = life == ItemLife::Creep ? kCreepTicks : kRollTicks;
+        _lifeStep = dir * far / _lifeTicks;
+        onLifeMove(true);
+    }
+    dispatch("treasureLife");
+}
+
+void GoodsMain::onLifeMove(bool attach) {
+    if (attach) on(rt::ev::ENTER_FRAME, this, &GoodsMain::onLifeMoveEvent);
+    else off(rt::ev::ENTER_FRAME, this, &GoodsMain::onLifeMoveEvent);
+}
+
+void GoodsMain::onLifeMoveEvent(rt::Event*) {
+    if (catchBool || _lifeTicks <= 0) return;
+    x += _lifeStep;
+    if (--_lifeTicks > 0) return;
+    onLifeMove(false);
+    onKeepOnStage();
+    dispatch("saveSet");
 }
 
 void GoodsMain::onGoodsMoveEvent(rt::Event*) {
@@ -113,6 +160,18 @@ void GoodsMain::onCatchGoodsEvent(rt::Event*) {
     runtime().stage().startDrag(this, false);
     catchBool = true;
     onFall(false);
+    onTaken();
+}
+
+// Picked up (by a finger or the remote): a life's move on its way ends, so
+// it stays where the child puts it, and a putting down here is a tap.
+void GoodsMain::onTaken() {
+    if (_lifeTicks > 0) {
+        onLifeMove(false);
+        _lifeTicks = 0;
+    }
+    _pressX = x;
+    _pressY = y;
 }
 
 void GoodsMain::onKeepOnStage() { drag::keepOnStage(*this); }
@@ -134,6 +193,7 @@ void GoodsMain::onPutGoodsEvent(rt::Event*) {
 }
 
 void GoodsMain::onLetGo() {
+    const bool tapped = std::abs(x - _pressX) < kTapSlop && std::abs(y - _pressY) < kTapSlop;
     onKeepOnStage();
     catchBool = false;
     dispatch("saveSet");
@@ -143,6 +203,8 @@ void GoodsMain::onLetGo() {
         deleBool = catchBool = true;
         trash->gotoAndStop(2);
         dispatch("deleBuyMc");
+    } else if (tapped) {
+        onLife();
     }
 }
 
@@ -152,6 +214,7 @@ void GoodsMain::onKeyCatch() {
     catchBool = true;
     _keyCarried = true;
     onFall(false);
+    onTaken();
 }
 
 void GoodsMain::onKeyMove(double dx, double dy) {

@@ -1,7 +1,8 @@
 #pragma once
-// One decoration on the floor of the tank on show: a new one falls to a
-// random floor level; the child can move it anywhere on the floor or throw
-// it on the trash zone. It reports its place whenever it settles.
+// One decoration or treasure on the floor of the tank on show: a new one
+// falls to a random floor level; the child can move it anywhere on the floor
+// or throw it on the trash zone. It reports its place whenever it settles. A
+// treasure tapped (pressed and let go where it lay) comes to life a moment.
 #include "classes/waterGame/AquariumMc.hpp"
 #include "runtime/MovieClip.hpp"
 
@@ -23,6 +24,11 @@ public:
     static double onFloorLevel();
 
     void onGoodsMoveEvent(rt::Event* e = nullptr);
+    void onLifeMoveEvent(rt::Event* e = nullptr);
+    // A treasure's life: its clip life_mc plays, and a snail or a marble
+    // moves on a little and reports its new place. Sends "treasureLife".
+    void onLife();
+    bool lifeMoving() const { return _lifeTicks > 0; }
     void onCatchGoodsEvent(rt::Event* e = nullptr);
     void onPutGoodsEvent(rt::Event* e = nullptr);
     void onMouseOutEvent(rt::Event* e = nullptr);
@@ -52,6 +58,11 @@ private:
     std::weak_ptr<rt::DisplayObject> _tankMc;
     bool _keyCarried = false;
     void onLetGo(); // put down where it is: on the trash zone it waits for the answer
+    double _pressX = 0, _pressY = 0; // where it lay when pressed
+    int _lifeTicks = 0;              // ticks of a life's move still to go
+    double _lifeStep = 0;            // its x a tick
+    void onLifeMove(bool attach);
+    void onTaken();
     void onFall(bool attach);
     void onListen(bool attach); // press, release and the pointer leaving the tank
     void onSettle(); // step 2 of letting go: fall again or stay

@@ -39,10 +39,26 @@ void TankOnShow::onListenItem(rt::MovieClip& item, bool fish, bool attach) {
         item.on("deleBuyMc", this, &TankOnShow::onDeleBuyMc);
         fish ? item.on("deadDrag", this, &TankOnShow::onChangeFishDeadX)
              : item.on("saveSet", this, &TankOnShow::onChangeGoodsSetSave);
+        if (!fish) item.on("treasureLife", this, &TankOnShow::onTreasureLife);
     } else {
         item.off("deleBuyMc", this, &TankOnShow::onDeleBuyMc);
         fish ? item.off("deadDrag", this, &TankOnShow::onChangeFishDeadX)
              : item.off("saveSet", this, &TankOnShow::onChangeGoodsSetSave);
+        if (!fish) item.off("treasureLife", this, &TankOnShow::onTreasureLife);
+    }
+}
+
+// Bells for what shines, a bloop for what moves or opens.
+void TankOnShow::onTreasureLife(rt::Event* e) {
+    auto* goods = e ? dynamic_cast<GoodsMain*>(e->currentTarget) : nullptr;
+    if (!goods) return;
+    switch (items::lifeOf(goods->frameNum)) {
+    case ItemLife::Sparkle:
+    case ItemLife::Twinkle:
+    case ItemLife::Gleam:
+    case ItemLife::Shine: d_.toSound.onMakeTipsSound("sparkleSound"); break;
+    case ItemLife::None: break;
+    default: d_.toSound.onMakeTipsSound("addGoodsSound"); break;
     }
 }
 
@@ -116,7 +132,9 @@ void TankOnShow::onAddBackGroundAllThings(int n) {
         onListenItem(*goods, false, true);
         const int jump = R::jumpOf(e);
         goods->onAddGoods();
-        goods->onGetNum(jump, R::slotOf(e, "goodsMcArrSet"), 3, R::slotOf(e, "goodsArrSet"));
+        // The kind by the picture: a saved kindsNum is only ever written.
+        const Item* item = items::itemAt(jump);
+        goods->onGetNum(jump, R::slotOf(e, "goodsMcArrSet"), item ? item->tab : 3, R::slotOf(e, "goodsArrSet"));
         goods->x = R::goodsXOf(e);
         goods->y = R::goodsYOf(e);
         goods->gotoAndStop(jump);
@@ -185,7 +203,7 @@ void TankOnShow::onAddGoods(int frame, int ground, int kinds, int arrSet) {
         backX = goods->backX;
         backY = goods->backY;
     }
-    arr.push_back(rt::Json{{"jumpNum", frame}, {"goodsMcArrSet", len}, {"kindsNum", 3}, {"goodsArrSet", arrSet},
+    arr.push_back(rt::Json{{"jumpNum", frame}, {"goodsMcArrSet", len}, {"kindsNum", kinds}, {"goodsArrSet", arrSet},
                            {"thisX", backX}, {"thisY", backY}});
 }
 

@@ -37,6 +37,7 @@ public:
     void onNoDeleMcEvent(rt::Event* e = nullptr);
     void onChangeFishDeadX(rt::Event* e = nullptr);
     void onChangeGoodsSetSave(rt::Event* e = nullptr);
+    void onTreasureLife(rt::Event* e = nullptr);
 
 private:
     WaterGameMain& d_;

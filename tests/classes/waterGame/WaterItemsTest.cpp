@@ -47,9 +47,9 @@ TEST(WaterItems, EveryTabShowsItsItemsInOrderWithTheirPricesPageByPage) {
           "tap tool_mc/kinds_btn2\nexpect tool_mc/goods_mc1/txt text == 2");
 }
 
-// A tank shows an entry as a fish or a decoration only by the picture
-// number of an item of that use; food, the kept items, numbers no item has
-// and anything that is not a whole number show nothing.
+// A tank shows an entry as a fish, or on the floor as a decoration or a
+// treasure, only by the picture number of an item of that use; food,
+// numbers no item has and anything that is not a whole number show nothing.
 TEST(WaterItems, EntriesShowByThePictureNumberOfTheirUse) {
     struct Case {
         rt::Json jump;
@@ -57,7 +57,7 @@ TEST(WaterItems, EntriesShowByThePictureNumberOfTheirUse) {
     };
     const Case cases[] = {
         {1, true, false},   {13, true, false},  {14, false, false}, {15, false, true}, {23, false, true},
-        {24, false, false}, {25, false, false}, {38, false, false}, {39, false, false}, {0, false, false},
+        {24, false, false}, {25, false, true},  {38, false, true},  {39, false, false}, {0, false, false},
         {-1, false, false}, {1.0, false, false}, {"1", false, false}, {nullptr, false, false},
     };
     for (const auto& c : cases) {
