@@ -127,6 +127,29 @@ TEST(WaterTreasure, EachIsBoughtPlacedTappedMovedKeptAndThrownAway) {
     EXPECT_EQ(i, items::countOf(4));
 }
 
+// By the remote (REMOTE_EVERYWHERE on): Enter picks a treasure up and Enter
+// sets it down; set down where it was taken, that is a tap and it comes to
+// life; carried along by an arrow first, it is only moved.
+TEST(WaterTreasure, ByTheRemoteEnterTwiceIsATapAndACarryIsAMove) {
+    rt::Json r = waterRecord();
+    r["myGround1GoodsArr"] = {goodsEntry(37, 0, 650, 720)};
+    r["myGround1GoodsArr"][0]["kindsNum"] = 4;
+    r["myGround1GoodsArr"][0]["goodsArrSet"] = 12;
+    WaterWorld a(r, false);
+    a.w->main->deploySettings().remoteEverywhere = true;
+    a.run("tap game_btn\nticks 1\nexpect waterGame exists == true");
+    GoodsMain* chest = onlyGoods(a);
+    ASSERT_TRUE(chest);
+    a.w->main->setFocus(chest);
+    a.run("key enter\nkey enter\nticks 3\nexpect-sound addGoodsSound");
+    EXPECT_GT(lifeFrame(*chest), 1);
+    EXPECT_EQ(chest->x, 650);
+    a.run("wait 2500\nkey enter\nkey right\nkey enter\nticks 3");
+    EXPECT_EQ(lifeFrame(*chest), 1);
+    EXPECT_GT(chest->x, 650);
+    EXPECT_EQ(a.stored()["myGround1GoodsArr"][0]["thisX"], chest->x);
+}
+
 // Treasures stand on the floor with the decorations: they share a tank's
 // ten places, and the eleventh thing is refused with the notice.
 TEST(WaterTreasure, TreasuresAndDecorationsShareATanksTenPlaces) {
