@@ -115,7 +115,9 @@ std::vector<rt::DisplayObject*> AquariumKeys::tankItems() const {
         if (auto* handle = d_.panel.tool("click_mc")) hidden = handle->stageBounds().right();
     for (auto& c : tank->children()) {
         rt::DisplayObject* o = c.get();
-        if (!o->visible || centreOf(*o).x < hidden) continue;
+        const rt::Point at = centreOf(*o);
+        // Not yet in the water (a decoration falling in) or hidden by the panel.
+        if (!o->visible || at.x < hidden || at.y < 0 || at.y > rt::Stage::HEIGHT) continue;
         bool takes = false;
         if (auto* f = dynamic_cast<FishMain*>(o)) takes = f->canBeTaken() || f->keyCarried();
         else if (auto* g = dynamic_cast<GoodsMain*>(o)) takes = !g->deleBool;
@@ -366,14 +368,20 @@ void AquariumKeys::addPanelRows(FocusMap& rows) {
     auto num = [](const std::string& n, int i) { return n + std::to_string(i); };
     const std::string handle = tp("click_mc");
 
-    // A panel control with the panel shut: the focus comes to the handle.
+    // A panel control out of sight (the panel shut, or a slot or an arrow
+    // the page now hides, after a tap): the key only brings the focus back
+    // to what can be seen, and never acts on what cannot.
     Control hidden = [this]() -> rt::DisplayObject* {
         rt::DisplayObject* f = d_.mainMc.focus();
-        return !panelOut() && inPanel(f) && f != d_.panel.tool("click_mc") ? f : nullptr;
+        if (!inPanel(f) || f == d_.panel.tool("click_mc")) return nullptr;
+        return !panelOut() || !onScreen(f, d_.gameMc.get()) ? f : nullptr;
+    };
+    Control seen = [this]() -> rt::DisplayObject* {
+        return panelOut() ? d_.panel.tool("goods_mc1") : d_.panel.tool("click_mc");
     };
     for (int key : {LEFT, RIGHT, UP, DOWN, ENTER})
-        bar.moveFrom(hidden, "a panel control", key, bar.at(handle), handle, [](AquariumKeys& k) { return !k.panelOut(); },
-                     shut);
+        bar.moveFrom(hidden, "a panel control out of sight", key, seen,
+                     tp("goods_mc1") + " with the panel out, else " + handle);
 
     // The top bar.
     bar.move("getBack_btn", RIGHT, "sound_mc");

@@ -184,6 +184,22 @@ TEST(WaterKeys, AShortPageAndThePanelShutLeadPastWhatIsHidden) {
     EXPECT_EQ(k.driver()->panel.kind(), 1) << "Enter on a hidden tab only brought the focus back";
 }
 
+TEST(WaterKeys, ASlotATapHidFromUnderTheFocusIsNeverActedOn) {
+    Keys k(floorRecord(500));
+    // The decorations' second page by touch: three slots left, the focus on
+    // a hidden one that still names an item of the first page.
+    k.run("tap tool_mc/kinds_btn3");
+    k.focusOn("tool_mc/goods_mc5");
+    k.run("tap tool_mc/right_btn");
+    ASSERT_FALSE(k.at("tool_mc/goods_mc5")->visible);
+    k.press("enter");
+    EXPECT_EQ(k.window(), nullptr) << "no purchase window for an item the page no longer shows";
+    EXPECT_EQ(k.focus(), k.at("tool_mc/goods_mc1"));
+    k.focusOn("tool_mc/goods_mc5");
+    k.press("left");
+    EXPECT_EQ(k.focus(), k.at("tool_mc/goods_mc1"));
+}
+
 TEST(WaterKeys, EnterOnThePanelsControlsDoesWhatATapDoes) {
     rt::Json r = floorRecord();
     r["myGround2FishArr"] = {fishEntry(3, 0)};
