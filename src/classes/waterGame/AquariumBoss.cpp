@@ -67,7 +67,7 @@ void AquariumBoss::onRestoreBoss(const rt::Json& entry) {
     boss->onAddBossOut();
     if (R::bossHoldsFish(entry)) {
         boss->x = R::placeField(entry, "bossX", boss->x, rt::Stage::WIDTH);
-        boss->y = R::placeField(entry, "bossY", boss->y, rt::Stage::HEIGHT);
+        boss->y = boss->underBar(R::placeField(entry, "bossY", boss->y, rt::Stage::HEIGHT));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "classes/waterGame/BossMain.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "classes/StaticMassageMain.hpp"
@@ -113,6 +114,7 @@ void BossMain::onBossMoveEvent(rt::Event*) {
                 return;
             }
         }
+        y = underBar(y); // a fish high up is hunted from below the bar
         const double face = std::cos(a) < 0 ? -1 : 1;
         scaleX = face;
         if (auto life = childByName("life_mc")) life->scaleX = face;
@@ -201,9 +203,14 @@ void BossMain::onBossJump() {
     jumpBool = true;
     const double r = runtime().random(); // to the far side of the tank
     const double tx = x < 512 ? r * 212 + 812 : r * 212;
-    const double ty = runtime().random() * 400 + 200;
+    const double ty = underBar(runtime().random() * 400 + 200);
     runtime().tweens().to(self(), rt::TweenProp::X, tx, 0.2, rt::Ease::QuadOut, this);
     runtime().tweens().to(self(), rt::TweenProp::Y, ty, 0.2, rt::Ease::QuadOut, this, [this] { onBitMovie(); });
+}
+
+double BossMain::underBar(double wantY) const {
+    const double above = y - stageBounds().y; // from its origin up to its top
+    return std::max(wantY, barBottom + above);
 }
 
 void BossMain::onBitMovie() {

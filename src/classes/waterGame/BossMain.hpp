@@ -35,6 +35,12 @@ public:
     void onFishDeadEvent(rt::Event* e = nullptr);
 
     FishMain* getFish() const;
+    // The lowest the top bar's buttons and gold counter reach: the boss's
+    // body and life bar stay below it, so a fight never puts those buttons
+    // under a child's tapping finger.
+    static constexpr double barBottom = 130;
+    // y, or as much lower as keeps the boss below the top bar.
+    double underBar(double wantY) const;
 
     unsigned setTime = 250;
     int lifeNum = 50;

@@ -259,3 +259,41 @@ TEST(WaterBubbles, AboutOneStartsInThirtyTicksAndNoneTakesTaps) {
 }
 
 } // namespace
+
+// The boss's body and life bar stay below the top bar's buttons and gold
+// counter: hunting a fish held up high it waits beneath, and its jumps land
+// below the bar, so taps on it never reach the back or menu buttons.
+TEST(WaterBoss, TheBossKeepsBelowTheTopBarHuntingAndJumping) {
+    rt::Json r = waterRecord();
+    r["getBoss"] = 1;
+    r["bossArr"] = {{{"jumpNum", 2}, {"inGroundNum", 1}}};
+    r["myGround1FishArr"] = {fishEntry(1, 0)};
+    WaterWorld a(r);
+    auto bosses = a.inTank<BossMain>();
+    auto fish = a.inTank<FishMain>();
+    ASSERT_EQ(bosses.size(), 1u);
+    ASSERT_EQ(fish.size(), 1u);
+    auto boss = std::static_pointer_cast<BossMain>(bosses[0]->shared_from_this()); // held: a boss may leave
+    // The fish held still just under the bar.
+    fish[0]->x = 500;
+    fish[0]->y = FishMain::topY;
+    fish[0]->catchBool = true;
+    double top = rt::Stage::HEIGHT;
+    for (int t = 0; t < 600; ++t) {
+        a.run("ticks 1");
+        top = std::min(top, boss->stageBounds().y);
+    }
+    EXPECT_GE(top, BossMain::barBottom - 0.01) << "hunting";
+    EXPECT_LT(top, BossMain::barBottom + 20) << "it came up as far as it may";
+    ASSERT_TRUE(boss->parent()) << "it caught the fish and left";
+    ASSERT_FALSE(boss->catchBool) << "it reached the fish above it";
+    // Forty jumps, each landing where the draws put it or lower.
+    fish[0]->catchBool = false;
+    for (int j = 0; j < 40; ++j) {
+        ASSERT_TRUE(boss->parent()) << "jump " << j;
+        boss->onBossJump();
+        a.run("wait 300");
+        EXPECT_GE(boss->stageBounds().y, BossMain::barBottom - 0.01) << "jump " << j;
+        a.run("wait 1200");
+    }
+}
