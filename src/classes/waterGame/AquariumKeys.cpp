@@ -1,7 +1,9 @@
 #include "classes/waterGame/AquariumKeys.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "classes/DeploySettings.hpp"
 #include "classes/KeyRows.hpp"
@@ -130,20 +132,34 @@ std::vector<rt::DisplayObject*> AquariumKeys::tankItems() const {
     return v;
 }
 
-// Along the arrow first, with what lies off to the side counting double.
+// Left and Right walk the items in one line, ordered by where they stand
+// across (then down, then in drawing order), so every item is on the way
+// however close they lie. Up and Down take the nearest within a quarter
+// turn, with what lies off to the side counting double.
 rt::DisplayObject* AquariumKeys::nearestItem(const rt::DisplayObject& from, int key) const {
-    const rt::Point p = centreOf(from);
+    const std::vector<rt::DisplayObject*> items = tankItems();
+    auto place = [&](const rt::DisplayObject* o) {
+        const rt::Point c = centreOf(*o);
+        const auto at = std::find(items.begin(), items.end(), o);
+        return std::tuple<double, double, long>{c.x, c.y, at == items.end() ? -1 : long(at - items.begin())};
+    };
+    const auto p = place(&from);
     rt::DisplayObject* best = nullptr;
+    if (key == LEFT || key == RIGHT) {
+        for (rt::DisplayObject* o : items) {
+            const auto q = place(o);
+            if (key == RIGHT ? q <= p : q >= p) continue;
+            if (!best || (key == RIGHT ? q < place(best) : q > place(best))) best = o;
+        }
+        return best;
+    }
+    const double px = std::get<0>(p), py = std::get<1>(p);
     double bestCost = std::numeric_limits<double>::infinity();
-    for (rt::DisplayObject* o : tankItems()) {
+    for (rt::DisplayObject* o : items) {
         if (o == &from) continue;
         const rt::Point q = centreOf(*o);
-        const double dx = q.x - p.x, dy = q.y - p.y;
-        const double along = key == LEFT ? -dx : key == RIGHT ? dx : key == UP ? -dy : dy;
-        const double aside = key == LEFT || key == RIGHT ? std::fabs(dy) : std::fabs(dx);
-        // Up and Down look within a quarter turn (the floor is one wide row);
-        // Left and Right take anything that way.
-        if (along < 1 || ((key == UP || key == DOWN) && aside > along)) continue;
+        const double along = key == UP ? py - q.y : q.y - py, aside = std::fabs(q.x - px);
+        if (along < 1 || aside > along) continue;
         const double cost = along + 2 * aside;
         if (cost < bestCost) {
             bestCost = cost;
@@ -319,7 +335,7 @@ void AquariumKeys::addTankRows(FocusMap& rows) {
                           if (key == UP) return topBar(f);
                           return nullptr;
                       },
-                      "the nearest item that way" + past);
+                      std::string(key == LEFT || key == RIGHT ? "the next item that way" : "the nearest item that way") + past);
     }
     tank.actOn(focusIn([](rt::DisplayObject* o) { return dynamic_cast<FishMain*>(o) != nullptr; }), "a fish", ENTER,
                "picks it up (when a press would)", [](AquariumKeys&, rt::DisplayObject& o) {
@@ -411,7 +427,7 @@ void AquariumKeys::addPanelRows(FocusMap& rows) {
     bar.moveTo(handle, RIGHT, [this]() -> rt::DisplayObject* {
         auto* h = d_.panel.tool("click_mc");
         return h ? nearestItem(*h, RIGHT) : nullptr;
-    }, "the nearest item to its right");
+    }, "the first item to its right");
     moveShown(panel, handle, LEFT, {tp("goods_mc3"), tp("goods_mc2"), tp("goods_mc1")});
     panel.move(handle, UP, tp("minu_mc2"));
     bar.move(handle, UP, "getBack_btn", [](AquariumKeys& k) { return !k.panelOut(); }, shut);

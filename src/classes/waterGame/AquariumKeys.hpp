@@ -33,8 +33,10 @@ public:
     // decorations, the boss once out, a coin), left of nothing the open
     // panel hides.
     std::vector<rt::DisplayObject*> tankItems() const;
-    // The item of tankItems nearest from `from` in the arrow's direction, or null.
+    // The next item of tankItems from `from` the arrow's way, or null.
     rt::DisplayObject* nearestItem(const rt::DisplayObject& from, int key) const;
+    // In the tank layer, or a coin lying (over the panel).
+    bool inTank(const rt::DisplayObject* c) const;
     // The fish or decoration the remote carries, or null.
     rt::MovieClip* carried() const;
     // The window answering the keys and the control it starts on.
@@ -55,8 +57,6 @@ private:
     std::weak_ptr<rt::DisplayObject> _beforeWindow; // where the focus was when a window took it
     bool inWindow(const rt::DisplayObject* c) const;
     bool inPanel(const rt::DisplayObject* c) const;
-    // In the tank layer, or a coin lying (over the panel).
-    bool inTank(const rt::DisplayObject* c) const;
     void addWindowRows(FocusMap& rows);
     void addPanelRows(FocusMap& rows);
     void addTankRows(FocusMap& rows);

@@ -3,6 +3,9 @@
 // aquarium and the shipped assets. A failure lists the rows as they read.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
+
 #include "WaterWorld.hpp"
 #include "classes/waterGame/BossMain.hpp"
 
@@ -137,6 +140,54 @@ TEST(WaterKeys, ThePanelOutOnTheFishTabWalksItsRowsAsTheyStand) {
              {"deco2", "up", "minu_btn"},
          },
          "panel out, fish tab, page 1");
+}
+
+// Every item in the tank can be reached by the arrows from the handle,
+// however the items lie: close on the floor, in a column, scattered.
+TEST(WaterKeys, EveryItemInTheTankIsOnTheArrowsWay) {
+    struct Layout {
+        const char* what;
+        std::vector<std::pair<double, double>> places;
+    };
+    std::vector<Layout> layouts = {
+        // Between two others, lower: passed over by the nearest-first rule.
+        {"one low between two close", {{500, 700}, {550, 747}, {560, 700}}},
+        {"three in a column", {{750, 690}, {750, 720}, {750, 745}}},
+        {"two on one spot", {{640, 700}, {640, 700}, {900, 730}}},
+    };
+    std::mt19937 draw(20270102);
+    for (int n = 0; n < 12; ++n) {
+        Layout l{"scattered", {}};
+        std::uniform_real_distribution<double> x(140, 1000), y(680, 748);
+        for (int i = 0; i < 3 + n % 6; ++i) l.places.push_back({x(draw), y(draw)});
+        layouts.push_back(l);
+    }
+    for (const Layout& l : layouts) {
+        rt::Json r = waterRecord();
+        r["myGround1GoodsArr"] = rt::Json::array();
+        // One picture for all, so that where they are set is where they stand.
+        for (size_t i = 0; i < l.places.size(); ++i)
+            r["myGround1GoodsArr"].push_back(goodsEntry(17, i, l.places[i].first, l.places[i].second));
+        Keys k(r);
+        k.focusOn("tool_mc/click_mc");
+        k.press("enter");
+        k.run("wait 1200");
+        std::set<rt::DisplayObject*> seen{k.at("tool_mc/click_mc")};
+        std::vector<rt::DisplayObject*> todo{k.at("tool_mc/click_mc")};
+        while (!todo.empty()) {
+            rt::DisplayObject* at = todo.back();
+            todo.pop_back();
+            if (!k.driver()->keys.inTank(at) && at != k.at("tool_mc/click_mc")) continue; // the walk stays in the tank
+            for (const char* key : {"left", "right", "up", "down"}) {
+                k.w->main->setFocus(at);
+                k.press(key);
+                if (seen.insert(k.focus()).second) todo.push_back(k.focus());
+            }
+        }
+        for (auto* item : k.driver()->keys.tankItems())
+            EXPECT_TRUE(seen.count(item)) << l.what << ": an item at " << item->x << ", " << item->y
+                                          << " is never reached\nthe rows:\n" << k.rows();
+    }
 }
 
 TEST(WaterKeys, AShortPageAndThePanelShutLeadPastWhatIsHidden) {
