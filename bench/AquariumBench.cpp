@@ -49,3 +49,27 @@ BENCHMARK(BM_AquariumTickAndDraw)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// One arrow by the remote (REMOTE_EVERYWHERE on) in the fullest tank: the
+// shell's dispatch over the aquarium's rows, finding the next item among
+// twenty and the boss; Left and Right in turn, so the focus keeps moving.
+// No tick runs: this is the key alone, which a held key repeats.
+void BM_AquariumArrowInAFullTank(benchmark::State& state) {
+    bench::DataDir data("aquarium-keys");
+    {
+        auto s = rt::LocalStore::open("test");
+        s.set("myObj", fullRecord());
+        s.flush();
+    }
+    bench::ShellWorld w(1024, 768);
+    w.shell->deploySettings().remoteEverywhere = true;
+    // The panel shut, the focus on the first item right of the handle.
+    if (!w.play(state, "wait 4000\ntap game_btn\nwait 1000\ntap tool_mc/click_mc\nwait 1200\nkey down\nkey right\n")) return;
+    int key = rt::key::RIGHT;
+    for (auto _ : state) {
+        w.rt.keyDown(key);
+        key = key == rt::key::RIGHT ? rt::key::LEFT : rt::key::RIGHT;
+        benchmark::DoNotOptimize(w.shell->focus());
+    }
+}
+BENCHMARK(BM_AquariumArrowInAFullTank)->Unit(benchmark::kMicrosecond);
