@@ -1,5 +1,7 @@
 #include "classes/FocusMap.hpp"
 
+#include "runtime/Event.hpp"
+
 namespace classes {
 
 FocusRow FocusRow::onlyWhen(std::function<bool()> c) const {
@@ -82,6 +84,17 @@ std::optional<FocusRow> pressKey(const FocusMap& rows, rt::StageRef<>& focus, in
         if (rt::DisplayObject* next = r.to()) focus = next->shared_from_this();
     if (!r.ends && focus && marker.on) marker.on(*focus);
     return r;
+}
+
+bool tapByKey(rt::DisplayObject& control) {
+    if (!control.visible || !control.mouseEnabled) return false;
+    auto keep = control.shared_from_this(); // a listener may take it down
+    rt::Event e;
+    e.type = rt::ev::CLICK;
+    e.bubbles = true;
+    e.target = &control;
+    control.dispatch(e);
+    return true;
 }
 
 FocusRow::Control controlAt(std::function<rt::DisplayObject*()> root, std::string path) {

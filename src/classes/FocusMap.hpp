@@ -56,6 +56,11 @@ struct FocusMarker {
 };
 std::optional<FocusRow> pressKey(const FocusMap& rows, rt::StageRef<>& focus, int key, const FocusMarker& marker);
 
+// Enter as a tap: a click sent to the control as the pointer sends one
+// (bubbling, to whatever listens there now), unless the control would not
+// take a tap (hidden, or not taking the pointer). Whether it was sent.
+bool tapByKey(rt::DisplayObject& control);
+
 using rt::childPath;
 // The same, looked up each time it is called.
 FocusRow::Control controlAt(std::function<rt::DisplayObject*()> root, std::string path);

@@ -50,6 +50,14 @@ template <class G> struct KeyRows {
             (g.*h)(nullptr);
         }, std::move(also), alsoText);
     }
+    // Enter as a tap on the control (tapByKey): for screens whose handlers
+    // read the tapped control from the event and listen only while they
+    // take input.
+    void click(const std::string& on, std::function<bool(G&)> also = nullptr, const std::string& alsoText = "",
+               bool ends = false) {
+        act(on, rt::key::ENTER, "a tap", [](G&, rt::DisplayObject& focus) { tapByKey(focus); }, std::move(also), alsoText,
+            ends);
+    }
     // On key, the owner's handler without an event.
     void call(const std::string& on, int key, void (G::*h)(rt::Event*), const std::string& hText,
               std::function<bool(G&)> also = nullptr, const std::string& alsoText = "", bool ends = false) {

@@ -19,6 +19,9 @@ public:
     long long onGetGold() override { return 4 * (5 - (long long)(wrongNum > 5 ? 5 : wrongNum)); }
 
     static std::vector<assets::Need> assetNeeds();
+    // The remote's rows (REMOTE_EVERYWHERE), in TestGameKeys.cpp.
+    static constexpr const char* kFirstControl = "queMc/up_mc1";
+    static FocusMap keyRows(TestGameMain& driver, int place);
 
     std::vector<int> numArr;   // the range, ascending
     std::vector<int> frameArr; // 1-5 shuffled: the card pictures

@@ -19,6 +19,9 @@ public:
     long long onGetGold() override { return 10 * (3 - (long long)(wrongNum > 3 ? 3 : wrongNum)); }
 
     static std::vector<assets::Need> assetNeeds();
+    // The remote's rows (REMOTE_EVERYWHERE), in TestGameKeys.cpp.
+    static constexpr const char* kFirstControl = "queMc/mc1";
+    static FocusMap keyRows(TestGameMain& driver, int place);
 
     std::vector<int> gameArr = {2, 3, 3}; // cards in questions 1, 2, 3
     std::vector<int>* frameArr = nullptr; // the driver's picture frames, shuffled in place

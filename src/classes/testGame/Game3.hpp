@@ -19,6 +19,9 @@ public:
     long long onGetGold() override { return 10 * (3 - (long long)(wrongNum > 3 ? 3 : wrongNum)); }
 
     static std::vector<assets::Need> assetNeeds();
+    // The remote's rows (REMOTE_EVERYWHERE), in TestGameKeys.cpp.
+    static constexpr const char* kFirstControl = "btn1";
+    static FocusMap keyRows(TestGameMain& driver, int place);
 
     std::vector<int> numArr;              // the range, ascending
     std::vector<int> btnArr;              // the numbers on btn1-btn5, shuffled for every question

@@ -80,6 +80,8 @@ void QuizMain::onShowNext(rt::MovieClip& nextBtn) {
     nextBtn.visible = true;
     if (auto star = nextBtn.childAs<rt::MovieClip>("star_mc")) star->play();
     onListen();
+    // By the remote the verdict is read; what follows is Next.
+    if (main && main->everywhere()) main->mainMc->setFocus(&nextBtn, true);
 }
 
 void QuizMain::onClickSound() {

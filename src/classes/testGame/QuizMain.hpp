@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "classes/FocusMap.hpp"
 #include "classes/testGame/InterfaceMain.hpp"
 #include "classes/tool/PlayToFrame.hpp"
 #include "classes/tool/Practice.hpp"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assets/Contract.hpp"
+#include "classes/FocusMap.hpp"
 #include "classes/testGame/InterfaceMain.hpp"
 
 namespace classes::testGame {
@@ -19,11 +20,19 @@ struct QuizRow {
     int questions = 0; // its right answers: these less its wrong tries, at least 0
     std::function<std::unique_ptr<InterfaceMain>(TestGameMain&)> make;
     std::vector<assets::Need> needs;
+    // With REMOTE_EVERYWHERE: where the focus starts on its frame (a path
+    // under the screen), and its remote rows given its place in the run,
+    // asked once as the screen is built, each holding only while it runs
+    // and listens.
+    std::string firstControl;
+    std::function<FocusMap(TestGameMain&, int place)> keys;
 };
 
-// The row of quiz class Q: made from the driver, with Q::assetNeeds().
+// The row of quiz class Q: made from the driver, with Q::assetNeeds(),
+// Q::kFirstControl and Q::keyRows(driver, place).
 template <class Q> QuizRow quizRow(int frame, int questions) {
-    return {frame, questions, [](TestGameMain& d) { return std::make_unique<Q>(d); }, Q::assetNeeds()};
+    return {frame, questions, [](TestGameMain& d) { return std::make_unique<Q>(d); }, Q::assetNeeds(), Q::kFirstControl,
+            [](TestGameMain& d, int place) { return Q::keyRows(d, place); }};
 }
 
 // The run as it ships.

@@ -58,6 +58,7 @@ TestGameMain::TestGameMain(Shell& shell, std::shared_ptr<rt::MovieClip> screen, 
         if (auto o = gameMc->childByName(c)) o->buttonMode = true;
     onAddEvent(true);
     onAddGameEvent(true);
+    placeFocus();
 }
 
 TestGameMain::~TestGameMain() = default;
@@ -275,6 +276,7 @@ void TestGameMain::startQuiz(int test) {
     auto& slot = _live[size_t(test - 1)];
     slot = std::move(q);
     slot->onStartGame(gameMc);
+    placeFocus();
 }
 
 void TestGameMain::onStartTime() {
@@ -335,6 +337,7 @@ void TestGameMain::onShowResults() {
         b->buttonMode = true;
         b->on(CLICK, this, &TestGameMain::onGetBackClickEvent);
     }
+    placeFocus();
     int N = numArr.empty() ? 1 : (numArr[0] - 1) / 5 + 1;
     if (N < 1 || N > 4) N = 1;
     auto text = [&](const std::string& n, const std::string& v) {

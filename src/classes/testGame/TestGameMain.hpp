@@ -52,6 +52,15 @@ public:
 
     void onLeave() override { onDeleEvent(); }
 
+    // REMOTE_EVERYWHERE: the intro, the results panel, each quiz's controls
+    // and the top row by the remote (TestGameKeys.cpp); without it the
+    // screen takes touch only and places no focus.
+    bool everywhere() const;
+    FocusMap keyRows() override;
+    rt::DisplayObject* firstControl() override;
+    // The focus onto the first control of what is shown, with the remote everywhere.
+    void placeFocus();
+
     // The time bonus of a run of t whole seconds.
     long long onTimeGold(long long t) const;
 

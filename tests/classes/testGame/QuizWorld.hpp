@@ -28,10 +28,13 @@ inline TestGameMain::QuizFactory realFrom(int first) {
 
 struct QuizWorld : tgw::TestWorld {
     int test;
-    // withRecord, if given, changes the loaded record before the run starts.
-    explicit QuizWorld(int t, int range = 1, std::function<void(rt::Json&)> withRecord = nullptr, uint64_t seed = 7)
+    // withRecord, if given, changes the loaded record before the run starts;
+    // everywhere turns REMOTE_EVERYWHERE on for the run.
+    explicit QuizWorld(int t, int range = 1, std::function<void(rt::Json&)> withRecord = nullptr, uint64_t seed = 7,
+                       bool everywhere = false)
         : TestWorld(realFrom(t)), test(t) {
         rt.seed(seed);
+        main->deploySettings().remoteEverywhere = everywhere;
         enter();
         if (withRecord) withRecord(main->record());
         run("tap start_btn" + std::to_string(range));
@@ -47,6 +50,7 @@ struct QuizWorld : tgw::TestWorld {
         InterfaceMain* i = d->quiz(test);
         return dynamic_cast<QuizMain*>(i);
     }
+    Game& g() { return dynamic_cast<Game&>(*q()); }
     Game2& g2() { return dynamic_cast<Game2&>(*q()); }
     Game3& g3() { return dynamic_cast<Game3&>(*q()); }
     Game4& g4() { return dynamic_cast<Game4&>(*q()); }
