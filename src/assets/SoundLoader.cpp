@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "runtime/Wav.hpp"
+#include "runtime/SoundFile.hpp"
 
 namespace fs = std::filesystem;
 
@@ -113,7 +113,7 @@ size_t loadSounds(rt::Audio& audio, const fs::path& assetDir) {
         entries = readSoundIndex(index);
     } else {
         for (auto& f : fs::directory_iterator(dir, ec))
-            if (f.is_regular_file() && f.path().extension() == ".wav")
+            if (f.is_regular_file() && (f.path().extension() == ".ogg" || f.path().extension() == ".wav"))
                 entries.push_back({f.path().stem().string(), f.path().filename().string(), 0, "", 0});
         if (ec) throw std::runtime_error(dir.string() + ": cannot list the folder (" + ec.message() + ")");
         std::sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.name < b.name; });
@@ -130,7 +130,7 @@ size_t loadSounds(rt::Audio& audio, const fs::path& assetDir) {
             continue;
         }
         try {
-            auto s = rt::loadWav(file, e.name);
+            auto s = rt::loadSound(file, e.name);
             if (indexed && std::abs(s->durationMs() - e.durationMs) > kDurationSlackMs) {
                 std::ostringstream msg;
                 msg << file.string() << ": lasts " << std::lround(s->durationMs()) << " ms but the index says "
@@ -139,7 +139,7 @@ size_t loadSounds(rt::Audio& audio, const fs::path& assetDir) {
                 continue;
             }
             if (e.kind == "speech" || e.kind == "music") {
-                auto kinded = std::make_shared<rt::SoundData>(*s); // a mapped sound copies only its header
+                auto kinded = std::make_shared<rt::SoundData>(*s); // a packed sound copies only its header
                 kinded->kind = e.kind == "speech" ? rt::SoundKind::speech : rt::SoundKind::music;
                 s = std::move(kinded);
             }

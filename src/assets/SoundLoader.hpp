@@ -1,8 +1,9 @@
 #pragma once
 // Registers the cooked sounds of an asset folder into the audio: every row
-// of <assets>/sounds/index.tsv (name, file, duration in ms, kind), decoded
-// once into memory. Without an index, every NAME.wav there is registered as
-// NAME.
+// of <assets>/sounds/index.tsv (name, file, duration in ms, kind): Ogg
+// Vorbis files are checked and measured here and decoded as they play, WAV
+// files are mapped or decoded. Without an index, every NAME.ogg and NAME.wav
+// there is registered as NAME.
 #include <filesystem>
 #include <string>
 #include <vector>

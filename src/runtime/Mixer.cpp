@@ -34,8 +34,16 @@ Mixer::Id Mixer::start(SoundDataPtr s, double fromMs, double volume, uint64_t at
     double f = fromMs > 0 ? fromMs * RATE / 1000.0 : 0.0;
     size_t pos = f >= double(frames) ? frames : size_t(std::llround(f));
     float g = cleanVolume(volume);
+    std::unique_ptr<SoundStream> stream;
+    std::unique_ptr<float[]> buf;
+    if (s && s->source && pos < frames) {
+        stream = s->source->open();
+        if (stream && pos > 0 && !stream->seek(pos)) stream.reset();
+        buf = std::make_unique<float[]>(STREAM_AHEAD * size_t(s->channels));
+    }
     // A start from the beginning keeps its attack; a resume fades in.
-    voices_.push_back({id, std::move(s), pos, std::max(at, clock_), pos == 0 ? g : 0.f, g, false, false});
+    voices_.push_back({id, std::move(s), pos, std::max(at, clock_), pos == 0 ? g : 0.f, g, false, false, 0,
+                       std::move(stream), std::move(buf), pos, 0});
     reportEnds(); // a start with nothing left to play ends at once
     return id;
 }
@@ -72,25 +80,41 @@ float Mixer::limit(float x) {
     return x < 0 ? -y : y;
 }
 
-// Adds the voice from output frame i of the chunk on; returns where it stopped.
+// Adds the voice from output frame i of the chunk on, reading frames
+// [srcFrom, srcEnd) of the sound from src; returns where it stopped.
 template <class Sample>
-size_t Mixer::mixVoice(Voice& v, const Sample* src, float unit, float duck0, float duckStep, float* acc, size_t i,
-                       size_t n) {
-    const size_t total = v.data->frames();
+size_t Mixer::mixVoice(Voice& v, const Sample* src, size_t srcFrom, size_t srcEnd, float unit, float duck0,
+                       float duckStep, float* acc, size_t i, size_t n) {
     const size_t ch = size_t(v.data->channels);
-    for (; i < n && v.pos < total; ++i, ++v.pos) {
+    for (; i < n && v.pos < srcEnd; ++i, ++v.pos) {
         if (v.gain != v.target) {
             float diff = v.target - v.gain;
             v.gain = std::abs(diff) <= kStep ? v.target : v.gain + (diff > 0 ? kStep : -kStep);
             if (v.stopping && v.gain == 0) break;
         }
-        const Sample* f = src + v.pos * ch;
+        const Sample* f = src + (v.pos - srcFrom) * ch;
         float g = v.gain * unit * (duck0 + duckStep * float(i));
         float l = float(f[0]), r = ch > 1 ? float(f[1]) : l;
         acc[i * 2] += l * g;
         acc[i * 2 + 1] += r * g;
     }
     return i;
+}
+
+// The next frames of a compressed sound from its stream. What the stream
+// cannot give (damaged data, or no stream at all) is silence.
+void Mixer::decodeAhead(Voice& v) {
+    const size_t ch = size_t(v.data->channels);
+    const size_t want = std::min(STREAM_AHEAD, v.data->frames() - v.pos);
+    size_t got = 0;
+    while (v.stream && got < want) {
+        size_t k = v.stream->read(v.buf.get() + got * ch, want - got);
+        if (k == 0) v.stream.reset();
+        got += k;
+    }
+    std::fill(v.buf.get() + got * ch, v.buf.get() + want * ch, 0.f);
+    v.bufFrom = v.pos;
+    v.bufFrames = want;
 }
 
 // A long mapped sound (the music) gives back the pages it has played, a
@@ -127,11 +151,18 @@ void Mixer::mixChunk(float* acc, size_t n) {
         const bool music = d.kind == SoundKind::music;
         const float d0 = music ? from + step : 1.f, ds = music ? step : 0.f;
         size_t i = v.at > clock_ ? size_t(v.at - clock_) : 0;
-        if (d.pcm16) {
-            i = mixVoice(v, d.pcm16, 1.0f / 32768, d0, ds, acc, i, n);
+        const size_t total = d.frames();
+        if (v.buf) {
+            while (i < n && v.pos < total) {
+                if (v.pos >= v.bufFrom + v.bufFrames) decodeAhead(v);
+                const size_t end = v.bufFrom + v.bufFrames;
+                i = mixVoice(v, v.buf.get(), v.bufFrom, end, 1.0f, d0, ds, acc, i, n);
+                if (i < n && v.pos < end) break; // faded out by a stop
+            }
+        } else if (d.pcm16) {
+            i = mixVoice(v, d.pcm16, 0, total, 1.0f / 32768, d0, ds, acc, i, n);
             releasePlayed(v);
-        }
-        else i = mixVoice(v, d.samples.data(), 1.0f, d0, ds, acc, i, n);
+        } else i = mixVoice(v, d.samples.data(), 0, total, 1.0f, d0, ds, acc, i, n);
         v.at = clock_ + i;
     }
     clock_ += n;

@@ -9,6 +9,7 @@
 // sequence) is queued to begin exactly at the frame where the old one ends.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -42,7 +43,10 @@ public:
     Mixer();
 
     // Sound data must be at RATE. The playback begins at clock frame `at`
-    // (now, if that has passed). A start past the end ends at once.
+    // (now, if that has passed). A start past the end ends at once. A
+    // compressed sound is decoded as it plays, a little ahead, in mix();
+    // its stream is opened and sought here. Where it cannot be decoded it
+    // plays silence for its length, so its end still comes on time.
     Id start(SoundDataPtr s, double fromMs, double volume, uint64_t at = 0);
     // Fades the playback out; it is never reported as ended.
     void stop(Id id);
@@ -77,7 +81,12 @@ private:
         bool stopping;   // fading out to removal, never reported
         bool reported;   // its end has been reported
         size_t released = 0; // frames of a mapped sound handed back to the system
+        // A compressed sound: its stream and the frames decoded ahead.
+        std::unique_ptr<SoundStream> stream;
+        std::unique_ptr<float[]> buf;
+        size_t bufFrom = 0, bufFrames = 0;
     };
+    static constexpr size_t STREAM_AHEAD = 2048; // frames decoded at a time
     std::vector<Voice> voices_;
     std::vector<End> ended_;
     uint64_t clock_ = 0;
@@ -89,8 +98,10 @@ private:
     const Voice* find(Id id) const;
     void mixChunk(float* acc, size_t n);
     void releasePlayed(Voice& v);
+    void decodeAhead(Voice& v);
     template <class Sample>
-    size_t mixVoice(Voice& v, const Sample* src, float unit, float duck0, float duckStep, float* acc, size_t i, size_t n);
+    size_t mixVoice(Voice& v, const Sample* src, size_t srcFrom, size_t srcEnd, float unit, float duck0,
+                    float duckStep, float* acc, size_t i, size_t n);
     void reportEnds();
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// Sounds by registered name, decoded once; any number of playbacks mixed.
+// Sounds by registered name; any number of playbacks mixed.
 // A playback's end is delivered on the runtime's thread, between ticks.
 #include <cstdint>
 #include <memory>
@@ -14,6 +14,25 @@ namespace rt {
 // What a sound is decides how it mixes: music dips while a line is spoken.
 enum class SoundKind { effect, speech, music };
 
+// Samples decoded as they are needed: a compressed sound's playback reads
+// through one of these, a little ahead of what it plays.
+class SoundStream {
+public:
+    virtual ~SoundStream() = default;
+    // Up to `frames` interleaved frames into out; fewer only at the end or
+    // where the data is damaged (0: nothing more can be read).
+    virtual size_t read(float* out, size_t frames) = 0;
+    // To the exact frame; false when the data does not allow it.
+    virtual bool seek(size_t frame) = 0;
+};
+
+// A compressed sound's bytes; each playback opens its own stream.
+class SoundSource {
+public:
+    virtual ~SoundSource() = default;
+    virtual std::unique_ptr<SoundStream> open() const = 0; // null when it cannot be read
+};
+
 struct SoundData {
     std::string name;
     SoundKind kind = SoundKind::effect;
@@ -23,9 +42,12 @@ struct SoundData {
     // Or the sound file's own 16-bit samples (interleaved), kept alive by
     // `keep`: read where they lie as they play, never decoded whole.
     const int16_t* pcm16 = nullptr;
-    size_t pcmFrames = 0;
+    // Or a compressed file, decoded as it plays.
+    std::shared_ptr<const SoundSource> source;
+    size_t frameCount = 0; // of pcm16 or source
     std::shared_ptr<const void> keep;
-    size_t frames() const { return pcm16 ? pcmFrames : channels ? samples.size() / size_t(channels) : 0; }
+    bool packed() const { return pcm16 || source; }
+    size_t frames() const { return packed() ? frameCount : channels ? samples.size() / size_t(channels) : 0; }
     double durationMs() const { return rate ? double(frames()) * 1000.0 / rate : 0; }
 };
 using SoundDataPtr = std::shared_ptr<const SoundData>;

@@ -1,9 +1,7 @@
 #include "runtime/Wav.hpp"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "runtime/MappedFile.hpp"
+#include "runtime/SoundFile.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -115,42 +113,6 @@ WavInfo parseWav(const uint8_t* d, size_t size, const std::string& where) {
     return w;
 }
 
-// A file mapped read-only; its pages are read from disk when first touched
-// and count as the process's memory only while they are in use.
-class MappedFile {
-public:
-    explicit MappedFile(const std::filesystem::path& file) {
-        int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) bad(file.string(), "cannot open the file");
-        struct stat st {};
-        if (::fstat(fd, &st) != 0) {
-            ::close(fd);
-            bad(file.string(), "read error");
-        }
-        size_ = size_t(st.st_size);
-        if (size_ > 0) {
-            void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
-            if (p == MAP_FAILED) {
-                ::close(fd);
-                bad(file.string(), "read error (cannot map the file)");
-            }
-            data_ = static_cast<const uint8_t*>(p);
-        }
-        ::close(fd);
-    }
-    ~MappedFile() {
-        if (data_) ::munmap(const_cast<uint8_t*>(data_), size_);
-    }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-    const uint8_t* data() const { return data_ ? data_ : reinterpret_cast<const uint8_t*>(""); }
-    size_t size() const { return size_; }
-
-private:
-    const uint8_t* data_ = nullptr;
-    size_t size_ = 0;
-};
-
 } // namespace
 
 SoundData decodeWav(const uint8_t* d, size_t size, const std::string& name, const std::string& where, int rate) {
@@ -179,7 +141,7 @@ SoundDataPtr loadWav(const std::filesystem::path& file, const std::string& name,
         s->rate = rate;
         s->channels = w.channels;
         s->pcm16 = reinterpret_cast<const int16_t*>(w.data);
-        s->pcmFrames = w.frames();
+        s->frameCount = w.frames();
         s->keep = map;
         return s;
     }
@@ -192,14 +154,7 @@ SoundData resample(const SoundData& in, int rate) {
     out.kind = in.kind;
     out.rate = rate;
     out.channels = in.channels;
-    if (in.pcm16) { // resampled from floats
-        SoundData f = in;
-        f.pcm16 = nullptr;
-        f.keep = nullptr;
-        f.samples.resize(in.pcmFrames * size_t(in.channels));
-        for (size_t i = 0; i < f.samples.size(); ++i) f.samples[i] = float(in.pcm16[i] / 32768.0);
-        return resample(f, rate);
-    }
+    if (in.packed()) return resample(decodeWhole(in), rate); // resampled from floats
     if (in.rate == rate || in.rate <= 0 || rate <= 0 || in.channels <= 0) {
         out.samples = in.samples;
         if (in.rate <= 0) out.rate = in.rate;

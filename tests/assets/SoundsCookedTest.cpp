@@ -19,6 +19,7 @@
 #include "Dsp.hpp"
 #include "assets/SoundNames.hpp"
 #include "runtime/Mixer.hpp"
+#include "runtime/SoundFile.hpp"
 
 namespace fs = std::filesystem;
 
@@ -27,7 +28,6 @@ namespace {
 const fs::path kSounds = fs::path(NP_ASSET_DIR) / "sounds";
 const fs::path kSourceRoot = fs::path(NP_TEST_DATA).parent_path().parent_path();
 
-// A strict reader for what the game's loader will accept: 16-bit PCM.
 struct Pcm {
     int rate = 0, channels = 0;
     std::vector<std::vector<double>> ch; // per channel, in [-1, 1)
@@ -35,45 +35,23 @@ struct Pcm {
     double seconds() const { return rate ? double(frames()) / rate : 0; }
 };
 
-std::uint32_t le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
-std::uint16_t le16(const unsigned char* p) { return std::uint16_t(p[0] | p[1] << 8); }
-
+// The samples as the game plays them: loaded and decoded by the runtime.
 // Returns an empty string on success, else what is wrong.
 std::string readPcm(const fs::path& file, Pcm& out)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return "cannot open " + file.string();
-    std::vector<unsigned char> d{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (d.size() < 44 || std::memcmp(d.data(), "RIFF", 4) || std::memcmp(d.data() + 8, "WAVE", 4))
-        return "not a RIFF/WAVE file";
-    if (le32(d.data() + 4) + 8 != d.size())
-        return "RIFF size does not match the file size";
-    int bits = 0, format = 0;
-    for (std::size_t pos = 12; pos + 8 <= d.size();) {
-        std::size_t size = le32(d.data() + pos + 4), body = pos + 8;
-        if (body + size > d.size())
-            return "chunk runs past the end of the file";
-        if (!std::memcmp(d.data() + pos, "fmt ", 4)) {
-            format = le16(d.data() + body);
-            out.channels = le16(d.data() + body + 2);
-            out.rate = int(le32(d.data() + body + 4));
-            bits = le16(d.data() + body + 14);
-        } else if (!std::memcmp(d.data() + pos, "data", 4)) {
-            if (format != 1 || bits != 16)
-                return "not 16-bit PCM (or data before fmt)";
-            if (out.channels < 1 || size % (2 * out.channels))
-                return "data is not a whole number of frames";
-            std::size_t frames = size / (2 * out.channels);
-            out.ch.assign(out.channels, std::vector<double>(frames));
-            for (std::size_t f = 0; f < frames; ++f)
-                for (int c = 0; c < out.channels; ++c)
-                    out.ch[c][f] = std::int16_t(le16(d.data() + body + 2 * (f * out.channels + c))) / 32768.0;
-            return "";
-        }
-        pos = body + size + (size & 1);
+    try {
+        rt::SoundData d = rt::decodeWhole(*rt::loadSound(file, file.stem().string()));
+        out.rate = d.rate;
+        out.channels = d.channels;
+        const std::size_t frames = d.frames(), n = std::size_t(d.channels);
+        out.ch.assign(n, std::vector<double>(frames));
+        for (std::size_t f = 0; f < frames; ++f)
+            for (std::size_t c = 0; c < n; ++c)
+                out.ch[c][f] = d.samples[f * n + c];
+        return "";
+    } catch (const std::exception& e) {
+        return e.what();
     }
-    return "no data chunk";
 }
 
 double db(double v) { return 20 * std::log10(std::max(v, 1e-12)); }
@@ -149,7 +127,7 @@ protected:
                 indexError = "index.tsv:" + std::to_string(lineNo) + ": expected name, file, duration, kind";
                 return;
             }
-            if (file != c.name + ".wav")
+            if (file != c.name + ".ogg")
                 c.error = "index names file " + file;
             else
                 c.error = readPcm(kSounds / file, c.pcm);
@@ -207,6 +185,57 @@ TEST_F(CookedSounds, EveryFileDecodesAndMatchesItsIndexRow)
         EXPECT_EQ(c.pcm.channels, c.kind == "music" ? 2 : 1);
         EXPECT_GT(c.pcm.frames(), 0u);
         EXPECT_NEAR(c.durationMs, c.pcm.seconds() * 1000, 1.0);
+    }
+}
+
+// The packer writes down what each file decoded to when it made it; the
+// game's own decoder must find the same, to the frame: a loop one frame long
+// or short clicks at its seam, and a line's end comes late or early.
+TEST_F(CookedSounds, EveryFileDecodesToTheLengthAndLoudnessThePackerMeasured)
+{
+    std::ifstream in(NP_SOUNDS_DECODED);
+    ASSERT_TRUE(in) << "no " << NP_SOUNDS_DECODED << "; build the target np_sounds";
+    std::set<std::string> listed;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream row(line);
+        std::string name, file;
+        std::size_t frames = 0;
+        int channels = 0;
+        double lufs = 0, peak = 0;
+        ASSERT_TRUE(row >> name >> file >> frames >> channels >> lufs >> peak) << line;
+        SCOPED_TRACE(name);
+        listed.insert(name);
+        auto it = sounds->find(name);
+        ASSERT_NE(it, sounds->end()) << "measured but not in the index";
+        const Cooked& c = it->second;
+        ASSERT_EQ(c.error, "");
+        EXPECT_EQ(file, name + ".ogg");
+        EXPECT_EQ(c.pcm.frames(), frames);
+        EXPECT_EQ(c.pcm.channels, channels);
+        EXPECT_NEAR(lufsOf(c.pcm), lufs, 0.01);
+        double top = 0;
+        for (const auto& ch : c.pcm.ch)
+            for (double x : ch)
+                top = std::max(top, std::abs(x));
+        EXPECT_NEAR(db(top), peak, 0.01);
+    }
+    for (const auto& [n, c] : *sounds)
+        EXPECT_TRUE(listed.count(n)) << n << " is in the index but the packer measured nothing for it";
+}
+
+TEST_F(CookedSounds, TheFolderHoldsOnlyWhatTheIndexLists)
+{
+    // What ships is the folder as it stands: a file an older cook left is
+    // download size for nothing.
+    for (const auto& f : fs::directory_iterator(kSounds)) {
+        const std::string file = f.path().filename().string();
+        if (file == "index.tsv")
+            continue;
+        EXPECT_TRUE(f.path().extension() == ".ogg" && sounds->count(f.path().stem().string()))
+            << file << " is not listed in the index";
     }
 }
 
