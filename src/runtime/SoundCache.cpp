@@ -26,16 +26,15 @@ SoundDataPtr SoundCache::forPlay(const SoundDataPtr& s) {
         return s; // the mixer tries it as a stream, and plays silence where that fails too
     }
     const size_t size = sizeOf(*decoded);
-    // The least recently played make room; one larger than the budget is played and not kept.
-    while (!kept_.empty() && bytes_ + size > budget_) {
+    if (size > budget_) return decoded; // played, not kept, and nothing else pushed out for it
+    // The least recently played make room.
+    while (bytes_ + size > budget_) {
         auto oldest = std::min_element(kept_.begin(), kept_.end(), [](auto& a, auto& b) { return a.used < b.used; });
         bytes_ -= sizeOf(*oldest->decoded);
         kept_.erase(oldest);
     }
-    if (size <= budget_) {
-        kept_.push_back({s, decoded, tick_});
-        bytes_ += size;
-    }
+    kept_.push_back({s, decoded, tick_});
+    bytes_ += size;
     return decoded;
 }
 

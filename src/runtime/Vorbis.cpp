@@ -44,11 +44,14 @@ long tellCb(void* user) { return long(static_cast<Bytes*>(user)->pos); }
 
 const ov_callbacks kCallbacks{readCb, seekCb, nullptr, tellCb};
 
+bool looksVorbis(const uint8_t* d, size_t size);
+
 // An open decoder over bytes that outlive it.
 class Decoder {
 public:
     Decoder(const uint8_t* data, size_t size, const std::string& where) : bytes_{data, size} {
         int r = ov_open_callbacks(&bytes_, &vf_, nullptr, 0, kCallbacks);
+        if (r == OV_ENOTVORBIS && looksVorbis(data, size)) r = OV_EBADHEADER; // it starts as one
         if (r != 0)
             bad(where, r == OV_ENOTVORBIS ? "not an Ogg Vorbis file"
                        : r == OV_EVERSION ? "a Vorbis version this game cannot play"
@@ -129,12 +132,14 @@ private:
     std::string where_;
 };
 
-} // namespace
-
-bool isOggVorbis(const uint8_t* d, size_t size) {
-    // The first page's first packet is the identification header.
+// The first page's first packet is the identification header.
+bool looksVorbis(const uint8_t* d, size_t size) {
     return size >= 35 && std::memcmp(d, "OggS", 4) == 0 && d[28] == 1 && std::memcmp(d + 29, "vorbis", 6) == 0;
 }
+
+} // namespace
+
+bool isOggVorbis(const uint8_t* d, size_t size) { return looksVorbis(d, size); }
 
 SoundData decodeVorbis(const uint8_t* bytes, size_t size, const std::string& name, const std::string& where) {
     Decoder dec(bytes, size, where);

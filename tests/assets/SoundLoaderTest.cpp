@@ -1,6 +1,6 @@
 // The sound loader: registers a cooked sounds folder from its index (or,
-// without one, every NAME.wav), and names the file and line of whatever is
-// missing or damaged.
+// without one, every NAME.ogg and NAME.wav), and names the file and line of
+// whatever is missing or damaged.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 
 #include "assets/SoundLoader.hpp"
 #include "assets/SoundNames.hpp"
+#include "runtime/OggBytes.hpp"
 #include "runtime/WavBytes.hpp"
 #include "runtime/headless/HeadlessAudio.hpp"
 
@@ -33,6 +34,9 @@ protected:
         for (float x : fx::sine(440, ms, f.rate))
             for (int c = 0; c < f.channels; ++c) samples.push_back(x);
         fx::writeFile(sounds / file, fx::wavBytes(f, samples));
+    }
+    void ogg(const std::string& file, size_t frames, int channels = 1) {
+        fx::writeFile(sounds / file, fx::oggBytes(fx::glide(frames, channels), channels));
     }
     void index(const std::string& text) {
         std::ofstream(sounds / "index.tsv") << text;
@@ -75,12 +79,15 @@ TEST_F(SoundLoaderTest, RegistersEveryIndexedSoundUnderItsName) {
     EXPECT_FALSE(c->playing());
 }
 
-TEST_F(SoundLoaderTest, WithoutAnIndexEveryWavIsRegisteredByItsFileName) {
+TEST_F(SoundLoaderTest, WithoutAnIndexEverySoundFileIsRegisteredByItsFileName) {
+    ogg("wrongSound.ogg", 4410);
     wav("right1.wav", 100);
     wav("queSound1-1.wav", 200, {3, 32, 1, 22050});
     std::ofstream(sounds / "notes.txt") << "not a sound";
-    EXPECT_EQ(assets::loadSounds(*audio, root), 2u);
+    EXPECT_EQ(assets::loadSounds(*audio, root), 3u);
     EXPECT_NE(audio->sound("right1"), nullptr);
+    ASSERT_NE(audio->sound("wrongSound"), nullptr);
+    EXPECT_NEAR(audio->sound("wrongSound")->durationMs(), 100, 0.05);
     ASSERT_NE(audio->sound("queSound1-1"), nullptr);
     EXPECT_EQ(audio->sound("queSound1-1")->rate, 44100);
     EXPECT_NEAR(audio->sound("queSound1-1")->durationMs(), 200, 0.05);
@@ -129,6 +136,46 @@ TEST_F(SoundLoaderTest, MissingAndDamagedFilesAreAllNamedAndNothingIsRegistered)
     EXPECT_NE(m.find((sounds / "broken.wav").string() + ": no fmt chunk"), std::string::npos) << m;
     EXPECT_NE(m.find((sounds / "short.wav").string() + ": lasts 400 ms but the index says 900 ms"), std::string::npos) << m;
     EXPECT_EQ(m.find("good.wav"), std::string::npos) << m;
+    EXPECT_EQ(audio->sound("good"), nullptr);
+}
+
+TEST_F(SoundLoaderTest, OggVorbisFilesRegisterWithTheirExactLengthAndKind) {
+    ogg("line.ogg", 28445);   // 645 ms
+    ogg("theme.ogg", 88200, 2);
+    wav("tick.wav", 38);
+    index("1sound\tline.ogg\t645\tspeech\n"
+          "BgSound_W\ttheme.ogg\t2000\tmusic\n"
+          "clickSound\ttick.wav\t38\teffect\n");
+    EXPECT_EQ(assets::loadSounds(*audio, root), 3u);
+    auto line = audio->sound("1sound"), theme = audio->sound("BgSound_W");
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(theme, nullptr);
+    EXPECT_EQ(line->frames(), 28445u);
+    EXPECT_EQ(line->kind, rt::SoundKind::speech);
+    EXPECT_NE(line->source, nullptr); // decoded when it plays, not here
+    EXPECT_EQ(theme->channels, 2);
+    EXPECT_EQ(theme->kind, rt::SoundKind::music);
+    auto c = audio->play("BgSound_W");
+    runtime.advanceBy(1'999'000);
+    EXPECT_TRUE(c->playing());
+    runtime.advanceBy(2'000);
+    EXPECT_FALSE(c->playing());
+}
+
+TEST_F(SoundLoaderTest, DamagedOrCutOggFilesAreNamedWithTheirIndexLine) {
+    ogg("good.ogg", 4410);
+    auto bytes = fx::oggBytes(fx::glide(88200, 1), 1);
+    fx::writeFile(sounds / "cut.ogg", std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(bytes.size() / 2)));
+    fx::writeFile(sounds / "headless.ogg", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 58));
+    index("good\tgood.ogg\t100\teffect\n"
+          "cut\tcut.ogg\t2000\tspeech\n"
+          "headless\theadless.ogg\t2000\tspeech\n");
+    std::string m = loadError();
+    EXPECT_NE(m.find((sounds / "cut.ogg").string() + ": lasts "), std::string::npos) << m;
+    EXPECT_NE(m.find("but the index says 2000 ms (listed as \"cut\" on line 2"), std::string::npos) << m;
+    EXPECT_NE(m.find((sounds / "headless.ogg").string() + ": damaged Ogg Vorbis headers"), std::string::npos) << m;
+    EXPECT_NE(m.find("(listed as \"headless\" on line 3"), std::string::npos) << m;
+    EXPECT_EQ(m.find("good.ogg"), std::string::npos) << m;
     EXPECT_EQ(audio->sound("good"), nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "runtime/Mixer.hpp"
+#include "runtime/SoundStreamFakes.hpp"
 
 namespace {
 
@@ -226,6 +227,68 @@ TEST(Mixer, MusicDipsWhileALineIsSpoken) {
         const float steepest = music * (1 - Mixer::DUCK) / Mixer::DUCK_ATTACK_FRAMES * 1.01f;
         for (size_t i = 1; i < total; ++i) ASSERT_LE(std::abs(bed[i] - bed[i - 1]), steepest) << "a step at " << i;
     }
+}
+
+// A compressed sound plays as its decoded samples would, frame for frame,
+// across the mixer's chunks and its own read-ahead, from the start, from a
+// position and queued at a frame.
+TEST(Mixer, ACompressedSoundPlaysFrameForFrameAsItsDecodedSamples) {
+    auto [packedSound, src] = fx::packed("music", 20000, 2);
+    auto decoded = std::make_shared<rt::SoundData>();
+    decoded->name = "music";
+    decoded->channels = 2;
+    for (size_t i = 0; i < 20000; ++i)
+        for (int c = 0; c < 2; ++c) decoded->samples.push_back(fx::FakeSource::at(i, c));
+    struct Start {
+        double fromMs;
+        uint64_t at;
+    };
+    for (Start st : {Start{0, 0}, Start{100, 0}, Start{0, 777}, Start{250.5, 3000}}) {
+        SCOPED_TRACE(testing::Message() << "from " << st.fromMs << " ms at frame " << st.at);
+        Mixer a, b;
+        a.start(packedSound, st.fromMs, 0.8, st.at);
+        b.start(decoded, st.fromMs, 0.8, st.at);
+        for (size_t n : {1000, 1, 4097, 333, 20000}) { // callbacks of any size
+            auto x = run(a, n), y = run(b, n);
+            for (size_t i = 0; i < x.size(); ++i) ASSERT_EQ(x[i], y[i]) << i;
+        }
+        EXPECT_EQ(a.takeEnded().size(), 1u);
+        EXPECT_EQ(a.voiceCount(), 0u);
+    }
+}
+
+// Data that cannot be decoded (damaged after the start, or no stream at
+// all) is silence; the playback still lasts its length, so the game's
+// next step comes when it would have.
+TEST(Mixer, UndecodableDataPlaysAsSilenceAndEndsOnTime) {
+    for (bool opens : {true, false}) {
+        SCOPED_TRACE(opens ? "damaged at frame 3000" : "no stream");
+        auto [s, src] = fx::packed("line", 10000);
+        src->damagedAt = 3000;
+        src->opens = opens;
+        Mixer m;
+        auto id = m.start(s, 0, 1.0);
+        auto out = run(m, 9000);
+        EXPECT_FALSE(m.anyEnded());
+        if (opens) EXPECT_FLOAT_EQ(out[2 * 2999], fx::FakeSource::at(2999, 0));
+        for (size_t i = 3000; i < 9000; ++i) ASSERT_EQ(out[2 * i], 0.f) << i;
+        EXPECT_NEAR(*m.positionMs(id), 9000 * 1000.0 / 44100, 1e-9);
+        run(m, 2000);
+        auto ends = m.takeEnded();
+        ASSERT_EQ(ends.size(), 1u);
+        EXPECT_EQ(ends[0].frame, 10000u);
+    }
+}
+
+TEST(Mixer, EveryPlaybackOfACompressedSoundHasAStreamOfItsOwn) {
+    auto [s, src] = fx::packed("music", 50000);
+    Mixer m;
+    m.start(s, 0, 0.5);
+    m.start(s, 500.0, 0.5, 100); // the same sound a little later, from elsewhere
+    EXPECT_EQ(src->opened, 2);
+    auto out = run(m, 2000);
+    const size_t i = 1500; // both playing, past the resume's fade-in
+    EXPECT_NEAR(out[2 * i], 0.5f * (fx::FakeSource::at(i, 0) + fx::FakeSource::at(22050 + i - 100, 0)), 1e-6);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "runtime/ClockAudio.hpp"
+#include "runtime/SoundStreamFakes.hpp"
 #include "runtime/sdl/SdlAudio.hpp"
 
 namespace {
@@ -136,6 +137,33 @@ TEST_F(SdlAudioTest, RestartingAnEmptySoundFromItsEndStillLetsTimeMoveOn) {
     runtime.advanceBy(1000); // returns: one delivery per microsecond at most
     EXPECT_GE(loop.ends, 1);
     EXPECT_LE(loop.ends, 1001);
+}
+
+// Compressed sounds through the device: a short line is decoded on its
+// first play and the same samples serve its next, music is read from its
+// stream as it plays; both end where their length says.
+TEST_F(SdlAudioTest, CompressedSoundsPlayToTheirEnds) {
+    auto [line, lineSrc] = fx::packed("line", 1323); // 30 ms
+    auto [music, musicSrc] = fx::packed("music", rt::SoundCache::STREAM_FRAMES + 4410, 2);
+    audio->addSound(line);
+    audio->addSound(music);
+    O owner;
+    int ends = 0;
+    auto count = [&](const rt::ChannelPtr& c) {
+        c->addListener(rt::ev::SOUND_COMPLETE, &owner, rt::HandlerKey::tag(&owner, "e"), [&](rt::Event*) { ++ends; });
+    };
+    count(audio->play("line"));
+    pump([&] { return ends == 1; });
+    count(audio->play("line"));
+    pump([&] { return ends == 2; });
+    EXPECT_EQ(ends, 2);
+    EXPECT_EQ(lineSrc->opened, 1);
+    auto m = audio->play("music", 10000.0); // 100 ms before its end
+    count(m);
+    EXPECT_EQ(musicSrc->opened, 1);
+    pump([&] { return ends == 3; });
+    EXPECT_EQ(ends, 3);
+    EXPECT_DOUBLE_EQ(m->position(), music->durationMs());
 }
 
 TEST(SdlAudioFallback, WithoutADeviceTheAppRunsSilentAndSaysSoOnce) {
