@@ -85,19 +85,28 @@ float Mixer::limit(float x) {
 template <class Sample>
 size_t Mixer::mixVoice(Voice& v, const Sample* src, size_t srcFrom, size_t srcEnd, float unit, float duck0,
                        float duckStep, float* acc, size_t i, size_t n) {
+    // Locals, not the voice's fields: the sums written to acc cannot then
+    // alias them, and the loop keeps them in registers.
     const size_t ch = size_t(v.data->channels);
-    for (; i < n && v.pos < srcEnd; ++i, ++v.pos) {
-        if (v.gain != v.target) {
-            float diff = v.target - v.gain;
-            v.gain = std::abs(diff) <= kStep ? v.target : v.gain + (diff > 0 ? kStep : -kStep);
-            if (v.stopping && v.gain == 0) break;
+    const bool stereo = ch > 1;
+    const Sample* f = src + (v.pos - srcFrom) * ch;
+    size_t pos = v.pos;
+    float gain = v.gain;
+    const float target = v.target;
+    const bool stopping = v.stopping;
+    for (; i < n && pos < srcEnd; ++i, ++pos, f += ch) {
+        if (gain != target) {
+            float diff = target - gain;
+            gain = std::abs(diff) <= kStep ? target : gain + (diff > 0 ? kStep : -kStep);
+            if (stopping && gain == 0) break;
         }
-        const Sample* f = src + (v.pos - srcFrom) * ch;
-        float g = v.gain * unit * (duck0 + duckStep * float(i));
-        float l = float(f[0]), r = ch > 1 ? float(f[1]) : l;
+        float g = gain * unit * (duck0 + duckStep * float(i));
+        float l = float(f[0]), r = stereo ? float(f[1]) : l;
         acc[i * 2] += l * g;
         acc[i * 2 + 1] += r * g;
     }
+    v.pos = pos;
+    v.gain = gain;
     return i;
 }
 

@@ -35,7 +35,7 @@ else
     [ -n "$deb" ] || fail "cpack made no numberpond_*.deb"
     [ -n "$data" ] || fail "cpack made no architecture-independent numberpond-data_*_all.deb"
     depends=$(dpkg-deb -f "$deb" Depends)
-    for need in libsdl2 libcairo2 librsvg2 fonts-sil-andika "numberpond-data (= "; do
+    for need in libsdl2 libcairo2 librsvg2 libvorbisfile3 fonts-sil-andika "numberpond-data (= "; do
         case "$depends" in *"$need"*) ;; *) fail "Depends lacks $need: $depends" ;; esac
     done
     for d in "$deb" "$data"; do
