@@ -417,6 +417,7 @@ TEST(WaterKeys, ACarriedFishMovesWithTheArrowsAndIsSetDownByEnter) {
     k.run("ticks 30");
     EXPECT_NE(fish->x, 680) << "set down, it swims again";
     EXPECT_EQ(k.focus(), fish);
+    EXPECT_TRUE(k.marked(fish)) << "the marker swims with it";
     // Arrows now move the focus, not the fish.
     const double x = fish->x;
     k.press("right");
