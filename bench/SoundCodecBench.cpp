@@ -1,7 +1,7 @@
 // What the packed sounds cost: decoding a second of the cooked music as a
 // playback does (Ogg Vorbis, the form they ship in) against Opus at the same
-// bit rate, the device callback while the music streams, and the size of the
-// asset folder a download carries.
+// bit rate, a spoken line's start, the device callback while the music
+// streams, and the size of the asset folder a download carries.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -89,6 +89,28 @@ void BM_DecodeMusicOpus(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeMusicOpus)->Unit(benchmark::kMillisecond);
 #endif
+
+// The start of the longest spoken line (3.9 s) and the callback that plays
+// its first frames: its stream opened on the game's thread (under the
+// device's lock), the first 2048 frames decoded in the callback.
+void BM_StartLongestLine(benchmark::State& state) {
+    const fs::path file = fs::path(NP_ASSET_DIR) / "sounds" / "queSound4.ogg";
+    if (!fs::exists(file)) {
+        state.SkipWithError("no cooked lines: build np_sounds first");
+        return;
+    }
+    auto s = rt::loadSound(file, "queSound4");
+    rt::Mixer m;
+    std::vector<float> out(1024 * 2);
+    for (auto _ : state) {
+        auto id = m.start(s, 0, 1.0);
+        m.mix(out.data(), 1024);
+        m.stop(id);
+        m.mix(out.data(), 1024); // faded out and gone
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_StartLongestLine)->Unit(benchmark::kMicrosecond);
 
 // One 1024-frame device callback while the cooked music plays: the stream
 // decodes ahead in it, a 2048-frame read every other callback.

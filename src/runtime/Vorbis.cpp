@@ -66,6 +66,8 @@ public:
         if (rate_ < 1000 || rate_ > 768000) bad(where, "implausible sample rate " + std::to_string(rate_));
         ogg_int64_t total = ov_pcm_total(&vf_, -1);
         if (total < 0) bad(where, "no length in its last page (truncated?)");
+        // A damaged last page can claim any length; no sound here lasts an hour.
+        if (total > ogg_int64_t(3600) * rate_) bad(where, "its last page claims " + std::to_string(total / rate_) + " s (damaged?)");
         frames_ = size_t(total);
     }
     ~Decoder() {

@@ -161,11 +161,10 @@ std::shared_ptr<Audio> SdlAudio::install(Runtime& rt, std::ostream& err) {
 
 ChannelPtr SdlAudio::startPlayback(const SoundDataPtr& s, double fromMs, double volume) {
     prune();
-    SoundDataPtr samples = decoded_.forPlay(s); // decoded before the lock: the callback never waits on it
     Mixer::Id id;
     {
         Core::Lock lock(*core_);
-        id = core_->mixer.start(std::move(samples), fromMs, volume, anchor_.value_or(0));
+        id = core_->mixer.start(s, fromMs, volume, anchor_.value_or(0));
         if (core_->mixer.anyEnded()) core_->endsWaiting.store(true, std::memory_order_release);
     }
     auto c = std::make_shared<Channel>(core_, s, id, volume);

@@ -14,7 +14,6 @@
 #include "runtime/AudioBase.hpp"
 #include "runtime/Mixer.hpp"
 #include "runtime/Runtime.hpp"
-#include "runtime/SoundCache.hpp"
 
 namespace rt {
 
@@ -45,7 +44,6 @@ private:
     std::shared_ptr<Core> core_;
     std::map<Mixer::Id, std::shared_ptr<Channel>> playing_; // ids grow: start order
     std::optional<uint64_t> anchor_; // during an end's delivery: the frame it ends at
-    SoundCache decoded_; // short compressed sounds, decoded on their first play
     Us lastRun_ = -1;
     void prune();
 };

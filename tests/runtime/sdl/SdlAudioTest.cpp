@@ -139,12 +139,11 @@ TEST_F(SdlAudioTest, RestartingAnEmptySoundFromItsEndStillLetsTimeMoveOn) {
     EXPECT_LE(loop.ends, 1001);
 }
 
-// Compressed sounds through the device: a short line is decoded on its
-// first play and the same samples serve its next, music is read from its
-// stream as it plays; both end where their length says.
+// Compressed sounds through the device: each playback reads its own stream
+// as it plays, a short line as music; each ends where its length says.
 TEST_F(SdlAudioTest, CompressedSoundsPlayToTheirEnds) {
     auto [line, lineSrc] = fx::packed("line", 1323); // 30 ms
-    auto [music, musicSrc] = fx::packed("music", rt::SoundCache::STREAM_FRAMES + 4410, 2);
+    auto [music, musicSrc] = fx::packed("music", 441000 + 4410, 2); // 10.1 s
     audio->addSound(line);
     audio->addSound(music);
     O owner;
@@ -157,7 +156,7 @@ TEST_F(SdlAudioTest, CompressedSoundsPlayToTheirEnds) {
     count(audio->play("line"));
     pump([&] { return ends == 2; });
     EXPECT_EQ(ends, 2);
-    EXPECT_EQ(lineSrc->opened, 1);
+    EXPECT_EQ(lineSrc->opened, 2);
     auto m = audio->play("music", 10000.0); // 100 ms before its end
     count(m);
     EXPECT_EQ(musicSrc->opened, 1);
