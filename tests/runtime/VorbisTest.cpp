@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "runtime/AudioBase.hpp"
@@ -127,6 +128,12 @@ TEST_F(VorbisFiles, ABadFileIsNamedWithItsFault) {
     auto fiveChannels = fx::oggBytes(std::vector<float>(1000, 0.1f), 1); // a mono file whose header says 5
     fiveChannels[39] = 5;
     resealPage(fiveChannels, 0);
+    auto endless = good; // its last page says it ends after 4000 s
+    size_t last = endless.size() - 27;
+    while (last > 0 && std::memcmp(&endless[last], "OggS", 4) != 0) --last;
+    const uint64_t granule = uint64_t(4000) * 44100;
+    for (size_t k = 0; k < 8; ++k) endless[last + 6 + k] = uint8_t(granule >> (8 * k));
+    resealPage(endless, last);
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -136,6 +143,7 @@ TEST_F(VorbisFiles, ABadFileIsNamedWithItsFault) {
         {"only the first page", cut(58), "damaged Ogg Vorbis headers"},
         {"the codebooks damaged", setupHurt, "damaged Ogg Vorbis headers"},
         {"five channels", fiveChannels, "5 channels; only mono and stereo are played"},
+        {"a last page past an hour", endless, "its last page claims 4000 s"},
     };
     for (auto& k : cases) {
         SCOPED_TRACE(k.what);
