@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "classes/FocusMap.hpp"
 #include "classes/tool/PlayToFrame.hpp"
 #include "classes/tool/SoundsHandler.hpp"
 #include "runtime/MovieClip.hpp"
@@ -19,6 +20,7 @@ class MenuOverlay : public rt::Owner {
 public:
     struct Actions {
         std::function<void()> back, share, home, quit;
+        std::function<void()> ready; // its buttons answer now (the remote's focus may come)
     };
     MenuOverlay(rt::Container& root, rt::Runtime& rt, tool::SoundsHandler& sound, Actions actions);
 
@@ -36,6 +38,14 @@ public:
     void onMinuLobbyClickEvent(rt::Event* e = nullptr);
     void onQuitClickEvent(rt::Event* e = nullptr);
 
+    // The remote's rows, with REMOTE_EVERYWHERE: play above the row of
+    // home, about, rate and quit, and the about panel's back while it is
+    // out; each holds while its buttons answer.
+    FocusMap keyRows();
+    // Play, or the about panel's back while the panel is out; none before
+    // the buttons answer.
+    rt::DisplayObject* firstControl() const;
+
 private:
     rt::Container& _root;
     rt::Runtime& _rt;
@@ -43,6 +53,8 @@ private:
     Actions _actions;
     tool::PlayToFrame toFrame;
     std::shared_ptr<rt::MovieClip> _minuMc;
+    bool _listening = false; // its own buttons answer
+    bool _aboutOut = false;  // the about panel is down, or on its way
 };
 
 } // namespace classes

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "classes/GateLock.hpp"
+#include "classes/KeyRows.hpp"
 #include "classes/tool/ArrRandomMain.hpp"
 #include "runtime/Runtime.hpp"
 #include "runtime/TextField.hpp"
@@ -148,41 +149,40 @@ rt::DisplayObject* ParentGateMain::firstControl() {
 
 FocusMap ParentGateMain::keyRows() {
     using namespace rt::key;
-    auto self = std::static_pointer_cast<ParentGateMain>(shared_from_this());
-    std::weak_ptr<ParentGateMain> weak = self;
-    auto at = [weak](int p) -> FocusRow::Control {
-        return [weak, p]() -> rt::DisplayObject* {
-            auto g = weak.lock();
+    std::weak_ptr<ParentGateMain> weak = std::static_pointer_cast<ParentGateMain>(shared_from_this());
+    auto self = [weak]() -> ParentGateMain* { return weak.lock().get(); };
+    KeyRows<ParentGateMain> r{[self]() -> rt::DisplayObject* { return self(); }, self, nullptr, "", {}};
+    // The keys by the place they stand at, whichever digit is there now.
+    auto at = [self](int p) -> FocusRow::Control {
+        return [self, p]() -> rt::DisplayObject* {
+            auto* g = self();
             return g ? g->keyAtPlace(p) : nullptr;
         };
     };
-    FocusRow::Control back = [weak]() -> rt::DisplayObject* {
-        auto g = weak.lock();
+    auto place = [](int p) { return "the key at place " + std::to_string(p); };
+    FocusRow::Control back = [self]() -> rt::DisplayObject* {
+        auto* g = self();
         return g && g->listening_ ? g->childByName("back_btn").get() : nullptr;
     };
-    FocusMap rows;
     for (int p = 0; p < KEYS; ++p) {
         const int col = p % ROW, row = p / ROW;
-        if (col > 0) rows.push_back(moveRow(at(p), LEFT, at(p - 1)));
-        if (col < ROW - 1) rows.push_back(moveRow(at(p), RIGHT, at(p + 1)));
-        rows.push_back(row == 0 ? moveRow(at(p), UP, back) : moveRow(at(p), UP, at(p - ROW)));
-        if (row == 0) rows.push_back(moveRow(at(p), DOWN, at(p + ROW)));
+        if (col > 0) r.moveFrom(at(p), place(p), LEFT, at(p - 1), place(p - 1));
+        if (col < ROW - 1) r.moveFrom(at(p), place(p), RIGHT, at(p + 1), place(p + 1));
+        if (row == 0) r.moveFrom(at(p), place(p), UP, back, "back_btn");
+        else r.moveFrom(at(p), place(p), UP, at(p - ROW), place(p - ROW));
+        if (row == 0) r.moveFrom(at(p), place(p), DOWN, at(p + ROW), place(p + ROW));
         // The keys move after a wrong try; the focus stays on the place.
-        rows.push_back(actRow(at(p), ENTER,
-                              [weak](rt::DisplayObject& focus) {
-                                  if (auto g = weak.lock()) {
-                                      g->_keyClickMc = focus.shared_from_this();
-                                      g->onKeyClickEvent();
-                                  }
-                              })
-                           .then(at(p)));
+        r.actOn(at(p), place(p), ENTER, "onKeyClickEvent", [](ParentGateMain& g, rt::DisplayObject& focus) {
+            g._keyClickMc = focus.shared_from_this();
+            g.onKeyClickEvent();
+        });
+        r.thenTo(at(p), place(p));
     }
-    rows.push_back(moveRow(back, DOWN, at(0)));
-    rows.push_back(moveRow(back, RIGHT, at(0)));
-    rows.push_back(actRow(back, ENTER, [weak](rt::DisplayObject&) {
-                       if (auto g = weak.lock()) g->onBackClickEvent();
-                   }).ending());
-    return rows;
+    r.moveFrom(back, "back_btn", DOWN, at(0), place(0));
+    r.moveFrom(back, "back_btn", RIGHT, at(0), place(0));
+    r.actOn(back, "back_btn", ENTER, "onBackClickEvent", [](ParentGateMain& g, rt::DisplayObject&) { g.onBackClickEvent(); },
+            nullptr, "", true);
+    return r.rows;
 }
 
 std::vector<assets::Need> ParentGateMain::assetNeeds() {

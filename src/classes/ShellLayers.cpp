@@ -17,7 +17,10 @@ ShellLayers::ShellLayers(rt::Container& root, rt::Runtime& rt, tool::SoundsHandl
                     closeOverlay(false);
                     if (_hooks.home) _hooks.home();
                 },
-                [this] { leave([this] { _rt.exit(); }); }}),
+                [this] { leave([this] { _rt.exit(); }); },
+                [this] {
+                    if (_settings.remoteEverywhere) _focus.set(_overlay.firstControl(), true);
+                }}),
       _quit(root, rt, {[this] { _focus.set(_quit.yes(), true); }, [this] { _rt.exit(); }, [this] { onQuitNo(); }}),
       _gate(root, rt, _stack, {[this] { return _focus.ref(); }, [this](rt::DisplayObject* c, bool clearOld) { _focus.set(c, clearOld); }},
             std::move(clock)) {}
@@ -40,12 +43,25 @@ void ShellLayers::forgetQuit() {
 
 void ShellLayers::openOverlay() {
     _sound.onMakeTipsSound("clickSound");
-    if (auto clip = _overlay.open()) _stack.open(Layer::Overlay, clip, LayerStack::Keys::Pass);
+    auto clip = _overlay.open();
+    if (!clip) return;
+    // With the remote everywhere the overlay takes the keys for its own
+    // buttons; else they act on the screen beneath, as they always did.
+    if (!_settings.remoteEverywhere) return _stack.open(Layer::Overlay, clip, LayerStack::Keys::Pass);
+    _overlayFrom = _focus.ref();
+    _stack.open(Layer::Overlay, clip, LayerStack::Keys::Take, _overlay.keyRows());
 }
 
 void ShellLayers::closeOverlay(bool tellScreen) {
+    const bool byRemote = _settings.remoteEverywhere && _overlay.clip();
     _overlay.close();
     _stack.close(Layer::Overlay, tellScreen);
+    auto from = _overlayFrom.lock();
+    _overlayFrom = {};
+    // Back in the game, the focus is where it was before the menu.
+    if (!byRemote || !tellScreen) return;
+    if (from && _stack.shows(from.get())) _focus.set(from.get(), true);
+    else _focus.set(firstControlShown(), true);
 }
 
 void ShellLayers::openQuit() {
@@ -86,6 +102,8 @@ void ShellLayers::askedByGrownUp(std::function<void()> then) {
 
 rt::DisplayObject* ShellLayers::firstControlShown() {
     if (_gate.clip()) return _gate.clip()->firstControl();
+    if (_settings.remoteEverywhere && _overlay.clip())
+        if (rt::DisplayObject* c = _overlay.firstControl()) return c;
     return _stack.screen() ? _stack.screen()->firstControl() : nullptr;
 }
 

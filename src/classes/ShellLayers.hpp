@@ -53,7 +53,8 @@ public:
     // One key on the rows of what takes the keys; speaker, when no layer is
     // open, says the numeral an arrow lands on.
     void onKey(int code, Screen* speaker);
-    // The first control of the gate when it is open, else of the screen.
+    // The first control of the gate when it is open, else of the overlay
+    // when it takes the keys, else of the screen.
     rt::DisplayObject* firstControlShown();
     // The layers back over everything put on the root since.
     void restack() { _stack.restack(); }
@@ -75,6 +76,7 @@ private:
     MenuOverlay _overlay;
     QuitDialog _quit;
     GateLayer _gate;
+    rt::StageRef<> _overlayFrom; // the focus before the overlay took the keys
 
     void closeOverlay(bool tellScreen);
     void onQuitNo();

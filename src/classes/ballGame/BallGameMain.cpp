@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assets/Palette.hpp"
+#include "classes/DeploySettings.hpp"
 #include "classes/GameRegistry.hpp"
 #include "classes/ballGame/BallStages.hpp"
 #include "classes/KeyRows.hpp"
@@ -320,6 +321,21 @@ FocusMap BallGameMain::keyRows() {
     r.moveTo("getBack_btn", DOWN, below, "the first control below the top row");
     r.call("getBack_btn", ENTER, &BallGameMain::onGetBackLobbyEvent, "onGetBackLobbyEvent", nullptr, "", true);
     r.move("sound_mc", LEFT, "getBack_btn");
+    // With the remote everywhere the rest of the top row joins: the replay
+    // button (frames 1 to 5) and the menu.
+    auto everywhere = [](BallGameMain& d) { return d.mainMc.settings().remoteEverywhere; };
+    auto word = [everywhere](BallGameMain& d) { return everywhere(d) && childPath(d.gameMc.get(), "word_mc"); };
+    auto noWord = [everywhere](BallGameMain& d) { return everywhere(d) && !childPath(d.gameMc.get(), "word_mc"); };
+    r.move("sound_mc", RIGHT, "word_mc", word, "everywhere, with a replay button");
+    r.move("sound_mc", RIGHT, "menu_btn", noWord, "everywhere, without one");
+    r.move("word_mc", LEFT, "sound_mc", everywhere, "everywhere");
+    r.move("word_mc", RIGHT, "menu_btn", everywhere, "everywhere");
+    r.move("menu_btn", LEFT, "word_mc", word, "everywhere, with a replay button");
+    r.move("menu_btn", LEFT, "sound_mc", noWord, "everywhere, without one");
+    for (const char* c : {"word_mc", "menu_btn"}) {
+        r.moveTo(c, DOWN, below, "the first control below the top row", everywhere, "everywhere");
+        r.click(c, everywhere, "everywhere");
+    }
     r.moveTo("sound_mc", DOWN, below, "the first control below the top row");
     r.call("sound_mc", ENTER, &BallGameMain::onSoundClickEvent, "onSoundClickEvent");
     // The next button acts only while its stage listens on it; a refused

@@ -340,3 +340,31 @@ TEST(BallDriver, ASecondRequestForTheGameWhileItIsBuiltOrShownIsIgnored) {
 }
 
 } // namespace
+
+namespace {
+
+// With the remote everywhere the top row goes on past the sound switch to
+// the replay button and the menu; off, Right on the switch stays there.
+TEST(BallDriver, TheTopRowReachesReplayAndTheMenuOnlyWithTheRemoteEverywhere) {
+    for (bool everywhere : {false, true}) {
+        SCOPED_TRACE(everywhere ? "everywhere" : "off");
+        BallWorld w;
+        w.main->deploySettings().remoteEverywhere = everywhere;
+        w.startBall(1);
+        auto f = [&] { auto o = w.main->focus(); return o ? o->name : "(none)"; };
+        w.main->setFocus(w.main->gameScreen()->childByName("getBack_btn").get());
+        w.run("key right\nkey right");
+        EXPECT_EQ(f(), everywhere ? "word_mc" : "sound_mc");
+        w.run("key right\nkey enter\nwait 1000");
+        EXPECT_EQ(bool(w.main->overlay()), everywhere);
+        if (!everywhere) continue;
+        EXPECT_EQ(f(), "back_btn");
+        w.run("key enter");
+        EXPECT_FALSE(w.main->overlay());
+        EXPECT_EQ(f(), "menu_btn");
+        w.run("key left\nkey left");
+        EXPECT_EQ(f(), "sound_mc");
+    }
+}
+
+} // namespace
