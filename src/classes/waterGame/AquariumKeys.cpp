@@ -96,6 +96,12 @@ bool AquariumKeys::inTank(const rt::DisplayObject* c) const {
 // Slid out far enough for its controls to be seen; shut or shutting otherwise.
 bool AquariumKeys::panelOut() const { return d_.panel.toolMc->x > -100; }
 
+double AquariumKeys::panelEdge() const {
+    if (panelOut())
+        if (auto* handle = d_.panel.tool("click_mc")) return handle->stageBounds().right();
+    return -std::numeric_limits<double>::infinity();
+}
+
 rt::MovieClip* AquariumKeys::carried() const {
     auto* add = d_.gameMc->childByName("addMc").get();
     auto* tank = dynamic_cast<rt::Container*>(add);
@@ -112,9 +118,7 @@ std::vector<rt::DisplayObject*> AquariumKeys::tankItems() const {
     auto* tank = dynamic_cast<rt::Container*>(d_.gameMc->childByName("addMc").get());
     if (!tank) return v;
     // What the open panel covers cannot be seen, so the focus skips it.
-    double hidden = -std::numeric_limits<double>::infinity();
-    if (panelOut())
-        if (auto* handle = d_.panel.tool("click_mc")) hidden = handle->stageBounds().right();
+    const double hidden = panelEdge();
     for (auto& c : tank->children()) {
         rt::DisplayObject* o = c.get();
         const rt::Point at = centreOf(*o);
@@ -296,10 +300,15 @@ void AquariumKeys::addTankRows(FocusMap& rows) {
     Control held = [this]() -> rt::DisplayObject* { return carried(); };
     for (int key : {LEFT, RIGHT, UP, DOWN}) {
         const double dx = key == LEFT ? -STEP : key == RIGHT ? STEP : 0, dy = key == UP ? -STEP : key == DOWN ? STEP : 0;
-        tank.actOn(held, "the item carried", key, "moves it " + std::to_string(int(STEP)) + " that way",
-                   [dx, dy](AquariumKeys&, rt::DisplayObject& item) {
-                       if (auto* f = dynamic_cast<FishMain*>(&item)) f->onKeyMove(dx, dy);
-                       else if (auto* g = dynamic_cast<GoodsMain*>(&item)) g->onKeyMove(dx, dy);
+        tank.actOn(held, "the item carried", key,
+                   "moves it " + std::to_string(int(STEP)) + " that way, never under the open panel",
+                   [dx, dy](AquariumKeys& k, rt::DisplayObject& item) {
+                       // Under the open panel it could not be seen, nor its marker.
+                       double ddx = dx;
+                       if (const double edge = k.panelEdge(); dx < 0)
+                           ddx = std::min(0.0, std::max(dx, edge - centreOf(item).x));
+                       if (auto* f = dynamic_cast<FishMain*>(&item)) f->onKeyMove(ddx, dy);
+                       else if (auto* g = dynamic_cast<GoodsMain*>(&item)) g->onKeyMove(ddx, dy);
                    });
     }
     tank.actOn(held, "the item carried", ENTER, "sets it down (on the trash zone: the delete window)",

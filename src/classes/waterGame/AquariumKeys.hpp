@@ -44,6 +44,8 @@ public:
     rt::DisplayObject* windowFirst() const;
     // The panel is out (its controls on the stage), not shut or shutting.
     bool panelOut() const;
+    // What lies left of this x is under the open panel (no edge while shut).
+    double panelEdge() const;
 
     // The focus moves into a window that opened, or back out of one closed.
     // Called when the focus is a wrong one: the next key can still act.

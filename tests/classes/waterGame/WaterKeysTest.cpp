@@ -425,6 +425,31 @@ TEST(WaterKeys, ACarriedFishMovesWithTheArrowsAndIsSetDownByEnter) {
     EXPECT_NEAR(fish->x, x, 3);
 }
 
+TEST(WaterKeys, ACarriedItemStopsAtTheOpenPanelAndGoesPastItOnceShut) {
+    Keys k(floorRecord());
+    auto* deco = k.at("deco2");
+    auto* handle = k.at("tool_mc/click_mc");
+    k.focusOn("deco2");
+    k.press("enter");
+    for (int i = 0; i < 8; ++i) k.press("left");
+    const rt::Rect b = deco->stageBounds();
+    EXPECT_NEAR(b.x + b.w / 2, handle->stageBounds().right(), 0.5) << "it stops at the panel's edge, in sight";
+    EXPECT_TRUE(k.marked(deco));
+    // Set down there it is still in the arrows' way.
+    k.press("enter");
+    k.press("right");
+    k.press("left");
+    EXPECT_EQ(k.focus(), deco);
+    // With the panel shut it goes on to the stage's side.
+    k.focusOn("tool_mc/click_mc");
+    k.press("enter");
+    k.run("wait 1200");
+    k.focusOn("deco2");
+    k.press("enter");
+    for (int i = 0; i < 20; ++i) k.press("left");
+    EXPECT_NEAR(deco->stageBounds().x, 0, 0.5);
+}
+
 TEST(WaterKeys, TheBossCatchingACarriedFishEndsTheCarry) {
     rt::Json r = floorRecord();
     r["myGround1FishArr"] = {fishEntry(4, 0)};
@@ -451,7 +476,7 @@ TEST(WaterKeys, TheBossCatchingACarriedFishEndsTheCarry) {
 
 TEST(WaterKeys, OnTheTrashZoneTheDeleteWindowStartsOnNoAndYesThrowsTheItemAway) {
     rt::Json r = floorRecord();
-    r["myGround1FishArr"] = {fishEntry(4, 0, true, 500)}; // a dead fish on the floor
+    r["myGround1FishArr"] = {fishEntry(4, 0, true, 700)}; // a dead fish on the floor
     Keys k(r);
     k.run("ticks 2");
     auto* fish = k.inTank<FishMain>()[0];
@@ -462,7 +487,7 @@ TEST(WaterKeys, OnTheTrashZoneTheDeleteWindowStartsOnNoAndYesThrowsTheItemAway) 
     for (int i = 0; i < 5; ++i) k.press("up");
     k.press("left");
     k.press("enter");
-    EXPECT_DOUBLE_EQ(k.stored()["myGround1FishArr"][0]["deadX"].get<double>(), 460);
+    EXPECT_DOUBLE_EQ(k.stored()["myGround1FishArr"][0]["deadX"].get<double>(), 660);
     k.run("wait 2000");
     EXPECT_NEAR(fish->y, fish->floorY(), 5);
     // Onto the trash zone.
