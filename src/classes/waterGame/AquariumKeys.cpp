@@ -71,7 +71,7 @@ rt::DisplayObject* AquariumKeys::windowFirst() const {
     if (!w) return nullptr;
     if (auto* p = lissGold(w)) return p->childByName("back_btn").get();
     const std::string label = w->currentLabel();
-    // The delete window starts on No: a slip of Enter keeps the fish.
+    // The delete window starts on No: a slip of Enter keeps the item.
     const char* first = label == "sell" ? "right_mc" : label == "deleBuyMc" ? "no_btn" : "click_btn";
     return w->childByName(first).get();
 }
@@ -121,14 +121,14 @@ std::vector<rt::DisplayObject*> AquariumKeys::tankItems() const {
     const double hidden = panelEdge();
     for (auto& c : tank->children()) {
         rt::DisplayObject* o = c.get();
-        const rt::Point at = centreOf(*o);
-        // Not yet in the water (a decoration falling in) or hidden by the panel.
-        if (!o->visible || at.x < hidden || at.y < 0 || at.y > rt::Stage::HEIGHT) continue;
         bool takes = false;
         if (auto* f = dynamic_cast<FishMain*>(o)) takes = f->canBeTaken() || f->keyCarried();
         else if (auto* g = dynamic_cast<GoodsMain*>(o)) takes = !g->deleBool;
         else if (auto* b = dynamic_cast<BossMain*>(o)) takes = b->currentFrame() != 1 && b->lifeNum > 0;
-        if (takes) v.push_back(o);
+        if (!takes || !o->visible) continue;
+        // Not yet in the water (a decoration falling in) or hidden by the panel.
+        const rt::Point at = centreOf(*o);
+        if (at.x >= hidden && at.y >= 0 && at.y <= rt::Stage::HEIGHT) v.push_back(o);
     }
     // Coins lie over the panel, so none is hidden.
     for (auto* coin : d_.boss.coins())
@@ -150,10 +150,14 @@ rt::DisplayObject* AquariumKeys::nearestItem(const rt::DisplayObject& from, int 
     const auto p = place(&from);
     rt::DisplayObject* best = nullptr;
     if (key == LEFT || key == RIGHT) {
+        std::tuple<double, double, long> bestAt;
         for (rt::DisplayObject* o : items) {
             const auto q = place(o);
             if (key == RIGHT ? q <= p : q >= p) continue;
-            if (!best || (key == RIGHT ? q < place(best) : q > place(best))) best = o;
+            if (!best || (key == RIGHT ? q < bestAt : q > bestAt)) {
+                best = o;
+                bestAt = q;
+            }
         }
         return best;
     }
