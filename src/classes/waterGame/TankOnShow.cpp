@@ -104,7 +104,9 @@ void TankOnShow::onAddBackGroundAllThings(int n) {
         onListenItem(*fish, true, true);
         const int jump = R::jumpOf(e);
         fish->onAddFish();
-        fish->onGetNum(jump, R::slotOf(e, "fishMcArrSet"), 1, R::slotOf(e, "goodsArrSet"));
+        // Its place is where its entry stands: a damaged fishMcArrSet would
+        // have its moves and its deletion land on another entry.
+        fish->onGetNum(jump, int(fe - &fishArr.front()), 1, R::slotOf(e, "goodsArrSet"));
         fish->gotoAndStop(jump);
         if (boss == n && bossArr && R::bossHoldsFish(*bossArr) && R::bossFishOf(*bossArr) == fish->allArrSetNum) {
             fish->x = R::placeField(*bossArr, "fishX", fish->x, rt::Stage::WIDTH);
@@ -134,7 +136,7 @@ void TankOnShow::onAddBackGroundAllThings(int n) {
         goods->onAddGoods();
         // The kind by the picture: a saved kindsNum is only ever written.
         const Item* item = items::itemAt(jump);
-        goods->onGetNum(jump, R::slotOf(e, "goodsMcArrSet"), item ? item->tab : 3, R::slotOf(e, "goodsArrSet"));
+        goods->onGetNum(jump, int(ge - &goodsArr.front()), item ? item->tab : 3, R::slotOf(e, "goodsArrSet"));
         goods->x = R::goodsXOf(e);
         goods->y = R::goodsYOf(e);
         goods->gotoAndStop(jump);

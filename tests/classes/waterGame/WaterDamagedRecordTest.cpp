@@ -112,3 +112,46 @@ TEST(WaterDamagedRecord, ATankPlacesAtMostItsTenAndKeepsTheRestOfItsLists) {
 }
 
 } // namespace
+
+// An entry whose own place field names another entry (a hand-edited or
+// damaged record): moving or throwing away its item changes that item's
+// entry, never the one the field names.
+TEST(WaterDamagedRecord, AnEntryNamingAnotherPlaceIsStillTheOneMovedAndThrownAway) {
+    rt::Json r = waterRecord();
+    rt::Json treasure = {{"jumpNum", 38}, {"goodsMcArrSet", 0}, {"kindsNum", 4}, {"goodsArrSet", 13},
+                         {"thisX", 450}, {"thisY", 720}};
+    r["myGround1GoodsArr"] = {goodsEntry(16, 0, 200, 710), treasure};
+    r["myGround1FishArr"] = {fishEntry(1, 0), fishEntry(2, 0, true, 700)};
+    WaterWorld a(r);
+    const rt::Json deco = a.rec()["myGround1GoodsArr"][0];
+    const rt::Json living = a.rec()["myGround1FishArr"][0];
+    GoodsMain* crown = nullptr;
+    for (auto* g : a.inTank<GoodsMain>())
+        if (g->currentFrame() == 38) crown = g;
+    ASSERT_TRUE(crown);
+    FishMain* dead = nullptr;
+    for (auto* f : a.inTank<FishMain>())
+        if (f->isDead()) dead = f;
+    ASSERT_TRUE(dead);
+    // Both moved along the floor.
+    const rt::Rect c = crown->stageBounds();
+    a.run("pressat " + std::to_string(c.x + c.w / 2) + " " + std::to_string(c.y + c.h * 0.6) +
+          "\nmove 600 700\nmove 620 700\nrelease\nticks 2");
+    const rt::Rect d = dead->stageBounds();
+    a.run("pressat " + std::to_string(d.x + d.w / 2) + " " + std::to_string(d.y + d.h / 2) +
+          "\nmove 800 700\nmove 820 700\nrelease\nticks 2");
+    rt::Json saved = a.stored();
+    EXPECT_EQ(saved["myGround1GoodsArr"][0], deco);
+    EXPECT_EQ(saved["myGround1GoodsArr"][1]["thisX"], crown->x);
+    EXPECT_NE(crown->x, 450);
+    EXPECT_EQ(saved["myGround1FishArr"][0], living);
+    EXPECT_EQ(saved["myGround1FishArr"][1]["deadX"], dead->x);
+    EXPECT_NE(dead->x, 700);
+    // The crown thrown away frees its own entry.
+    const rt::Rect e = crown->stageBounds();
+    a.run("pressat " + std::to_string(e.x + e.w / 2) + " " + std::to_string(e.y + e.h * 0.6) +
+          "\nmove 900 690\nmove 934 690\nrelease\ntap yes_btn\nwait 300");
+    saved = a.stored();
+    EXPECT_EQ(saved["myGround1GoodsArr"][1], "none");
+    EXPECT_EQ(saved["myGround1GoodsArr"][0], deco);
+}
