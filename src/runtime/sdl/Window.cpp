@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 
+#include "runtime/sdl/StickArrows.hpp"
 #include "runtime/sdl/WindowPlatform.hpp"
 
 namespace rt::sdl {
@@ -84,6 +85,7 @@ struct Window::Impl {
     SDL_Cursor* arrow = nullptr;
     SDL_Cursor* hand = nullptr;
     std::map<SDL_JoystickID, SDL_GameController*> controllers;
+    std::map<SDL_JoystickID, StickArrows> sticks; // each pad's left stick
 
     ~Impl() {
         for (auto& [id, c] : controllers) SDL_GameControllerClose(c);
@@ -372,6 +374,12 @@ void Window::pump(Runtime& rt, const std::function<void()>& onClose) {
         case SDL_CONTROLLERBUTTONDOWN:
             if (int code = buttonCode(e.cbutton.button)) rt.keyDown(code);
             break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                auto axis = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? StickArrows::Axis::X : StickArrows::Axis::Y;
+                if (int code = d_->sticks[e.caxis.which].move(axis, e.caxis.value, rt.now())) rt.keyDown(code);
+            }
+            break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_IsGameController(e.cdevice.which))
                 if (auto* c = SDL_GameControllerOpen(e.cdevice.which))
@@ -382,6 +390,7 @@ void Window::pump(Runtime& rt, const std::function<void()>& onClose) {
             if (it != d_->controllers.end()) {
                 SDL_GameControllerClose(it->second);
                 d_->controllers.erase(it);
+                d_->sticks.erase(e.cdevice.which);
             }
             break;
         }
@@ -426,6 +435,9 @@ void Window::pump(Runtime& rt, const std::function<void()>& onClose) {
         }
         if (rt.exitRequested()) break;
     }
+    // A stick held over: its arrow again, as a held key repeats.
+    for (auto& [id, stick] : d_->sticks)
+        if (int code = stick.tick(rt.now())) rt.keyDown(code);
 }
 
 void Window::draw(Runtime& rt, Renderer& r) {
@@ -548,6 +560,14 @@ void Window::injectButton(const std::string& buttonName) {
     e.type = SDL_CONTROLLERBUTTONDOWN;
     e.cbutton.state = SDL_PRESSED;
     e.cbutton.button = Uint8(SDL_GameControllerGetButtonFromString(buttonName.c_str()));
+    SDL_PushEvent(&e);
+}
+
+void Window::injectAxis(const std::string& axisName, int value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = Uint8(SDL_GameControllerGetAxisFromString(axisName.c_str()));
+    e.caxis.value = Sint16(std::clamp(value, -32768, 32767));
     SDL_PushEvent(&e);
 }
 

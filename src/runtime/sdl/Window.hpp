@@ -96,13 +96,15 @@ public:
     // What the window shows now, read back from the display (ARGB rows).
     std::vector<uint32_t> readPixels(int& w, int& h) const;
 
-    // Events as the system would deliver them, for tests and demos. Keys
-    // and buttons go by their SDL names ("Left", "Keypad Enter", "AC Back";
+    // Events as the system would deliver them, for tests and demos. Keys,
+    // buttons and axes go by their SDL names ("Left", "Keypad Enter", "AC Back";
     // "a", "dpup", "start") or a key by "#" and its USB usage ("#118");
     // pointers in window coordinates.
     enum class Press { Move, Down, Up };
     void injectKey(const std::string& keyName, bool repeat = false);
     void injectButton(const std::string& buttonName);
+    // A gamepad axis by its SDL name ("leftx", "lefty"), -32768 to 32767.
+    void injectAxis(const std::string& axisName, int value);
     void injectPointer(Press p, int x, int y);
     void injectFinger(Press p, float nx, float ny, int finger = 0);
     void injectFocus(bool gained);

@@ -176,6 +176,37 @@ TEST_F(WindowTest, KeyboardRemoteAndGamepadKeysReachTheRuntime) {
     EXPECT_EQ(win->fullscreen(), was);
 }
 
+// The left stick walks as the D-pad does: once past the dead zone, again
+// while held (the first wait longer), nothing from a stick at rest a little
+// off centre; the way it leans most wins.
+TEST_F(WindowTest, TheLeftStickSendsTheArrowsAsTheDPadDoes) {
+    if (!openWindow()) return;
+    struct Log : Owner {
+        std::vector<int> codes;
+    } log;
+    rt.app().addListener(ev::KEY_DOWN, &log, HandlerKey::tag(&log, "k"), [&](Event* e) { log.codes.push_back(e->keyCode); });
+    auto step = [&](std::vector<std::pair<const char*, int>> axes, Us wait) {
+        log.codes.clear();
+        rt.advanceBy(wait);
+        for (auto [axis, v] : axes) win->injectAxis(axis, v);
+        pump();
+        return log.codes;
+    };
+    using V = std::vector<int>;
+    EXPECT_EQ(step({{"leftx", 9000}, {"lefty", -6000}}, 0), V{}) << "drift at rest";
+    EXPECT_EQ(step({{"leftx", 30000}}, 0), V{key::RIGHT});
+    EXPECT_EQ(step({}, 300000), V{}) << "not yet: the first wait is longer";
+    EXPECT_EQ(step({}, 200000), V{key::RIGHT});
+    EXPECT_EQ(step({}, 100000), V{});
+    EXPECT_EQ(step({}, 100000), V{key::RIGHT});
+    EXPECT_EQ(step({{"leftx", 12000}}, 0), V{}) << "eased back a little: still held, no new press";
+    EXPECT_EQ(step({{"leftx", 2000}}, 0), V{});
+    EXPECT_EQ(step({}, 1000000), V{}) << "at rest nothing repeats";
+    EXPECT_EQ(step({{"lefty", -20000}, {"leftx", 25000}}, 0), (V{key::UP, key::RIGHT}));
+    EXPECT_EQ(step({{"lefty", 32767}, {"leftx", 0}}, 0), (V{key::DOWN})) << "pushed further the other way";
+    EXPECT_EQ(step({{"rightx", 32767}, {"lefty", 0}}, 0), V{}) << "the right stick moves nothing";
+}
+
 TEST_F(WindowTest, PointerAndTouchArePlacedInStageUnits) {
     if (!openWindow(800, 600)) return; // the stage fills whatever size the window has
     Stage& st = rt.stage();
