@@ -105,6 +105,14 @@ FocusMap LobbyMain::keyRows() {
         Rows in{[this, p]() -> rt::DisplayObject* { return (this->*p.mc).get(); }, self, live, when, {}};
         Rows menuRows{menu, self, live, when, {}};
         auto inName = [p](const std::string& n) { return std::string(p.name) + " " + n; };
+        // With the remote everywhere the six buttons are the grid a child
+        // sees, three over three; tried first, they take Down from the top row.
+        for (int n = 1; n <= 3; ++n) {
+            in.move("btn" + std::to_string(n), DOWN, "btn" + std::to_string(n + 3), everywhere, "everywhere");
+            in.move("btn" + std::to_string(n + 3), UP, "btn" + std::to_string(n), everywhere, "everywhere");
+        }
+        in.move("btn6", RIGHT, "click_btn", everywhere, "everywhere");
+        in.move("click_btn", LEFT, "btn6", everywhere, "everywhere");
         for (const char* b : {"btn1", "btn2"}) {
             in.move(b, UP, "getBack_btn");
             in.move(b, DOWN, "click_btn");
@@ -112,14 +120,14 @@ FocusMap LobbyMain::keyRows() {
         }
         in.move("btn1", RIGHT, "btn2");
         in.move("btn2", LEFT, "btn1");
-        // The other four buttons, in the same row, with the remote everywhere.
+        // The other four, in reading order along the grid, with the remote everywhere.
         for (int n = 2; n <= 6; ++n) {
             const std::string b = "btn" + std::to_string(n), prev = "btn" + std::to_string(n - 1);
             if (n >= 3) {
                 in.move(prev, RIGHT, b, everywhere, "everywhere");
                 in.move(b, LEFT, prev, everywhere, "everywhere");
-                in.move(b, UP, "getBack_btn", everywhere, "everywhere");
-                in.move(b, DOWN, "click_btn", everywhere, "everywhere");
+                if (n == 3) in.move(b, UP, "getBack_btn", everywhere, "everywhere");
+                else in.move(b, DOWN, "click_btn", everywhere, "everywhere");
                 in.tap(b, p.choose, colour ? "onBallColorClickEvent" : "onBallShapeClickEvent", everywhere, "everywhere");
             }
         }

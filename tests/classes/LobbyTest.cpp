@@ -242,3 +242,49 @@ TEST(LobbyEverywhere, OffTheGamesButtonsTakeNoKeysAndThePickersOnlyTwo) {
 }
 
 } // namespace
+
+namespace {
+
+// With the remote everywhere the pickers' six buttons are the grid a child
+// sees (three over three, the tick to the right of the lower row); off,
+// Down from the first two goes to the tick as it always did.
+TEST(LobbyEverywhere, ThePickersSixButtonsAreAGridOfThreeOverThree) {
+    struct Case {
+        bool everywhere;
+        const char* keys; // from the colour picker's btn1, its introduction over
+        const char* focus;
+    };
+    const Case cases[] = {
+        {true, "down", "btn4"},
+        {true, "right down", "btn5"},
+        {true, "down up", "btn1"},
+        {true, "right right down up", "btn3"},
+        {true, "down down", "click_btn"},
+        {true, "down right right right", "click_btn"},
+        {true, "down right right right left", "btn6"},
+        {true, "right right up", "getBack_btn"},
+        {true, "right right right", "btn4"},
+        {false, "down", "click_btn"},
+        {false, "right down", "click_btn"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.everywhere ? "everywhere: " : "off: ") + c.keys);
+        GameWorld w;
+        w.main->deploySettings().remoteEverywhere = c.everywhere;
+        w.toHome();
+        w.run("key enter\nexpect colorMc exists == true\nwait 4000");
+        std::string keys = c.keys, script;
+        for (size_t at = 0; at < keys.size();) {
+            size_t end = keys.find(' ', at);
+            if (end == std::string::npos) end = keys.size();
+            script += "key " + keys.substr(at, end - at) + "\n";
+            at = end + 1;
+        }
+        w.run(script);
+        ASSERT_TRUE(w.main->focus());
+        EXPECT_EQ(w.main->focus()->name, c.focus);
+        w.run(std::string("expect colorMc/") + c.focus + " filters == " + kGlow);
+    }
+}
+
+} // namespace
