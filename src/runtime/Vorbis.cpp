@@ -57,18 +57,12 @@ public:
                        : r == OV_EVERSION ? "a Vorbis version this game cannot play"
                                           : "damaged Ogg Vorbis headers (truncated?)");
         open_ = true;
-        if (ov_streams(&vf_) != 1) bad(where, std::to_string(ov_streams(&vf_)) + " chained streams; one is played");
-        const vorbis_info* vi = ov_info(&vf_, -1);
-        channels_ = vi ? vi->channels : 0;
-        rate_ = vi ? int(vi->rate) : 0;
-        if (channels_ != 1 && channels_ != 2)
-            bad(where, std::to_string(channels_) + " channels; only mono and stereo are played");
-        if (rate_ < 1000 || rate_ > 768000) bad(where, "implausible sample rate " + std::to_string(rate_));
-        ogg_int64_t total = ov_pcm_total(&vf_, -1);
-        if (total < 0) bad(where, "no length in its last page (truncated?)");
-        // A damaged last page can claim any length; no sound here lasts an hour.
-        if (total > ogg_int64_t(3600) * rate_) bad(where, "its last page claims " + std::to_string(total / rate_) + " s (damaged?)");
-        frames_ = size_t(total);
+        try {
+            check(where);
+        } catch (...) {
+            ov_clear(&vf_); // a throwing constructor runs no destructor
+            throw;
+        }
     }
     ~Decoder() {
         if (open_) ov_clear(&vf_);
@@ -98,6 +92,21 @@ public:
     bool seek(size_t frame) { return ov_pcm_seek(&vf_, ogg_int64_t(frame)) == 0; }
 
 private:
+    void check(const std::string& where) {
+        if (ov_streams(&vf_) != 1) bad(where, std::to_string(ov_streams(&vf_)) + " chained streams; one is played");
+        const vorbis_info* vi = ov_info(&vf_, -1);
+        channels_ = vi ? vi->channels : 0;
+        rate_ = vi ? int(vi->rate) : 0;
+        if (channels_ != 1 && channels_ != 2)
+            bad(where, std::to_string(channels_) + " channels; only mono and stereo are played");
+        if (rate_ < 1000 || rate_ > 768000) bad(where, "implausible sample rate " + std::to_string(rate_));
+        ogg_int64_t total = ov_pcm_total(&vf_, -1);
+        if (total < 0) bad(where, "no length in its last page (truncated?)");
+        // A damaged last page can claim any length; no sound here lasts an hour.
+        if (total > ogg_int64_t(3600) * rate_) bad(where, "its last page claims " + std::to_string(total / rate_) + " s (damaged?)");
+        frames_ = size_t(total);
+    }
+
     Bytes bytes_;
     OggVorbis_File vf_{};
     bool open_ = false;
