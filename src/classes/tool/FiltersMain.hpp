@@ -11,8 +11,6 @@ public:
     static void toFilterGlede(rt::DisplayObject& obj, uint32_t color = 0xFF0000, double alpha = 0.5,
                               double blurX = 25, double blurY = 25, double strength = 2, int quality = 1,
                               bool inner = false, bool knockout = false);
-    // The focus marker's glow.
-    static void toFocusGlow(rt::DisplayObject& obj) { toFilterGlede(obj, 0x00FF00, 1, 16, 16, 8, 8); }
 };
 
 } // namespace classes::tool

@@ -141,6 +141,22 @@ TEST(TestGameKeys, TheResultsHomeButtonTakesTheFocusAndEnter) {
     w->run("ticks 2\nexpect classes.LobbyMain exists == true");
 }
 
+// The quit dialog refused by Enter gives the focus to the first control of
+// what is shown: the panel's close while it is out, a quiz's first card.
+TEST(TestGameKeys, NoByEnterOnTheQuitDialogComesBackToTheFirstControlShown) {
+    auto w = intro();
+    press(*w, "down enter wait back");
+    w->run("ticks 1");
+    press(*w, "right enter");
+    EXPECT_EQ(focusPath(*w), "messageMc/back_btn");
+    press(*w, "enter wait up enter");
+    w->run("expect testGame currentFrame == 2");
+    press(*w, "back");
+    w->run("ticks 1");
+    press(*w, "right enter");
+    EXPECT_EQ(focusPath(*w), "queMc/up_mc1");
+}
+
 // Without the setting the test game is touch only: no focus is placed on it
 // and No by Enter on the quit dialog leaves none there either.
 TEST(TestGameKeys, OffTheTestGamePlacesNoFocusAndTheKeysMoveNothing) {
