@@ -68,6 +68,11 @@ void LobbyMain::onRemovedEvent(rt::Event*) {
     app.off(rt::ev::ACTIVATE, this, &LobbyMain::onActivateEvent);
 }
 
+void LobbyMain::onTakeDown() {
+    offAllInTree(this);
+    if (_rt) _rt->app().offAll(this);
+}
+
 void LobbyMain::onDeactivateEvent(rt::Event*) { stopGame(); }
 void LobbyMain::onActivateEvent(rt::Event*) { startGame(); }
 
@@ -145,9 +150,9 @@ void LobbyMain::onAddStartSound() {
     toSound.onMakeTipsSound(_colorMc ? "startSound2" : "startSound3", [this] { onAddClick(); });
 }
 
-void LobbyMain::pickerListeners(rt::MovieClip& p, bool colour, bool attach) {
+void LobbyMain::pickerListeners(rt::MovieClip& p, bool colour) {
     auto set = [&](const std::string& n, void (LobbyMain::*fn)(rt::Event*)) {
-        if (auto c = p.childByName(n)) attach ? c->on(CLICK, this, fn) : c->off(CLICK, this, fn);
+        if (auto c = p.childByName(n)) c->on(CLICK, this, fn);
     };
     for (int k = 1; k <= 6; ++k)
         set("btn" + std::to_string(k), colour ? &LobbyMain::onBallColorClickEvent : &LobbyMain::onBallShapeClickEvent);
@@ -159,11 +164,11 @@ void LobbyMain::onAddClick() {
     if (_colorMc) {
         _colorBool = true;
         _shapeBool = false;
-        pickerListeners(*_colorMc, true, true);
+        pickerListeners(*_colorMc, true);
     } else if (_shapeMc) {
         _colorBool = false;
         _shapeBool = true;
-        pickerListeners(*_shapeMc, false, true);
+        pickerListeners(*_shapeMc, false);
     } else {
         return;
     }
@@ -172,11 +177,8 @@ void LobbyMain::onAddClick() {
 }
 
 void LobbyMain::onDeleMcEvent() {
-    if (_colorMc) pickerListeners(*_colorMc, true, false);
-    if (_shapeMc) pickerListeners(*_shapeMc, false, false);
     for (auto* p : {_colorMc.get(), _shapeMc.get()})
-        if (p)
-            if (auto m = p->childByName("menu_btn")) m->removeListener(CLICK, rt::HandlerKey::tag(this, "menu"));
+        if (p) p->offAllInTree(this);
     childByName("sound_mc")->off(CLICK, this, &LobbyMain::onSoundClickEvent);
     childByName("quit_btn")->off(CLICK, this, &LobbyMain::onQuitClickEvent);
 }

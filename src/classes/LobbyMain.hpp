@@ -22,6 +22,9 @@ public:
     ~LobbyMain() override;
 
     void onAddEvent(bool attach = true);
+    // The shell takes the menu down: it hears nothing more, its pickers and
+    // the app's notifications included.
+    void onTakeDown();
     void onBackLobby();
     void stopGame();
     void startGame();
@@ -76,7 +79,7 @@ private:
     void onAddShapeMc();
     void onAddStartSound();
     void onAddClick();
-    void pickerListeners(rt::MovieClip& picker, bool colour, bool attach);
+    void pickerListeners(rt::MovieClip& picker, bool colour);
     rt::MovieClip* clip(const std::string& n) const;
     rt::DisplayObject* control(rt::Event* e) const;
     std::vector<int> chosen(rt::MovieClip& picker) const;

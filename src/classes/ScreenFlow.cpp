@@ -35,7 +35,7 @@ std::shared_ptr<rt::MovieClip> ScreenFlow::resting() const { return _shown.name 
 
 // The shell's events and what handles each; a registered game's name, sent
 // by the home menu, opens that game.
-void ScreenFlow::listenScreen(bool attach) {
+void ScreenFlow::listenScreen() {
     struct Row {
         const char* ev;
         void (ScreenFlow::*fn)(rt::Event*);
@@ -50,14 +50,14 @@ void ScreenFlow::listenScreen(bool attach) {
         void (ScreenFlow::*fn)(rt::Event*) = &ScreenFlow::onGameEvent;
         for (const auto& r : rows)
             if (e == r.ev) fn = r.fn;
-        attach ? screen.on(e, this, fn) : screen.off(e, this, fn);
+        screen.on(e, this, fn);
     }
 }
 
 void ScreenFlow::show(std::string screenName, bool game, std::shared_ptr<rt::MovieClip> clip, std::unique_ptr<Screen> screen,
                       std::vector<std::string> events) {
     _shown = {std::move(screenName), game, std::move(clip), std::move(screen), std::move(events)};
-    listenScreen(true);
+    listenScreen();
     _layers.setScreen(_shown.screen.get(), _shown.clip, _shown.screen ? _shown.screen->keyRows() : FocusMap{});
 }
 
@@ -68,7 +68,7 @@ bool ScreenFlow::leaveShown() {
         s->onLeave();
         if (_shown.screen.get() != s) return false; // it went home from its last call
     }
-    listenScreen(false);
+    if (_shown.clip) _shown.clip->offAll(this); // the shell stops hearing it
     _layers.screenLeaving();
     if (_shown.clip) {
         ClearAllMcMain::onClearAllMc(*_shown.clip);

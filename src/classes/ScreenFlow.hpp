@@ -70,7 +70,7 @@ private:
     // The screen shown is told it is leaving, stops being heard and goes;
     // false when it went elsewhere from its last call.
     bool leaveShown();
-    void listenScreen(bool attach);
+    void listenScreen();
     void onPlayGame();
     void onAddLobbyMc();
     void onGameEvent(rt::Event* e);

@@ -61,8 +61,6 @@ FocusMap RestScreen::keyRows() {
     return r.rows;
 }
 
-void RestScreen::onLeave() {
-    if (auto b = _restMc->childByName("grownup_btn")) b->off(rt::ev::CLICK, this, &RestScreen::onGrownUpClickEvent);
-}
+void RestScreen::onLeave() { _restMc->offAllInTree(this); }
 
 } // namespace classes

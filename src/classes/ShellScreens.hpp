@@ -43,7 +43,7 @@ public:
     static rt::DisplayObject* backHome(LobbyMain& lobby, bool dropPickers);
     FocusMap keyRows() override { return _lobby->keyRows(); }
     rt::DisplayObject* firstControl() override { return _lobby->focusAfterQuitRefused(); }
-    void onLeave() override { _lobby->onAddEvent(false); }
+    void onLeave() override { _lobby->onTakeDown(); }
 
 protected:
     // Its spoken instruction waits under the quit dialog.

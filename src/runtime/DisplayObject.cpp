@@ -85,6 +85,12 @@ bool DisplayObject::visibleOnStage() const {
     return o->visible && dynamic_cast<const Stage*>(o) != nullptr;
 }
 
+void DisplayObject::offAllInTree(const Owner* owner) {
+    offAll(owner);
+    if (isContainer())
+        for (const auto& c : static_cast<Container*>(this)->children()) c->offAllInTree(owner);
+}
+
 void DisplayObject::dispatch(Event& e) {
     // Keep the whole chain alive while listeners run: a handler may remove
     // or drop any of these objects.

@@ -80,6 +80,10 @@ public:
     uint64_t filterVersion() const { return filterVersion_; }
     void touchContent();
 
+    // offAll on this object and everything now beneath it: a screen's or a
+    // panel's tear-down in one call.
+    void offAllInTree(const Owner* owner);
+
     // Bubbling dispatch: the object's listeners, then its ancestors'.
     void dispatch(Event& e) override;
     using EventDispatcher::dispatch;

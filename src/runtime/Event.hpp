@@ -107,6 +107,9 @@ public:
 
     void addListener(const std::string& type, const Owner* owner, HandlerKey key, Handler h);
     void removeListener(const std::string& type, const HandlerKey& key);
+    // Every listener owner attached here, of every type, at once; one
+    // detached during a dispatch is skipped as off() would skip it.
+    void offAll(const Owner* owner);
     bool hasListener(const std::string& type) const;
     size_t listenerCount(const std::string& type) const;
 

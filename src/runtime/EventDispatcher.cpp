@@ -48,6 +48,16 @@ void EventDispatcher::removeListener(const std::string& type, const HandlerKey& 
     if (dispatchDepth_ == 0) prune();
 }
 
+void EventDispatcher::offAll(const Owner* owner) {
+    for (auto& l : listeners_) {
+        if (l->active && l->owner.get() == owner) {
+            l->active = false;
+            needsPrune_ = true;
+        }
+    }
+    if (dispatchDepth_ == 0) prune();
+}
+
 void EventDispatcher::prune() {
     if (!needsPrune_) return;
     std::erase_if(listeners_, [](const auto& l) { return !l->active || !l->owner.alive(); });

@@ -140,6 +140,76 @@ TEST_F(EventTest, ListenerDroppingTheSenderItself) {
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
 }
 
+// A screen's tear-down: one call takes every listener it attached anywhere
+// in its subtree, of every type, and leaves everyone else's.
+TEST_F(EventTest, OffAllInTreeTakesOneOwnersListenersAcrossTheSubtree) {
+    auto panel = std::make_shared<Container>();
+    auto button = std::make_shared<Container>();
+    auto outside = std::make_shared<Container>(); // not beneath obj
+    obj->addChild(panel);
+    panel->addChild(button);
+    Recorder screen(&log, "screen"), shell(&log, "shell");
+    obj->on("ping", &screen, &Recorder::onPing);
+    obj->on("ping", &shell, &Recorder::onPing);
+    panel->on("ping", &screen, &Recorder::onOther);
+    button->on(ev::CLICK, &screen, &Recorder::onPing);
+    button->on(ev::CLICK, &shell, &Recorder::onOther);
+    outside->on("ping", &screen, &Recorder::onPing);
+
+    panel->offAllInTree(&screen); // beneath panel only: obj keeps the screen's
+    button->dispatch(ev::CLICK);
+    panel->dispatch("ping");
+    obj->dispatch("ping");
+    EXPECT_EQ(log, (std::vector<std::string>{"shell-other", "screen", "shell"}));
+
+    log.clear();
+    obj->offAllInTree(&screen);
+    for (auto* o : {obj.get(), panel.get(), button.get()}) {
+        o->dispatch("ping");
+        o->dispatch(ev::CLICK);
+    }
+    outside->dispatch("ping");
+    EXPECT_EQ(log, (std::vector<std::string>{"shell", "shell-other", "screen"}));
+    EXPECT_EQ(obj->listenerCount("ping"), 1u);
+    EXPECT_EQ(button->listenerCount(ev::CLICK), 1u);
+}
+
+// Taken during a dispatch (a button that ends the screen): the owner's later
+// listeners on that very event are skipped, the others' still run, and the
+// owner may attach again afterwards.
+TEST_F(EventTest, OffAllDuringDispatchSkipsTheOwnersLaterListeners) {
+    Recorder screen(&log, "screen"), shell(&log, "shell");
+    screen.also = [&] { obj->offAllInTree(&screen); };
+    obj->on("ping", &screen, &Recorder::onPing);
+    obj->on("ping", &shell, &Recorder::onPing);
+    obj->on("ping", &screen, &Recorder::onOther);
+    obj->dispatch("ping");
+    EXPECT_EQ(log, (std::vector<std::string>{"screen", "shell"}));
+    EXPECT_EQ(obj->listenerCount("ping"), 1u);
+    log.clear();
+    screen.also = nullptr;
+    obj->on("ping", &screen, &Recorder::onOther);
+    obj->dispatch("ping");
+    EXPECT_EQ(log, (std::vector<std::string>{"shell", "screen-other"}));
+}
+
+// A per-frame listener is registered with the runtime too: taken by offAll,
+// it gets no further ticks, while another owner's tick on the same clip goes on.
+TEST_F(EventTest, OffAllStopsTheOwnersFrameTicks) {
+    auto child = std::make_shared<Container>();
+    obj->addChild(child);
+    rt.stage().addChild(obj);
+    Recorder screen(&log, "screen"), fish(&log, "fish");
+    child->on(ev::ENTER_FRAME, &screen, &Recorder::onPing);
+    child->on(ev::ENTER_FRAME, &fish, &Recorder::onPing);
+    rt.runTicks(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"screen", "fish"}));
+    log.clear();
+    obj->offAllInTree(&screen);
+    rt.runTicks(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"fish", "fish"}));
+}
+
 TEST_F(EventTest, BubblingSetsTargetAndCurrentTarget) {
     auto child = std::make_shared<Container>();
     obj->addChild(child);

@@ -40,7 +40,7 @@ BallGameMain::BallGameMain(Shell& main, std::shared_ptr<rt::MovieClip> mc)
     onStartStage(1);
     if (!mainMc.soundBool())
         if (auto s = gameMc->childAs<rt::MovieClip>("sound_mc")) s->gotoAndStop(2);
-    onAddEvent(true);
+    listen();
 }
 
 BallGameMain::~BallGameMain() = default;
@@ -73,7 +73,7 @@ void BallGameMain::onStartStage(int k) {
     if (s) s->onStartGame(gameMc);
 }
 
-void BallGameMain::onAddEvent(bool attach) {
+void BallGameMain::listen() {
     struct Row {
         const char* child;
         void (BallGameMain::*fn)(rt::Event*);
@@ -82,7 +82,7 @@ void BallGameMain::onAddEvent(bool attach) {
                                {"menu_btn", &BallGameMain::onLobbyMinuClickEvent},
                                {"getBack_btn", &BallGameMain::onGetBackLobbyEvent}};
     for (const auto& r : rows)
-        if (auto c = gameMc->childByName(r.child)) attach ? c->on(CLICK, this, r.fn) : c->off(CLICK, this, r.fn);
+        if (auto c = gameMc->childByName(r.child)) c->on(CLICK, this, r.fn);
 }
 
 // ---------------------------------------------------------------- pause
@@ -238,9 +238,7 @@ void BallGameMain::onDeleEvent() {
     stopGame();
     endHolds();
     toWinSound.onCutTipsSound(); // the cheer does not follow the child out
-    if (gameMc->currentFrame() == gameMc->totalFrames())
-        if (auto b = gameMc->childByName("back_btn")) b->off(CLICK, this, &BallGameMain::onGetBackLobbyEvent);
-    onAddEvent(false);
+    gameMc->offAllInTree(this);
     for (auto& s : _live)
         if (s) mainMc.runtime().releaseAtTickEnd(std::move(s));
 }

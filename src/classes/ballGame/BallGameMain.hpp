@@ -106,7 +106,7 @@ private:
     const BallStageRow* rowShown() const; // the stage whose frame is shown
 
     void onStartStage(int k);
-    void onAddEvent(bool attach);
+    void listen();
     // Every layer over the game and the background pause it, until the
     // last of them lets go.
     bool pausedBy(Layer) const override { return true; }

@@ -301,11 +301,7 @@ void ParentsMain::onBackClickEvent(rt::Event*) {
     gameMc->dispatch("backLobby"); // the shell clicks and builds the home menu
 }
 
-void ParentsMain::onLeave() {
-    gameMc->childByName("back_btn")->off(rt::ev::CLICK, this, &ParentsMain::onBackClickEvent);
-    if (auto sw = gameMc->childByName("practice_btn")) sw->off(rt::ev::CLICK, this, &ParentsMain::onPracticeClickEvent);
-    if (auto b = gameMc->childByName("limit_btn")) b->off(rt::ev::CLICK, this, &ParentsMain::onLimitClickEvent);
-}
+void ParentsMain::onLeave() { gameMc->offAllInTree(this); }
 
 // Three controls in a row: back, the play limit, the practice switch; Right
 // and Left move along it; Enter on back goes back, on the others acts.

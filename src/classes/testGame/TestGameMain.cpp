@@ -214,10 +214,7 @@ void TestGameMain::onDeleEvent() {
     _deleted = true;
     endHolds();
     toWinSound.onCutTipsSound(); // the cheer does not follow the child out
-    if (gameContent == unsigned(quizCount() + 1))
-        if (auto b = gameMc->childByName("back_btn")) b->off(CLICK, this, &TestGameMain::onGetBackClickEvent);
-    onAddEvent(false);
-    onAddGameEvent(false);
+    gameMc->offAllInTree(this);
 }
 
 // ---------------------------------------------------------------- pause

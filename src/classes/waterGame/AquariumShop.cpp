@@ -15,11 +15,9 @@ namespace classes::waterGame {
 using namespace clips;
 using SM = StaticMassageMain;
 
-void AquariumShop::onListen(bool attach) {
+void AquariumShop::listen() {
     for (auto* n : ToolPanel::kSlots)
-        if (auto* o = d_.panel.tool(n))
-            attach ? o->on(rt::ev::CLICK, this, &AquariumShop::onGoodsClickEvent)
-                   : o->off(rt::ev::CLICK, this, &AquariumShop::onGoodsClickEvent);
+        if (auto* o = d_.panel.tool(n)) o->on(rt::ev::CLICK, this, &AquariumShop::onGoodsClickEvent);
 }
 
 std::shared_ptr<WaterGameWindowMain> AquariumShop::onOpenWindow(const std::string& label) {

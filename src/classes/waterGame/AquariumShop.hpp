@@ -17,7 +17,7 @@ class AquariumShop : public rt::Owner {
 public:
     explicit AquariumShop(WaterGameMain& driver) : d_(driver) {}
 
-    void onListen(bool attach);
+    void listen();
     void onGoodsClickEvent(rt::Event* e = nullptr);
     void onWindowsBuy(rt::Event* e = nullptr);
     // A window at the given label over the screen; it replaces the last.

@@ -16,10 +16,7 @@ using namespace clips;
 using R = AquariumRecord;
 using SM = StaticMassageMain;
 
-void AquariumTick::onListen(bool attach) {
-    if (attach) d_.gameMc->on(rt::ev::ENTER_FRAME, this, &AquariumTick::onGameEvent);
-    else d_.gameMc->off(rt::ev::ENTER_FRAME, this, &AquariumTick::onGameEvent);
-}
+void AquariumTick::listen() { d_.gameMc->on(rt::ev::ENTER_FRAME, this, &AquariumTick::onGameEvent); }
 
 void AquariumTick::onGameEvent(rt::Event*) {
     auto& rec = d_.record;

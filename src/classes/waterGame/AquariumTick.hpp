@@ -12,7 +12,7 @@ class AquariumTick : public rt::Owner {
 public:
     explicit AquariumTick(WaterGameMain& driver) : d_(driver) {}
 
-    void onListen(bool attach);
+    void listen();
     void onGameEvent(rt::Event* e = nullptr);
 
 private:

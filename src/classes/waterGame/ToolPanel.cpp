@@ -113,10 +113,9 @@ void ToolPanel::onInit() {
         if (auto s = d_.gameMc->childAs<rt::MovieClip>("sound_mc")) s->gotoAndStop(2);
 }
 
-void ToolPanel::onListen(bool attach) {
+void ToolPanel::listen() {
     auto click = [&](rt::DisplayObject* o, void (ToolPanel::*fn)(rt::Event*)) {
-        if (!o) return;
-        attach ? o->on(rt::ev::CLICK, this, fn) : o->off(rt::ev::CLICK, this, fn);
+        if (o) o->on(rt::ev::CLICK, this, fn);
     };
     click(tool("click_mc"), &ToolPanel::onToolOutClickEvent);
     click(toolMc->childByName("left_btn").get(), &ToolPanel::onLeftClickEvent);

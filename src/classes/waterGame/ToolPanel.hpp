@@ -21,7 +21,7 @@ public:
     static const char* const kGrounds[4];
 
     void onInit();
-    void onListen(bool attach);
+    void listen();
     void onToolOutClickEvent(rt::Event* e = nullptr);
     void onLeftClickEvent(rt::Event* e = nullptr);
     void onRightClickEvent(rt::Event* e = nullptr);

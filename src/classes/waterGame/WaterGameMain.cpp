@@ -17,28 +17,31 @@ WaterGameMain::WaterGameMain(Shell& main, std::shared_ptr<rt::MovieClip> screen)
     panel.onCopyGetArr();
     tank.onAddBackGroundAllThings(1);
     panel.onInit();
-    onListen(true);
+    listen();
     // With the remote everywhere the focus is ready on the panel at once.
     if (keys.everywhere()) mainMc.setFocus(keys.firstControl(), false);
 }
 
 WaterGameMain::~WaterGameMain() {
-    if (!_left) onListen(false);
+    if (!_left) onUnlisten();
     shop.onCloseWindow();
 }
 
-void WaterGameMain::onListen(bool attach) {
-    panel.onListen(attach);
-    shop.onListen(attach);
+void WaterGameMain::listen() {
+    panel.listen();
+    shop.listen();
     auto click = [&](const char* n, void (WaterGameMain::*fn)(rt::Event*)) {
-        auto o = gameMc->childByName(n);
-        if (!o) return;
-        attach ? o->on(rt::ev::CLICK, this, fn) : o->off(rt::ev::CLICK, this, fn);
+        if (auto o = gameMc->childByName(n)) o->on(rt::ev::CLICK, this, fn);
     };
     click("sound_mc", &WaterGameMain::onSoundClickEvent);
     click("minu_btn", &WaterGameMain::onLobbyMinuClickEvent);
     click("getBack_btn", &WaterGameMain::onGetBackLobbyEvent);
-    tick.onListen(attach);
+    tick.listen();
+}
+
+void WaterGameMain::onUnlisten() {
+    for (const rt::Owner* o : std::initializer_list<const rt::Owner*>{this, &panel, &shop, &tank, &boss, &tick})
+        gameMc->offAllInTree(o);
 }
 
 void WaterGameMain::onSaveMassage() {
@@ -65,7 +68,7 @@ void WaterGameMain::onTakeDown() {
     // An open window goes quietly: its hold stops and it answers nothing.
     shop.onCloseWindow();
     tank.onDeleBackGroundAllThings();
-    onListen(false);
+    onUnlisten();
 }
 
 void WaterGameMain::onGetBackLobby() {

@@ -76,7 +76,9 @@ public:
 
 private:
     bool _left = false;
-    void onListen(bool attach);
+    void listen();
+    // The driver and every room stop hearing anything on the screen.
+    void onUnlisten();
     void onTakeDown();
 };
 
