@@ -4,6 +4,15 @@
 // purchase window open over it with its hint playing. One tick and one frame
 // drawn, on the real shell with the shipped assets, caches warm; countable
 // under callgrind (ShellWorld.hpp says how).
+//
+// The live aquarium (BM_AquariumLive): the scene a child watches for
+// minutes, which stays alive: ten living fish swimming and turning, ten
+// decorations, bubbles, the panel out, the boss held off. Hot (frame after
+// frame) and paced as the window runs it (a sleep to the next tick before
+// each frame, so the caches are as cold as the window finds them).
+#include <chrono>
+#include <thread>
+
 #include "ShellWorld.hpp"
 #include "classes/waterGame/WaterGameMain.hpp"
 
@@ -25,6 +34,62 @@ rt::Json fullRecord() {
     }
     return r;
 }
+
+// Every fish alive and no boss on the way.
+rt::Json liveRecord() {
+    rt::Json r = fullRecord();
+    r["getBoss"] = 0;
+    r["bossOutTime"] = 0;
+    r.erase("bossArr");
+    for (auto& f : r["myGround1FishArr"]) f["deadBool"] = false;
+    return r;
+}
+
+void BM_AquariumLive(benchmark::State& state) {
+    bench::DataDir data("aquarium-live");
+    {
+        auto s = rt::LocalStore::open("test");
+        s.set("myObj", liveRecord());
+        s.flush();
+    }
+    bench::ShellWorld w(int(state.range(1)), int(state.range(2)));
+    if (!w.play(state, "wait 4000\n")) return;
+    // A start sends the boss to a tank with fish; held off, none comes while
+    // bossOutTime stays 0.
+    w.shell->record()["getBoss"] = 0;
+    if (!w.play(state, "tap game_btn\nwait 3000\n")) return;
+    auto* game = dynamic_cast<classes::waterGame::WaterGameMain*>(w.shell->driver());
+    if (!game) {
+        state.SkipWithError("the aquarium is not on show");
+        return;
+    }
+    const bool paced = state.range(0) == 1;
+    using Clock = std::chrono::steady_clock;
+    auto next = Clock::now();
+    w.measure(state, [&] {
+        if (!paced) return;
+        next += std::chrono::microseconds(rt::Runtime::tickTime(1));
+        std::this_thread::sleep_until(next);
+        next = std::max(next, Clock::now() - std::chrono::microseconds(rt::Runtime::tickTime(1)));
+    });
+    int living = 0;
+    for (const auto& f : w.shell->record()["myGround1FishArr"]) living += f.value("deadBool", false) ? 0 : 1;
+    state.counters["living_fish"] = living; // still ten at the end, or the scene died down
+}
+BENCHMARK(BM_AquariumLive)
+    ->ArgNames({"paced", "w", "h"})
+    ->Args({0, 1024, 768})
+    ->Args({0, 1920, 1080})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+// Ten seconds of frames at the window's pace.
+BENCHMARK(BM_AquariumLive)
+    ->ArgNames({"paced", "w", "h"})
+    ->Args({1, 1024, 768})
+    ->Args({1, 1920, 1080})
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_AquariumTickAndDraw(benchmark::State& state) {
     bench::DataDir data("aquarium");

@@ -1,10 +1,24 @@
-// Screen changes on the real shell with the shipped assets: a tour from
-// the logo through the home menu, both pickers, the games that exist and
-// back, every tick drawn. What is timed is what one frame of the window
-// does: the input of that frame (the tap that builds a screen), the tick
-// and the composed frame. Reported: the worst frame of each change.
+// Screen changes on the real shell with the shipped assets, as the window
+// runs them: every change a child can make, played by the tours in
+// scripts/tour (the ball game's stages to the win screen, the test game's
+// quizzes to the results, the aquarium's shop windows, the other tank, a
+// full tank), each from the very first frame on a fresh start, every tick
+// drawn. What is timed is what one frame of the window does: the input of
+// that frame (the tap that builds a screen), the tick and the composed
+// frame. The idle time after it, until the next tick, draws ahead as the
+// window does. Reported: the worst frame of each step of the tours (the
+// median over the iterations), and the very first frame.
+//
+// Under callgrind (bench/scripts/instructions.sh), NP_TOUR_DUMP=1 collects
+// each frame alone and dumps the heavy ones, named by leg, step and frame;
+// NP_TOUR_SLOWDOWN=N stretches the idle time N times, as valgrind stretches
+// the frames, so that as much is drawn ahead between them.
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <map>
+#include <thread>
 
 #include "ShellWorld.hpp"
 #include "app/Screens.hpp"
@@ -14,93 +28,197 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Step {
-    const char* label;
-    std::vector<std::string> lines; // run at the start of the step's first frame
-    int ticks;
-    const char* needs = nullptr; // a registered asset the step needs
+struct Leg {
+    const char* script; // in scripts/tour
+    const char* store;  // the saved record it starts from, or none
+    const char* needs;  // the registered game it plays
 };
 
-const std::vector<Step>& tour() {
-    static const std::vector<Step> t = {
-        {"logo_to_home", {}, 125},
-        {"colour_picker", {"tap start_btn3"}, 140},
-        {"shape_picker", {"tap colorMc/btn1", "tap colorMc/btn5", "tap colorMc/click_btn"}, 140},
-        {"ball_game", {"tap shapeMc/btn2", "tap shapeMc/btn4", "tap shapeMc/click_btn"}, 90, "ballGame"},
-        {"ball_to_home", {"back"}, 45, "ballGame"},
-        {"test_game", {"tap test_btn"}, 90, "testGame"},
-        {"test_to_home", {"back"}, 45, "testGame"},
-        {"aquarium", {"tap game_btn"}, 90, "waterGame"},
-        {"tank_switch", {"tap tool_mc/background_mc2"}, 45, "waterGame"},
-        {"aquarium_to_home", {"back"}, 45, "waterGame"},
+const Leg LEGS[] = {
+    {"ball.script", nullptr, "ballGame"},
+    {"test.script", nullptr, "testGame"},
+    {"aquarium.script", "aquarium.json", "waterGame"},
+    {"full-tank.script", "full-tank.json", "waterGame"},
+};
+
+std::string tourFile(const std::string& name) { return std::string(NP_BENCH_DIR) + "/scripts/tour/" + name; }
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double slowdown() {
+    static const double s = [] {
+        const char* v = std::getenv("NP_TOUR_SLOWDOWN");
+        return v ? std::max(1.0, std::atof(v)) : 1.0;
+    }();
+    return s;
+}
+bool dumping() {
+    static const bool d = std::getenv("NP_TOUR_DUMP") != nullptr;
+    return d;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The window's idle time after a frame that started at t0: drawing ahead
+// until the margin before the next tick, and, where pictures are drawn
+// ahead off the main thread, the rest of the time until the tick, which
+// that drawing gets while the window sleeps.
+template <class R>
+void idleTime(R& r, Clock::time_point t0, double& overrun) {
+    if (!r.preparing()) return;
+    const double k = slowdown();
+    const auto margin = t0 + std::chrono::microseconds(rt::Us(double(rt::Runtime::tickTime(1)) * k) -
+                                                       rt::Us(double(rt::sdl::IDLE_WORK_MARGIN) * k));
+    const auto from = std::max(margin, Clock::now()); // a frame that ran past the margin is not idle work's
+    r.prepareUntil(margin);
+    overrun = std::max(overrun, ms(Clock::now() - from) / k);
+    if constexpr (requires { r.drawingAhead(); }) {
+        const auto tick = t0 + std::chrono::microseconds(rt::Us(double(rt::Runtime::tickTime(1)) * k));
+        while (r.drawingAhead() && Clock::now() < tick) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+struct Results {
+    std::map<std::string, std::vector<double>> worst; // per step, one a tour
+    std::map<std::string, std::vector<double>> drawn; // drawn from their sources in that worst frame
+    double cycleWorst = 0, overrun = 0;
+    size_t cachePeak = 0;
+};
+
+// Plays one leg; false (and the benchmark skipped) when a line fails.
+bool playLeg(benchmark::State& state, const Leg& leg, int width, int height, bool fit, Results& res,
+             std::map<std::string, double>& worst, std::map<std::string, double>& drawn) {
+    bench::DataDir data("screens");
+    if (leg.store) std::filesystem::copy_file(tourFile(leg.store), data.path() / "test.json");
+    bench::ShellWorld w(width, height);
+    rt::Runtime& rt = w.rt;
+    rt::Renderer& r = w.renderer; // empty caches: every picture is drawn from its source
+    if (!rt.library().has(leg.needs)) return true;
+    if (fit) r.setStageScale(rt::StageScale::Fit);
+    r.setCacheBudget(app::WINDOW_CACHE_BUDGET, true);
+    app::DrawAhead ahead(r, rt.library()); // as the window draws ahead
+    r.setLiveZoom(true);                   // and zooms
+    auto note = [&](const std::string& step, double t) {
+        if (t > worst[step]) {
+            worst[step] = t;
+            drawn[step] = double(r.stats().rasterized);
+        }
+        res.cachePeak = std::max(res.cachePeak, r.stats().cacheBytes);
     };
-    return t;
+    {
+        // The window's first frame: the logo, before anything is drawn ahead.
+        if (dumping()) NP_COLLECT_TOGGLE;
+        auto t0 = Clock::now();
+        r.render(rt.stage());
+        note("first_frame", ms(Clock::now() - t0));
+        if (dumping()) {
+            NP_COLLECT_TOGGLE;
+            NP_DUMP_STATS((std::string(leg.script) + " first_frame").c_str());
+        }
+    }
+    std::ifstream in(tourFile(leg.script));
+    if (!in) {
+        state.SkipWithError(("cannot read " + tourFile(leg.script)).c_str());
+        return false;
+    }
+    std::string step = "start", line;
+    double heaviest = 0; // the slowest frame so far, for what is dumped
+    int frameNo = 0;
+    std::vector<std::string> input; // run at the start of the next frame
+    rt::Us pending = -1;            // a wait's rest, short of a tick, run before that input
+    int lineNo = 0;
+    auto frame = [&]() -> bool {
+        ++frameNo;
+        if (dumping()) {
+            NP_ZERO_STATS;
+            NP_COLLECT_TOGGLE;
+        }
+        auto t0 = Clock::now();
+        if (pending >= 0) rt.advanceTo(pending);
+        pending = -1;
+        for (const auto& l : input)
+            if (!w.sr.runLine(l)) {
+                state.SkipWithError((std::string(leg.script) + ": " + l + ": " + w.sr.lastError()).c_str());
+                return false;
+            }
+        input.clear();
+        ahead.update(*w.shell);
+        rt.runTicks(1);
+        r.render(rt.stage());
+        const double t = ms(Clock::now() - t0);
+        if (dumping()) {
+            NP_COLLECT_TOGGLE;
+            if (t >= heaviest * 0.6) {
+                NP_DUMP_STATS((std::string(leg.script) + " " + step + " frame " + std::to_string(frameNo)).c_str());
+            }
+            heaviest = std::max(heaviest, t);
+        }
+        note(step, t);
+        idleTime(r, t0, res.overrun);
+        res.cycleWorst = std::max(res.cycleWorst, ms(Clock::now() - t0));
+        return true;
+    };
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (line.rfind("#> ", 0) == 0) {
+            if (!input.empty() && !frame()) return false;
+            step = line.substr(3);
+            continue;
+        }
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string cmd;
+        double n = 0;
+        words >> cmd >> n;
+        if (cmd == "wait" || cmd == "ticks") {
+            // Every tick of the wait is a frame; what is left of it, short of
+            // a tick, passes before the next frame's input.
+            const rt::Us from = pending >= 0 ? pending : rt.now();
+            const rt::Us to = cmd == "wait" ? from + rt::Us(std::llround(n * 1000)) : rt::Runtime::tickTime(rt.ticks() + uint64_t(n));
+            while (rt::Runtime::tickTime(rt.ticks() + 1) <= to)
+                if (!frame()) return false;
+            pending = to;
+        } else {
+            input.push_back(line);
+        }
+    }
+    if (!input.empty() && !frame()) return false;
+    rt.stage().removeChildren();
+    return true;
 }
 
 void BM_ScreenChange(benchmark::State& state) {
     const int width = int(state.range(0)), height = int(state.range(1));
-    std::map<std::string, double> worst;
-    std::map<std::string, size_t> drawn;
-    double worstAll = 0, cycleWorst = 0;
-    size_t cachePeak = 0;
+    Results res;
     for (auto _ : state) {
-        bench::DataDir data("screens");
-        bench::ShellWorld w(width, height);
-        rt::Runtime& rt = w.rt;
-        rt::Renderer& r = w.renderer; // empty caches: every picture is drawn from its source
-        auto& shell = w.shell;
-        if (state.range(2)) r.setStageScale(rt::StageScale::Fit);
-        r.setCacheBudget(app::WINDOW_CACHE_BUDGET, true);
-        app::DrawAhead ahead(r, rt.library()); // as the window draws ahead
-        r.setLiveZoom(true);                   // and zooms
-        r.render(rt.stage()); // the first logo frame is start-up, measured elsewhere
-        rt::ScriptRunner& sr = w.sr;
+        std::map<std::string, double> worst, drawn;
+        for (const Leg& leg : LEGS)
+            if (!playLeg(state, leg, width, height, state.range(2) != 0, res, worst, drawn)) return;
         double tourWorst = 0;
-        for (const Step& s : tour()) {
-            if (s.needs && !rt.library().has(s.needs)) continue;
-            double stepWorst = 0;
-            size_t stepDrawn = 0; // drawn from their sources in the worst frame
-            for (int k = 0; k < s.ticks; ++k) {
-                auto t0 = Clock::now();
-                if (k == 0)
-                    for (const auto& line : s.lines) {
-                        if (line == "back") shell->onBackLobby();
-                        else if (!sr.runLine(line)) {
-                            state.SkipWithError((std::string(s.label) + ": " + line + ": " + sr.lastError()).c_str());
-                            return;
-                        }
-                    }
-                ahead.update(*shell);
-                rt.runTicks(1);
-                r.render(rt.stage());
-                auto t1 = Clock::now();
-                const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
-                if (ms > stepWorst) {
-                    stepWorst = ms;
-                    stepDrawn = r.stats().rasterized;
-                }
-                cachePeak = std::max(cachePeak, r.stats().cacheBytes);
-                // The window's idle time until the next tick, less its margin.
-                if (r.preparing())
-                    r.prepareUntil(t0 + std::chrono::microseconds(rt::Runtime::tickTime(1) - rt::sdl::IDLE_WORK_MARGIN));
-                cycleWorst = std::max(cycleWorst, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-            }
-            if (stepWorst > worst[s.label]) {
-                worst[s.label] = stepWorst;
-                drawn[s.label] = stepDrawn;
-            }
-            tourWorst = std::max(tourWorst, stepWorst);
+        for (auto& [k, v] : worst) {
+            res.worst[k].push_back(v);
+            res.drawn[k].push_back(drawn[k]);
+            tourWorst = std::max(tourWorst, v);
         }
-        worstAll = std::max(worstAll, tourWorst);
         state.SetIterationTime(tourWorst / 1000);
-        rt.stage().removeChildren();
     }
-    for (auto& [k, v] : worst) state.counters[k + "_ms"] = v;
-    for (auto& [k, v] : drawn) state.counters[k + "_drawn"] = double(v);
-    state.counters["with_idle_work_ms"] = cycleWorst; // the frame and the drawing ahead after it
-    state.counters["cache_peak_MB"] = double(cachePeak) / (1 << 20);
+    double all = 0;
+    for (auto& [k, v] : res.worst) {
+        state.counters[k + "_ms"] = median(v);
+        state.counters[k + "_drawn"] = median(res.drawn[k]);
+        all = std::max(all, median(v));
+    }
+    state.counters["worst_ms"] = all;
+    state.counters["idle_overrun_ms"] = res.overrun; // drawing ahead past the margin before the next tick
+    state.counters["with_idle_work_ms"] = res.cycleWorst; // the frame and the drawing ahead after it
+    state.counters["cache_peak_MB"] = double(res.cachePeak) / (1 << 20);
 }
 // The third argument fits the stage (1) instead of stretching it (0).
 BENCHMARK(BM_ScreenChange)->Args({1024, 768, 0})->Args({1920, 1080, 0})->Args({1920, 1080, 1})->Args({2560, 1080, 1})->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+// One tour, for callgrind.
+BENCHMARK(BM_ScreenChange)->Name("BM_ScreenChangeOnce")->Args({1024, 768, 0})->Args({1920, 1080, 0})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

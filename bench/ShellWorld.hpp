@@ -7,6 +7,7 @@
 // instructions per frame = collected / the "calls" counter.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -26,8 +27,12 @@
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #define NP_COLLECT_TOGGLE CALLGRIND_TOGGLE_COLLECT
+#define NP_ZERO_STATS CALLGRIND_ZERO_STATS
+#define NP_DUMP_STATS(name) CALLGRIND_DUMP_STATS_AT(name)
 #else
 #define NP_COLLECT_TOGGLE
+#define NP_ZERO_STATS
+#define NP_DUMP_STATS(name)
 #endif
 
 namespace bench {
@@ -83,7 +88,9 @@ struct ShellWorld {
     }
 
     // One tick and its frame a round, after a first frame that warms the
-    // caches; `before` runs ahead of each round (e.g. to keep a burst going).
+    // caches; `before` runs ahead of each round (e.g. to keep a burst going,
+    // or to sleep to the next tick), outside the round's time (for
+    // benchmarks with UseManualTime).
     template <class Before>
     void measure(benchmark::State& state, Before before) {
         const int w = renderer.width(), h = renderer.height();
@@ -92,10 +99,12 @@ struct ShellWorld {
         for (auto _ : state) {
             before();
             ++framesMeasured; // callgrind collects over the whole process
+            const auto t0 = std::chrono::steady_clock::now();
             NP_COLLECT_TOGGLE;
             rt.runTicks(1);
             renderer.render(rt.stage());
             NP_COLLECT_TOGGLE;
+            state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
             benchmark::DoNotOptimize(renderer.pixel(w / 2, h / 2));
             repainted += renderer.stats().repainted;
             rasterized += (long long)renderer.stats().rasterized;

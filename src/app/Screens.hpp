@@ -71,6 +71,15 @@ inline std::vector<classes::ShownSoon> shownNext(const classes::Main& shell, con
         screen("classes.LobbyMain");
         break;
     case Place::Game:
+        // The game's frame on show first: a change's first frame may come a
+        // tick after the tap that made it, and what was drawn ahead for it
+        // must not make room for what comes after.
+        if (auto g = shell.gameScreen()) {
+            screen(g->assetName, g->currentFrame());
+            if (g->currentFrame() == 1)
+                if (const classes::GameScreen* gs = shell.games().game(g->assetName); gs && gs->shownFirst)
+                    for (auto& s : gs->shownFirst(shell)) v.push_back(std::move(s));
+        }
         if (shell.driver())
             for (auto& s : shell.driver()->shownSoon()) v.push_back(std::move(s));
         screen("classes.LobbyMain");

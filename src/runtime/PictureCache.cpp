@@ -4,9 +4,17 @@
 #include <librsvg/rsvg.h>
 #include <pango/pangocairo.h>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "runtime/Shape.hpp"
@@ -145,7 +153,8 @@ void setUpLayout(PangoLayout* layout, const TextDef& f, const std::string& text)
 
 // ---- pictures ----
 
-std::shared_ptr<PictureCache::Svg> PictureCache::loadSvg(const PictureDef& def) {
+// Parses the picture's source; null with the reason in `error` (any thread).
+static std::shared_ptr<PictureCache::Svg> openSvg(const PictureDef& def, std::string& error) {
     GError* err = nullptr;
     RsvgHandle* h = nullptr;
     std::string where;
@@ -157,17 +166,24 @@ std::shared_ptr<PictureCache::Svg> PictureCache::loadSvg(const PictureDef& def) 
         where = "\"" + def.svgFile + "\"";
         h = rsvg_handle_new_from_file(def.svgFile.c_str(), &err);
     } else {
-        report("picture \"" + def.name + "\" has no SVG source (neither a file nor SVG text)");
+        error = "picture \"" + def.name + "\" has no SVG source (neither a file nor SVG text)";
         return nullptr;
     }
     if (!h) {
-        report("picture \"" + def.name + "\": cannot read the SVG in " + where + ": " +
-               (err ? err->message : "unknown error"));
+        error = "picture \"" + def.name + "\": cannot read the SVG in " + where + ": " +
+                (err ? err->message : "unknown error");
         if (err) g_error_free(err);
         return nullptr;
     }
-    auto s = std::make_shared<Svg>();
+    auto s = std::make_shared<PictureCache::Svg>();
     s->handle = h;
+    return s;
+}
+
+std::shared_ptr<PictureCache::Svg> PictureCache::loadSvg(const PictureDef& def) {
+    std::string error;
+    auto s = openSvg(def, error);
+    if (!s) report(error);
     return s;
 }
 
@@ -230,6 +246,207 @@ std::shared_ptr<const Raster> PictureCache::resampled(const PictureDef& def, con
     return r;
 }
 
+// ---- drawing ahead on a worker thread ----
+
+class PictureCache::Worker {
+public:
+    struct Job {
+        PictureDefPtr def;
+        double sx, sy;
+        size_t rank;
+        uint64_t wantSet;
+        PicKey key;
+        size_t bytes;
+    };
+    struct Done {
+        Job job;
+        std::shared_ptr<Raster> raster;
+        std::string error;
+    };
+
+    Worker() : thread_([this] { run(); }) {}
+    ~Worker() {
+        {
+            std::lock_guard l(m_);
+            stop_ = true;
+        }
+        work_.notify_all();
+        thread_.join();
+    }
+
+    void submit(Job j) {
+        {
+            std::lock_guard l(m_);
+            bytes_ += j.bytes;
+            queue_.push_back(std::move(j));
+        }
+        work_.notify_one();
+    }
+    // Never waits: a frame does not stall on the worker (which, at its
+    // priority, may hold the lock a long while when the core is busy).
+    std::vector<Done> take() {
+        std::unique_lock l(m_, std::try_to_lock);
+        if (!l.owns_lock()) return {};
+        for (const auto& d : done_) bytes_ -= d.job.bytes;
+        return std::exchange(done_, {});
+    }
+    std::vector<Done> takeAll() {
+        std::lock_guard l(m_);
+        for (const auto& d : done_) bytes_ -= d.job.bytes;
+        return std::exchange(done_, {});
+    }
+    bool has(const PicKey& k) const {
+        std::lock_guard l(m_);
+        if (busy_ && busyKey_ == k) return true;
+        for (const auto& j : queue_)
+            if (j.key == k) return true;
+        for (const auto& d : done_)
+            if (d.job.key == k) return true;
+        return false;
+    }
+    size_t pending() const {
+        std::lock_guard l(m_);
+        return queue_.size() + (busy_ ? 1 : 0) + done_.size();
+    }
+    size_t bytes() const {
+        std::lock_guard l(m_);
+        return bytes_;
+    }
+    // The picture if it is done or being drawn (then waited for); a queued
+    // one leaves the queue and is the caller's to draw.
+    bool claim(const PicKey& k, Done& out) {
+        std::unique_lock l(m_);
+        for (auto it = queue_.begin(); it != queue_.end(); ++it)
+            if (it->key == k) {
+                bytes_ -= it->bytes;
+                queue_.erase(it);
+                return false;
+            }
+        finished_.wait(l, [&] { return !(busy_ && busyKey_ == k); });
+        for (auto it = done_.begin(); it != done_.end(); ++it)
+            if (it->job.key == k) {
+                bytes_ -= it->job.bytes;
+                out = std::move(*it);
+                done_.erase(it);
+                return true;
+            }
+        return false;
+    }
+    void cancel() {
+        std::lock_guard l(m_);
+        for (const auto& j : queue_) bytes_ -= j.bytes;
+        queue_.clear();
+    }
+    void waitIdle(std::chrono::steady_clock::time_point deadline) {
+        std::unique_lock l(m_);
+        finished_.wait_until(l, deadline, [&] { return queue_.empty() && !busy_; });
+    }
+    void waitIdle() {
+        std::unique_lock l(m_);
+        finished_.wait(l, [&] { return queue_.empty() && !busy_; });
+    }
+
+private:
+    void run() {
+#if defined(__linux__)
+        // The lowest share of the core: on one core a frame is hardly slowed
+        // by what is drawn ahead, yet a busy system never starves it (which
+        // an idle-only policy would, and a frame may wait on it).
+        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 19);
+#endif
+        // Parsed sources, kept while there is work (one picture is often
+        // asked for at several scales) and let go when the queue runs dry.
+        std::unordered_map<const PictureDef*, std::pair<PictureDefPtr, std::shared_ptr<Svg>>> parsed;
+        std::unique_lock l(m_);
+        for (;;) {
+            work_.wait(l, [&] { return stop_ || !queue_.empty(); });
+            if (stop_) return;
+            Job j = std::move(queue_.front());
+            queue_.pop_front();
+            busy_ = true;
+            busyKey_ = j.key;
+            l.unlock();
+            Done d{std::move(j), nullptr, {}};
+            auto it = parsed.find(d.job.def.get());
+            if (it == parsed.end())
+                it = parsed.emplace(d.job.def.get(), std::make_pair(d.job.def, openSvg(*d.job.def, d.error))).first;
+            if (Svg* svg = it->second.second.get()) {
+                std::string error;
+                d.raster = rasterizeSvg(svg->handle, *d.job.def, d.job.sx, d.job.sy, error);
+                if (!error.empty()) d.error = "picture \"" + d.job.def->name + "\": cannot draw its SVG: " + error;
+            }
+            bool idle;
+            {
+                std::lock_guard g(m_);
+                idle = queue_.empty();
+            }
+            if (idle) parsed.clear();
+            l.lock();
+            busy_ = false;
+            done_.push_back(std::move(d));
+            finished_.notify_all();
+        }
+    }
+
+    mutable std::mutex m_;
+    std::condition_variable work_, finished_;
+    std::deque<Job> queue_;
+    std::vector<Done> done_;
+    bool busy_ = false, stop_ = false;
+    PicKey busyKey_{};
+    size_t bytes_ = 0; // of everything queued, being drawn or done
+    std::thread thread_; // last: it starts once the rest is set up
+};
+
+void PictureCache::drawAhead(const PictureDefPtr& def, double sx, double sy, size_t rank) {
+    if (!def || def->width <= 0 || def->height <= 0) return;
+    if (!worker_) worker_ = std::make_unique<Worker>();
+    PicKey key{def.get(), quantizeScale(sx), quantizeScale(sy)};
+    worker_->submit({def, sx, sy, rank, wantSet_, key, rasterBytes(*def, sx, sy)});
+}
+
+bool PictureCache::drawingAhead(const PictureDef& def, double sx, double sy) const {
+    return worker_ && worker_->has({&def, quantizeScale(sx), quantizeScale(sy)});
+}
+size_t PictureCache::aheadPending() const { return worker_ ? worker_->pending() : 0; }
+size_t PictureCache::aheadBytes() const { return worker_ ? worker_->bytes() : 0; }
+
+void PictureCache::adopt(const PictureDefPtr& def, const PicKey& key, std::shared_ptr<const Raster> r, size_t rank,
+                         uint64_t wantSet, const std::string& error) {
+    if (!error.empty()) report(error);
+    ++aheadDrawn_;
+    if (pics_.count(key)) return; // drawn here meanwhile
+    PicEntry e;
+    e.def = def;
+    e.lastUsed = frame_;
+    e.recurring = dropped_.erase(key) > 0;
+    e.wantSet = wantSet;
+    e.wantRank = rank;
+    setRaster(e.raster, std::move(r));
+    pics_.emplace(key, std::move(e));
+}
+
+void PictureCache::collectAhead() {
+    if (!worker_) return;
+    for (auto& d : worker_->take()) adopt(d.job.def, d.job.key, std::move(d.raster), d.job.rank, d.job.wantSet, d.error);
+}
+
+void PictureCache::waitAhead(std::chrono::steady_clock::time_point deadline) {
+    if (worker_) worker_->waitIdle(deadline);
+}
+
+void PictureCache::cancelAhead() {
+    if (worker_) worker_->cancel();
+}
+
+std::shared_ptr<const Raster> PictureCache::fromWorker(const PicKey& key) {
+    Worker::Done d;
+    if (!worker_ || !worker_->claim(key, d)) return nullptr;
+    adopt(d.job.def, key, std::move(d.raster), d.job.rank, d.job.wantSet, d.error);
+    auto it = pics_.find(key);
+    return it == pics_.end() ? nullptr : it->second.raster;
+}
+
 std::shared_ptr<const Raster> PictureCache::picture(const PictureDefPtr& def, double sx, double sy) {
     if (!def || def->width <= 0 || def->height <= 0) return nullptr;
     PicKey key{def.get(), quantizeScale(sx), quantizeScale(sy)};
@@ -237,6 +454,14 @@ std::shared_ptr<const Raster> PictureCache::picture(const PictureDefPtr& def, do
     if (it != pics_.end()) {
         it->second.lastUsed = frame_;
         return it->second.raster;
+    }
+    if (worker_ && worker_->has(key)) {
+        fromWorker(key);
+        it = pics_.find(key);
+        if (it != pics_.end()) {
+            it->second.lastUsed = frame_;
+            return it->second.raster;
+        }
     }
     PicEntry e;
     e.def = def;
@@ -408,6 +633,12 @@ void PictureCache::putComposite(const DisplayObject& o, uint64_t signature, std:
 
 // ---- eviction ----
 
+void PictureCache::newWants() {
+    std::erase_if(endedSets_, [&](const auto& e) { return e.second + WANTED_GRACE_FRAMES <= frame_; });
+    endedSets_.emplace_back(wantSet_, frame_);
+    ++wantSet_;
+}
+
 bool PictureCache::want(const PictureDef& def, double sx, double sy, size_t rank) {
     auto it = pics_.find({&def, quantizeScale(sx), quantizeScale(sy)});
     if (it == pics_.end()) return false;
@@ -426,13 +657,13 @@ size_t PictureCache::rasterBytes(const PictureDef& def, double sx, double sy) {
     return size_t(b.w) * size_t(b.h) * 4;
 }
 
-bool PictureCache::makeRoom(size_t limit) {
+bool PictureCache::makeRoom(size_t limit, size_t rank) {
     // The last frame's images are kept: the next frame most likely shows them again.
-    if (bytes_ > limit) evict(limit, frame_ - 1, false);
+    if (bytes_ > limit) evict(limit, frame_ - 1, false, rank);
     return bytes_ <= limit;
 }
 
-void PictureCache::evict(size_t limit, uint64_t keepFrom, bool evenWanted) {
+void PictureCache::evict(size_t limit, uint64_t keepFrom, bool evenWanted, size_t wantedAfter) {
     struct Victim {
         bool wanted;
         uint64_t order; // first goes first: when last used, or for the wanted the rank, negated
@@ -441,8 +672,16 @@ void PictureCache::evict(size_t limit, uint64_t keepFrom, bool evenWanted) {
         uint64_t ok;
     };
     std::vector<Victim> v;
+    // Drawing ahead does not take back what was wanted a moment ago: while
+    // a screen is being built what may come next can change for a tick or
+    // two, and what was drawn for the screen would be lost to it.
+    auto recent = [&](const PicEntry& e) {
+        for (const auto& [set, ended] : endedSets_)
+            if (set == e.wantSet && ended + WANTED_GRACE_FRAMES > frame_) return true;
+        return false;
+    };
     for (auto& [k, e] : pics_)
-        if (e.lastUsed < keepFrom && (evenWanted || e.wantSet != wantSet_))
+        if (e.lastUsed < keepFrom && (evenWanted || (e.wantSet == wantSet_ ? e.wantRank > wantedAfter : !recent(e))))
             v.push_back({e.wantSet == wantSet_, e.wantSet == wantSet_ ? ~uint64_t(e.wantRank) : e.lastUsed, 0, k, 0});
     for (auto& [k, e] : objs_)
         if (e.lastUsed < keepFrom) v.push_back({false, e.lastUsed, 1, {}, k});
@@ -517,6 +756,11 @@ void PictureCache::endFrame() {
 }
 
 void PictureCache::clear() {
+    if (worker_) {
+        worker_->cancel();
+        worker_->waitIdle();
+        worker_->takeAll();
+    }
     probed_.clear();
     pics_.clear();
     objs_.clear();

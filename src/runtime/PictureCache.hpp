@@ -1,6 +1,7 @@
 #pragma once
 // Rasterized pictures, text and lines, cached at the scale they are shown
 // at, and the pixel-true hit test read from them.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,12 +49,28 @@ public:
     // at that scale in the set, true when it is drawn already.
     // rank: the place in the set, 0 the most likely to be shown; over the
     // budget the least likely go first.
-    void newWants() { ++wantSet_; }
+    void newWants();
     bool want(const PictureDef& def, double sx, double sy, size_t rank);
     void wantDrawn(const PictureDefPtr& def, double sx, double sy, size_t rank); // draws it, in the set
+    // Drawing ahead on a worker thread, which draws rasters only (it
+    // touches no display object and no entry of the cache): the picture
+    // at that scale is drawn there and joins the cache, in the set of
+    // wants with that rank, when collectAhead() takes it in. A frame that
+    // needs it first takes it from the worker (waiting if it is being
+    // drawn) rather than drawing it twice.
+    void drawAhead(const PictureDefPtr& def, double sx, double sy, size_t rank);
+    bool drawingAhead(const PictureDef& def, double sx, double sy) const; // queued, being drawn or done
+    size_t aheadPending() const; // queued or being drawn, not yet taken in
+    size_t aheadBytes() const;   // what the pending ones will take
+    void collectAhead();         // the finished ones into the cache
+    // Waits until nothing is pending or the deadline has passed.
+    void waitAhead(std::chrono::steady_clock::time_point deadline);
+    void cancelAhead(); // forgets the queued ones; the one being drawn still joins
     // Evicts what is neither in the set nor shown by the last frame, least
-    // recently used first, until bytes() is at most limit; false if it cannot.
-    bool makeRoom(size_t limit);
+    // recently used first, then what the set holds after `rank` (less
+    // likely to be shown), the least likely first, until bytes() is at
+    // most limit; false if it cannot.
+    bool makeRoom(size_t limit, size_t rank = SIZE_MAX);
     // About what the picture's raster at that scale takes.
     static size_t rasterBytes(const PictureDef& def, double sx, double sy);
     std::shared_ptr<const Raster> text(const TextField& t, double sx, double sy);
@@ -76,17 +93,20 @@ public:
     // recently used rasters over the budget (never one used this frame).
     void endFrame();
     void clear();
+    // Everything drawn from a source so far, on the worker too.
+    uint64_t drawnInAll() const { return rasterizations_ + aheadDrawn_; }
     void setBudget(size_t bytes) { budget_ = bytes; }
     size_t budget() const { return budget_; }
     size_t bytes() const { return bytes_; }
     size_t entries() const { return pics_.size() + objs_.size() + comps_.size(); }
-    uint64_t rasterizations() const { return rasterizations_; }
+    uint64_t rasterizations() const { return rasterizations_; } // on this thread
 
     // Bad sources are reported here once each (default: standard error).
     std::function<void(const std::string&)> onError;
 
     struct Svg;
     struct TextLayout;
+    class Worker;
 
 private:
     struct PicKey {
@@ -128,9 +148,14 @@ private:
     uint64_t frame_ = 1;
     ::_PangoContext* textContext_ = nullptr; // one for every layout
     uint64_t rasterizations_ = 0;
+    uint64_t aheadDrawn_ = 0;
+    std::unique_ptr<Worker> worker_; // started by the first drawAhead()
     uint64_t wantSet_ = 1;
+    std::vector<std::pair<uint64_t, uint64_t>> endedSets_; // sets of wants lately replaced, and the frame
     size_t picsMade_ = 0; // picture rasters made this frame
     static constexpr size_t SPARE_SCALES = 3; // kept per picture besides those in use
+    // What a set of wants held is left alone by drawing ahead this long after the set was replaced.
+    static constexpr uint64_t WANTED_GRACE_FRAMES = 30;
     // Scales a looping animation comes back to are kept besides those, up to this many a picture.
     static constexpr size_t RECURRING_SCALES = 32;
     std::unordered_set<PicKey, PicKeyHash> dropped_; // spare scales dropped, to know one that comes back
@@ -145,10 +170,17 @@ private:
     ObjEntry& objEntry(const DisplayObject& o);
     void setRaster(std::shared_ptr<const Raster>& slot, std::shared_ptr<const Raster> r);
     // Evicts least recently used first, what is wanted ahead last (the
-    // least likely first), never what was used since frame `keepFrom`,
+    // least likely first; all of it when evenWanted, else only what ranks
+    // after wantedAfter), never what was used since frame `keepFrom`,
     // until bytes() <= limit.
-    void evict(size_t limit, uint64_t keepFrom, bool evenWanted);
+    void evict(size_t limit, uint64_t keepFrom, bool evenWanted, size_t wantedAfter = SIZE_MAX);
     void report(const std::string& msg);
+    // Takes a picture the worker was asked for, if it has it or is drawing
+    // it (then waits); null when the caller must draw it (a queued one is
+    // taken off the worker's queue).
+    std::shared_ptr<const Raster> fromWorker(const PicKey& key);
+    void adopt(const PictureDefPtr& def, const PicKey& key, std::shared_ptr<const Raster> r, size_t rank,
+               uint64_t wantSet, const std::string& error);
 };
 
 

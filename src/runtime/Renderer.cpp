@@ -616,6 +616,7 @@ struct Renderer::Impl {
     }
 
     void render(const DisplayObject& root) {
+        cache->collectAhead(); // what the worker finished since the last frame
         uint64_t before = cache->rasterizations();
         composites = 0;
         items.clear();
@@ -671,7 +672,7 @@ const uint32_t* Renderer::pixels() const { return d_->fb.data(); }
 uint32_t Renderer::pixel(int x, int y) const { return d_->fb[size_t(y) * size_t(d_->w) + size_t(x)]; }
 const std::vector<PixelRect>& Renderer::damage() const { return d_->damage; }
 const RenderStats& Renderer::stats() const { return d_->stats; }
-uint64_t Renderer::rasterizations() const { return d_->cache->rasterizations(); }
+uint64_t Renderer::rasterizations() const { return d_->cache->drawnInAll(); }
 std::shared_ptr<PixelProbe> Renderer::pixelProbe() { return d_->probe; }
 
 void Renderer::prepare(const Library& library, const std::string& asset, double scaleX, double scaleY, int frame) {
@@ -689,28 +690,37 @@ void Renderer::cancelPrepare() {
     d_->prep.clear();
     d_->waiting.clear();
     d_->prepNext = 0;
+    d_->cache->cancelAhead();
     d_->cache->newWants();
 }
 
 bool Renderer::prepareUntil(std::chrono::steady_clock::time_point deadline) {
     Impl& d = *d_;
     PictureCache& c = *d.cache;
+    c.collectAhead();
     // Drawing ahead leaves a little of the budget for what a frame draws
     // that was not foreseen (texts, a new scale).
     const size_t limit = c.budget() / 20 * 19;
     bool full = false; // nothing more can be evicted for it in this call
+    // The queue goes to the worker in its order; the room each picture
+    // will take is counted from when it is handed over.
     while (d.prepNext < d.prep.size() && std::chrono::steady_clock::now() < deadline) {
         const Impl::Prep& p = d.prep[d.prepNext];
         const double sx = p.sx * d.osx, sy = p.sy * d.osy;
-        if (!c.want(*p.def, sx, sy, d.prepNext)) {
+        if (!c.want(*p.def, sx, sy, d.prepNext) && !c.drawingAhead(*p.def, sx, sy)) {
             const size_t need = PictureCache::rasterBytes(*p.def, sx, sy);
-            bool room = need <= limit && c.bytes() <= limit - need;
+            auto fits = [&] {
+                const size_t used = c.bytes() + c.aheadBytes();
+                return need <= limit && used <= limit - need;
+            };
+            bool room = fits();
             if (!room && !full && need <= limit) {
-                room = c.makeRoom(limit - need);
+                const size_t ahead = c.aheadBytes();
+                room = ahead <= limit - need && c.makeRoom(limit - need - ahead, d.prepNext);
                 full = !room;
             }
             // One that does not fit waits for a later turn; smaller ones after it may fit.
-            if (room) c.wantDrawn(p.def, sx, sy, d.prepNext);
+            if (room) c.drawAhead(p.def, sx, sy, d.prepNext);
             else d.waiting.push_back(p);
         }
         ++d.prepNext;
@@ -720,10 +730,16 @@ bool Renderer::prepareUntil(std::chrono::steady_clock::time_point deadline) {
         d.waiting.clear();
         d.prepNext = 0;
     }
-    return !d.prep.empty();
+    // The worker draws while this thread waits; what it finished joins the cache.
+    c.waitAhead(deadline);
+    c.collectAhead();
+    return !d.prep.empty() || c.aheadPending() > 0;
 }
 
-size_t Renderer::preparing() const { return d_->prep.size() - d_->prepNext + d_->waiting.size(); }
+size_t Renderer::preparing() const {
+    return d_->prep.size() - d_->prepNext + d_->waiting.size() + d_->cache->aheadPending();
+}
+bool Renderer::drawingAhead() const { return d_->cache->aheadPending() > 0; }
 void Renderer::setLiveZoom(bool on) { d_->liveZoom = on; }
 
 void Renderer::setBackground(uint32_t rgb) {

@@ -80,9 +80,8 @@ public:
     // (a picture, or a clip with its nested clips) shows when placed on the
     // stage at the given scale: on every frame, or (frame >= 1) on that
     // frame, with nested clips that play by themselves on all their frames
-    // and the others on the frame they start at. prepareUntil() draws
-    // queued ones into the cache, one at a time, until the deadline has
-    // passed. A later frame showing them finds them drawn. Queue the most
+    // and the others on the frame they start at. A later frame showing
+    // them finds them drawn. Queue the most
     // likely first: over the budget, what was queued is kept before what
     // is not, and drawing ahead makes room only by evicting what is neither
     // queued nor shown (the screen that was left); a picture it finds no room
@@ -92,8 +91,15 @@ public:
     // Forgets the queue (the child went elsewhere): what it held is no
     // longer kept for its sake.
     void cancelPrepare();
+    // Queued pictures go to a worker thread that draws rasters only (it
+    // touches no display object), at the lowest priority: on one core it
+    // draws while this thread sleeps. prepareUntil() hands them over and
+    // waits for the worker until the deadline; the window's sleep after it
+    // is the worker's too. What it finished joins the cache at the next
+    // render() or prepareUntil().
     bool prepareUntil(std::chrono::steady_clock::time_point deadline); // true while some are left
-    size_t preparing() const;
+    size_t preparing() const; // queued, or on the worker
+    bool drawingAhead() const; // the worker has some still to draw or to hand back
 
     // Frames that follow one another in time (a window): a picture whose
     // scale changed since the last frame is resampled from its last

@@ -751,6 +751,83 @@ TEST_F(RenderTest, DrawingAheadEvictsTheScreenLeftNotWhatIsShownOrQueued) {
     EXPECT_EQ(r.stats().cacheBytes / raster, 2u);
 }
 
+// What comes next changes as the child goes on: the likeliest picture of
+// the new queue takes the room of one further down it, never of one before
+// it; what the last queue held is left alone for a second or so (a screen
+// being built may change what comes next for a tick), then goes first.
+TEST_F(RenderTest, DrawingAheadMakesRoomFromTheLeastLikelyAndSparesTheQueueJustReplaced) {
+    auto& lib = rt.library();
+    for (const char* n : {"a", "b", "c", "x", "y"})
+        lib.addPicture(dfx::rect(std::string(n) + ".pic", 512, 512, "#30a040")); // 1 MB each at 1024 x 768
+    const size_t MB = size_t(1) << 20, raster = 512 * 512 * 4;
+    const auto forever = [] { return std::chrono::steady_clock::now() + std::chrono::seconds(10); };
+    r.setCacheBudget(3 * MB + MB / 2); // three rasters drawn ahead at most
+    for (const char* n : {"a.pic", "b.pic", "c.pic"}) r.prepare(lib, n);
+    EXPECT_FALSE(r.prepareUntil(forever()));
+    frame();
+    frame(); // what is drawn ahead counts as shown by the frame it was drawn after
+    EXPECT_EQ(r.stats().cacheBytes / raster, 3u);
+
+    // Same queue, a new likeliest: x takes the room of c, the least likely.
+    r.cancelPrepare();
+    for (const char* n : {"x.pic", "a.pic", "b.pic", "c.pic"}) r.prepare(lib, n);
+    EXPECT_TRUE(r.prepareUntil(forever())) << "c waits";
+    frame();
+    st.addChild(dfx::pic(lib.picture("x.pic")));
+    st.addChild(dfx::pic(lib.picture("a.pic"), 512));
+    st.addChild(dfx::pic(lib.picture("b.pic"), 0, 256));
+    frame();
+    EXPECT_EQ(r.stats().rasterized, 0u) << "x, a and b were drawn ahead";
+    st.removeChildren();
+
+    // A queue of y alone: a, b and x are spared while the queue they were in is fresh.
+    frame();
+    r.cancelPrepare();
+    r.prepare(lib, "y.pic");
+    EXPECT_TRUE(r.prepareUntil(forever()));
+    frame();
+    EXPECT_EQ(r.stats().cacheBytes / raster, 3u);
+    for (int f = 0; f < 31; ++f) frame();
+    EXPECT_FALSE(r.prepareUntil(forever())) << "a second later, y takes the room";
+    st.addChild(dfx::pic(lib.picture("y.pic")));
+    frame();
+    EXPECT_EQ(r.stats().rasterized, 0u);
+}
+
+// A picture is drawn once whether the worker drawing ahead had finished it,
+// was drawing it, had it queued or had not been given it when the frame
+// needed it, and the frame is the same as one drawn from scratch.
+TEST_F(RenderTest, AFrameTakesAPictureFromTheWorkerDrawingAheadAndNeverDrawsItTwice) {
+    auto& lib = rt.library();
+    lib.addPicture(dfx::svg("big.pic", 1024, 768,
+                            "<defs><radialGradient id='g'><stop offset='0' stop-color='#f0e0c0'/>"
+                            "<stop offset='1' stop-color='#2060d0'/></radialGradient></defs>"
+                            "<rect width='1024' height='768' fill='url(#g)'/>"
+                            "<circle cx='512' cy='384' r='300' fill='#d04020' fill-opacity='0.5'/>"));
+    lib.addPicture(dfx::svg("small.pic", 100, 100, "<circle cx='50' cy='50' r='48' fill='#2060d0'/>"));
+    Renderer exact(1920, 1080);
+    auto bg = dfx::pic(lib.picture("big.pic"));
+    auto ball = dfx::pic(lib.picture("small.pic"), 300, 200);
+    st.addChild(bg);
+    st.addChild(ball);
+    exact.render(st);
+    for (int wait : {-1000, 0, 50, 500, 2000, 10000000}) { // microseconds of idle time before the frame
+        SCOPED_TRACE(wait);
+        Renderer w(1920, 1080);
+        w.setLiveZoom(true);
+        w.prepare(lib, "big.pic");
+        w.prepare(lib, "small.pic");
+        const uint64_t before = w.rasterizations();
+        w.prepareUntil(std::chrono::steady_clock::now() + std::chrono::microseconds(wait));
+        w.render(st);
+        EXPECT_EQ(w.rasterizations() - before, 2u) << "each picture drawn once";
+        w.render(st);
+        EXPECT_EQ(w.rasterizations() - before, 2u) << "and not again when the worker hands back late";
+        for (int y = 0; y < 1080; y += 5)
+            for (int x = 0; x < 1920; x += 5) ASSERT_EQ(w.pixel(x, y), exact.pixel(x, y)) << x << "," << y;
+    }
+}
+
 // While a picture's scale changes from frame to frame (a pulse) it is
 // resampled from its last raster, close to the real thing; once the scale
 // holds it is drawn afresh and its pixels are exactly those of a frame
