@@ -72,7 +72,9 @@ TEST_F(Gate, WrongTriesOnlyResetTheTask) {
         const size_t sounds = w.audio->log().size();
         for (int i = 0; i < ParentGateMain::DIGITS; ++i) {
             tapDigit(i == wrongAt ? otherDigit(digitOf(asked, i)) : digitOf(asked, i));
-            if (i == 0) EXPECT_EQ(gate()->entered.size(), 1u) << "a first digit shows, right or wrong";
+            if (i == 0) {
+                EXPECT_EQ(gate()->entered.size(), 1u) << "a first digit shows, right or wrong";
+            }
         }
         ASSERT_TRUE(gate()) << "a wrong try opened the gate";
         EXPECT_TRUE(links().empty());
