@@ -57,3 +57,36 @@ BENCHMARK(BM_TestQuizTickAndDraw)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+namespace {
+
+const std::filesystem::path kByKeys =
+    std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/scenario/scripts/test-run-by-keys/1.script";
+
+// One arrow by the remote (REMOTE_EVERYWHERE on) in test 4, whose rows come
+// last of the test game's: the shell's dispatch over every row of the
+// screen. The seeded run by keys is played to test 4 listening; Right and
+// Left in turn, so the focus keeps moving. No tick runs: the key alone.
+void BM_TestQuizArrowByTheRemote(benchmark::State& state) {
+    bench::DataDir data("quiz-keys");
+    bench::ShellWorld w(1024, 768);
+    w.shell->deploySettings().remoteEverywhere = true;
+    std::ifstream in(kByKeys);
+    std::string line, script;
+    while (std::getline(in, line) && line.rfind("# Test 4", 0) != 0)
+        if (line.rfind("screenshot", 0) != 0) script += line + "\n";
+    if (!in) {
+        state.SkipWithError("the scenario has changed");
+        return;
+    }
+    if (!w.play(state, script + "expect btn1 filters == glow 0x00FF00 1 16 16 8 8\n")) return;
+    int key = rt::key::RIGHT;
+    for (auto _ : state) {
+        w.rt.keyDown(key);
+        key = key == rt::key::RIGHT ? rt::key::LEFT : rt::key::RIGHT;
+        benchmark::DoNotOptimize(w.shell->focus());
+    }
+}
+BENCHMARK(BM_TestQuizArrowByTheRemote)->Unit(benchmark::kMicrosecond);
+
+} // namespace
