@@ -40,7 +40,8 @@ struct Walk {
     const char* focus;
 };
 
-void walkAll(const std::vector<Walk>& walks, const std::function<std::unique_ptr<world::GameWorld>()>& make) {
+// Each walk in a fresh world of the kind make() builds.
+template <class Make> void walkAll(const std::vector<Walk>& walks, Make make) {
     for (const Walk& c : walks) {
         SCOPED_TRACE(std::string("keys: ") + c.keys);
         auto w = make();
@@ -172,7 +173,7 @@ TEST(TestGameKeys, OffTheTestGamePlacesNoFocusAndTheKeysMoveNothing) {
 
 // ---------------------------------------------------------------- the quizzes
 
-std::function<std::unique_ptr<world::GameWorld>()> quiz(int t) {
+auto quiz(int t) {
     return [t] {
         auto w = std::make_unique<QuizWorld>(t, 1, nullptr, 7, true);
         EXPECT_TRUE(w->untilListening());
