@@ -26,7 +26,8 @@ std::shared_ptr<rt::MovieClip> MenuOverlay::open() {
 
 void MenuOverlay::close() {
     if (!_minuMc) return;
-    onAddMinuBtnEvent(false);
+    _minuMc->offAllInTree(this); // the about panel's buttons too, if it is out
+    _listening = false;
     toFrame.onStopMcEnter(*_minuMc);
     _aboutOut = false;
     _root.removeChild(_minuMc.get());

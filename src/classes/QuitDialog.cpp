@@ -30,8 +30,6 @@ void QuitDialog::onAddCloseMcBtnEvent() {
 
 void QuitDialog::close() {
     if (!_closeMc) return;
-    _toEvent.onDele(*_closeMc->childByName("yes_btn"), rt::ev::CLICK, this, &QuitDialog::onCloseMcYesClickEvent);
-    _toEvent.onDele(*_closeMc->childByName("no_btn"), rt::ev::CLICK, this, &QuitDialog::onCloseMcNoClickEvent);
     toFrame.onStopMcEnter(*_closeMc);
     _root.removeChild(_closeMc.get());
     forget();
@@ -39,6 +37,7 @@ void QuitDialog::close() {
 
 void QuitDialog::forget() {
     if (!_closeMc) return;
+    _closeMc->offAllInTree(this);
     toFrame.onStopMcEnter(*_closeMc);
     _rt.releaseAtTickEnd(std::move(_closeMc));
     _closeMc.reset();

@@ -98,4 +98,26 @@ TEST(TearDown, TheHomeMenuLeftWithItsPickerOpenHearsNothing) {
     EXPECT_EQ(heard(tree, rt::ev::CLICK), std::vector<std::string>{});
 }
 
+// The layers go the same way: the overlay taken down with its about panel
+// out (the game beneath leaving by itself, as the aquarium does when the app
+// is sent away), and the quit dialog answered No.
+TEST(TearDown, TheLayersTakenDownHearNothing) {
+    world::GameWorld w;
+    w.toHome();
+    w.run("tap test_btn");
+    w.main->game("testGame")->dispatch("minuClick");
+    w.run("wait 1000\ntap minu/about_btn\nwait 1100\nexpect minu/aboutOus_mc y == 0");
+    const Tree overlay = treeOf(w.main->overlay());
+    ASSERT_FALSE(heard(overlay, rt::ev::CLICK).empty());
+    w.main->gameScreen()->dispatch("backLobby");
+    ASSERT_FALSE(w.main->overlay());
+    EXPECT_EQ(heard(overlay, rt::ev::CLICK), std::vector<std::string>{});
+
+    w.run("key back\nticks 1\nexpect getOutMc exists == true");
+    const Tree quit = treeOf(w.main->quitDialog());
+    ASSERT_FALSE(heard(quit, rt::ev::CLICK).empty());
+    w.run("tap no_btn\nexpect getOutMc exists == false");
+    EXPECT_EQ(heard(quit, rt::ev::CLICK), std::vector<std::string>{});
+}
+
 } // namespace
