@@ -11,6 +11,7 @@
 // frame) and paced as the window runs it (a sleep to the next tick before
 // each frame, so the caches are as cold as the window finds them).
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "ShellWorld.hpp"
@@ -138,3 +139,34 @@ void BM_AquariumArrowInAFullTank(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AquariumArrowInAFullTank)->Unit(benchmark::kMicrosecond);
+
+// One owner's tear-down over the fullest aquarium's screen (the driver and
+// each room take theirs so as they leave): offAllInTree walks every object
+// of the screen and every listener on each. The owner here has nothing
+// attached, so each pass costs the same: the walk alone.
+void BM_AquariumTearDownWalk(benchmark::State& state) {
+    bench::DataDir data("aquarium-teardown");
+    {
+        auto s = rt::LocalStore::open("test");
+        s.set("myObj", fullRecord());
+        s.flush();
+    }
+    bench::ShellWorld w(1024, 768);
+    if (!w.play(state, "wait 4000\ntap game_btn\nwait 1000\ntap tool_mc/goods_mc1\nwait 200\n")) return;
+    auto screen = w.shell->gameScreen();
+    if (!screen) {
+        state.SkipWithError("the aquarium is not on show");
+        return;
+    }
+    rt::Owner nobody;
+    for (auto _ : state) screen->offAllInTree(&nobody);
+    int objects = 0;
+    std::function<void(const rt::DisplayObject&)> count = [&](const rt::DisplayObject& o) {
+        ++objects;
+        if (auto* c = dynamic_cast<const rt::Container*>(&o))
+            for (const auto& k : c->children()) count(*k);
+    };
+    count(*screen);
+    state.counters["objects"] = objects;
+}
+BENCHMARK(BM_AquariumTearDownWalk)->Unit(benchmark::kMicrosecond);
