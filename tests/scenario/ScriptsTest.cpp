@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "support/RunCommand.hpp"
 
@@ -78,48 +79,84 @@ fs::path fittedAssets(const std::string& tag) {
     return assets;
 }
 
+// One play of a scenario's scripts in turn on one fresh data folder.
+struct ScenarioRun {
+    std::string name;     // screenshots and logs land in a folder of this name ("" for the scenario's own)
+    std::string size;     // --size, or "" for the default (scripts named *hd* at 1920x1080)
+    std::string deploy;   // the scenario's settings file for the run, or "" for deploy.json if any
+};
+
+// A scenario may hold a `runs` file: one run a line, "NAME SIZE DEPLOY"
+// (SIZE `-` for the default), so a walk plays again at another size or
+// under other settings without a copy of its scripts.
+std::vector<ScenarioRun> runsOf(const fs::path& dir) {
+    std::vector<ScenarioRun> runs;
+    if (std::ifstream in(dir / "runs"); in) {
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream ls(line);
+            ScenarioRun r;
+            if (!(ls >> r.name) || r.name[0] == '#') continue;
+            ls >> r.size >> r.deploy;
+            if (r.size == "-") r.size.clear();
+            runs.push_back(r);
+        }
+    }
+    if (runs.empty()) runs.push_back({});
+    return runs;
+}
+
 class Scenario : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Scenario, Passes) {
     fs::path dir = kScripts / GetParam();
-    fs::path data = fs::temp_directory_path() / ("numberpond-scenario-" + GetParam() + "-" + std::to_string(getpid()));
-    fs::remove_all(data);
-    fs::create_directories(data);
-    if (fs::exists(dir / "store.json")) fs::copy_file(dir / "store.json", data / "test.json");
-    fs::path shots = fs::path(NP_BIN_DIR) / "screenshots" / GetParam();
-    fs::create_directories(shots);
-    // A scenario with its own deploy.json plays on the shipped assets with
-    // those settings in place of the shipped ones.
-    fs::path assets = fs::path(NP_BIN_DIR) / "assets";
-    if (fs::exists(dir / "deploy.json")) {
-        fs::path own = data.string() + "-assets";
-        fs::remove_all(own);
-        fs::create_directories(own);
-        for (auto& e : fs::directory_iterator(assets))
-            if (e.path().filename() != "deploy.json") fs::create_symlink(e.path(), own / e.path().filename());
-        fs::copy_file(dir / "deploy.json", own / "deploy.json");
-        assets = own;
+    for (const ScenarioRun& run : runsOf(dir)) {
+        SCOPED_TRACE(run.name);
+        fs::path data = fs::temp_directory_path() /
+                        ("numberpond-scenario-" + GetParam() + "-" + run.name + "-" + std::to_string(getpid()));
+        fs::remove_all(data);
+        fs::create_directories(data);
+        if (fs::exists(dir / "store.json")) fs::copy_file(dir / "store.json", data / "test.json");
+        fs::path shots = fs::path(NP_BIN_DIR) / "screenshots" / GetParam() / run.name;
+        fs::create_directories(shots);
+        // A scenario with its own deploy.json plays on the shipped assets with
+        // those settings in place of the shipped ones.
+        fs::path assets = fs::path(NP_BIN_DIR) / "assets";
+        const fs::path deploy = dir / (run.deploy.empty() ? "deploy.json" : run.deploy);
+        if (!run.deploy.empty()) {
+            ASSERT_TRUE(fs::exists(deploy)) << deploy;
+        }
+        if (fs::exists(deploy)) {
+            fs::path own = data.string() + "-assets";
+            fs::remove_all(own);
+            fs::create_directories(own);
+            for (auto& e : fs::directory_iterator(assets))
+                if (e.path().filename() != "deploy.json") fs::create_symlink(e.path(), own / e.path().filename());
+            fs::copy_file(deploy, own / "deploy.json");
+            assets = own;
+        }
+        // Command-line flags of the scenario's own (--mute, --kiosk, ...), one line.
+        std::string flags;
+        if (std::ifstream in(dir / "flags"); in) std::getline(in, flags);
+        std::vector<fs::path> parts;
+        for (auto& e : fs::directory_iterator(dir))
+            if (e.path().extension() == ".script") parts.push_back(e.path());
+        std::sort(parts.begin(), parts.end());
+        ASSERT_FALSE(parts.empty()) << dir;
+        for (auto& s : parts) {
+            std::string size = !run.size.empty() ? " --size " + run.size
+                               : s.stem().string().find("hd") != std::string::npos ? " --size 1920x1080"
+                                                                                    : "";
+            // Screenshots land in the build tree: the scripts name bare files.
+            std::string args = "--headless --script " + s.string() + " --data-dir " + data.string() +
+                               " --today 2026-03-07 --seed 3" + size + (flags.empty() ? "" : " " + flags);
+            AppRun r = runApp("--assets " + assets.string() + " " + args, shots);
+            std::ofstream(shots / (s.stem().string() + ".log")) << r.output;
+            EXPECT_EQ(r.code, 0) << s.filename() << "\n" << r.output;
+            if (r.code != 0) break;
+        }
+        fs::remove_all(data);
+        if (assets != fs::path(NP_BIN_DIR) / "assets") fs::remove_all(assets);
     }
-    // Command-line flags of the scenario's own (--mute, --kiosk, ...), one line.
-    std::string flags;
-    if (std::ifstream in(dir / "flags"); in) std::getline(in, flags);
-    std::vector<fs::path> parts;
-    for (auto& e : fs::directory_iterator(dir))
-        if (e.path().extension() == ".script") parts.push_back(e.path());
-    std::sort(parts.begin(), parts.end());
-    ASSERT_FALSE(parts.empty()) << dir;
-    for (auto& s : parts) {
-        std::string size = s.stem().string().find("hd") != std::string::npos ? " --size 1920x1080" : "";
-        // Screenshots land in the build tree: the scripts name bare files.
-        std::string args = "--headless --script " + s.string() + " --data-dir " + data.string() +
-                           " --today 2026-03-07 --seed 3" + size + (flags.empty() ? "" : " " + flags);
-        AppRun r = runApp("--assets " + assets.string() + " " + args, shots);
-        std::ofstream(shots / (s.stem().string() + ".log")) << r.output;
-        EXPECT_EQ(r.code, 0) << s.filename() << "\n" << r.output;
-        if (r.code != 0) break;
-    }
-    fs::remove_all(data);
-    if (assets != fs::path(NP_BIN_DIR) / "assets") fs::remove_all(assets);
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Scenario);

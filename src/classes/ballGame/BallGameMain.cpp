@@ -284,6 +284,9 @@ namespace classes::ballGame {
 rt::DisplayObject* BallGameMain::firstControl() {
     const int f = gameMc->currentFrame();
     if (f == winFrame()) return childPath(gameMc.get(), "back_btn");
+    // While the next button waits the stage takes no input, so its own
+    // controls answer no key: the next button is the one way on.
+    if (auto* next = childPath(gameMc.get(), "next_btn"); next && next->visible) return next;
     const BallStageRow* row = rowShown();
     return row ? childPath(gameMc.get(), row->firstControl) : nullptr;
 }

@@ -329,6 +329,25 @@ TEST(BallStage1Keys, TheNextButtonTakesEnterOnlyWhileItsStageListens) {
     w.run("expect btn1 filters == glow 0x00FF00 1 16 16 8 8");
 }
 
+// The stage takes no input while its next button waits, so its buttons
+// answer no key: a refused quit dialog must give the focus back to the
+// next button, or only Back would do anything.
+TEST(BallStage1Keys, TheQuitDialogRefusedByEnterWhileTheNextButtonWaitsLeavesTheWayOn) {
+    BallWorld w;
+    toFirstQuestion(w, 1);
+    for (int t = 0; t < 3; ++t) {
+        focusButtonFor(w, frameOf(w, wrongButton(w)));
+        w.run("key enter\nwait 7000");
+    }
+    w.run("expect ballGame/next_btn visible == true");
+    w.run("key back\nticks 1\nkey right\nkey enter\nticks 1\nexpect getOutMc exists == false");
+    EXPECT_EQ(focused(w), "next_btn");
+    w.run("expect ballGame/next_btn filters == glow 0x00FF00 1 16 16 8 8\nexpect btn1 filters == none");
+    w.run("key enter\nexpect ballGame/next_btn visible == false\nexpect ballGame/queNum_mc currentFrame == 2");
+    EXPECT_EQ(w.driver().goldArr[0], 1u);
+    EXPECT_EQ(focused(w), "btn1");
+}
+
 TEST(BallStage1Keys, BackByEnterFromUnderTheOverlayLeavesWithTheOverlay) {
     BallWorld w;
     toFirstQuestion(w, 16);
