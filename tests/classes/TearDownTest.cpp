@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, TearDown,
                                            Case{"testGame", "wait 500\ntap start_btn2\nwait 3000"},
                                            Case{"waterGame", "wait 500\ntap tool_mc/click_mc\nwait 1500"},
                                            Case{"parentsView", "wait 500"}),
-                         [](const auto& info) { return std::string(info.param.screen) + std::to_string(info.index); });
+                         [](const auto& p) { return std::string(p.param.screen) + std::to_string(p.index); });
 
 // The home menu taken down with a picker open: neither the menu nor the
 // picker answers any more.

@@ -189,7 +189,9 @@ TEST(PracticeRounds, AMissedNumberComesBackWithinAFewQuestions) {
             soon += g <= 3;
             mean[on] += double(g) / double(gaps.size());
         }
-        if (on) EXPECT_GE(soon * 10, gaps.size() * 9) << soon << " of " << gaps.size();
+        if (on) {
+            EXPECT_GE(soon * 10, gaps.size() * 9) << soon << " of " << gaps.size();
+        }
     }
     EXPECT_LT(mean[1], mean[0]);
 }

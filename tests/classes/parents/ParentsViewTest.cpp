@@ -118,8 +118,8 @@ TEST(ParentsView, OpensThroughTheGateAndShowsTheRecord) {
     w.run("tap about_btn\ntap aboutOus_mc/parents_btn");
     ASSERT_TRUE(w.main->gate());
     EXPECT_FALSE(w.main->game("parentsView")) << "the view opened before the gate was passed";
-    const int n = w.main->gate()->targetNum;
-    for (char d : std::to_string(n)) w.run(std::string("tap gate_mc/num_btn") + d);
+    const int asked = w.main->gate()->targetNum;
+    for (char d : std::to_string(asked)) w.run(std::string("tap gate_mc/num_btn") + d);
     auto view = w.main->game("parentsView");
     ASSERT_TRUE(view);
     w.run(R"(

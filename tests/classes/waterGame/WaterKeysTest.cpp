@@ -547,7 +547,9 @@ TEST(WaterKeys, EnterTapsTheBossAndItsCoinTakesTheFocus) {
         k.press("enter");
         EXPECT_EQ(boss->lifeNum, 50 - t) << "tap " << t;
         k.run(t % 5 == 0 ? "wait 1500" : "ticks 1");
-        if (t < 50) EXPECT_EQ(k.focus(), boss) << "the marker goes with the boss after tap " << t;
+        if (t < 50) {
+            EXPECT_EQ(k.focus(), boss) << "the marker goes with the boss after tap " << t;
+        }
     }
     k.run("wait 2500");
     ASSERT_TRUE(k.inTank<BossMain>().empty());
