@@ -270,7 +270,9 @@ TEST(Mixer, UndecodableDataPlaysAsSilenceAndEndsOnTime) {
         auto id = m.start(s, 0, 1.0);
         auto out = run(m, 9000);
         EXPECT_FALSE(m.anyEnded());
-        if (opens) EXPECT_FLOAT_EQ(out[2 * 2999], fx::FakeSource::at(2999, 0));
+        if (opens) {
+            EXPECT_FLOAT_EQ(out[2 * 2999], fx::FakeSource::at(2999, 0));
+        }
         for (size_t i = 3000; i < 9000; ++i) ASSERT_EQ(out[2 * i], 0.f) << i;
         EXPECT_NEAR(*m.positionMs(id), 9000 * 1000.0 / 44100, 1e-9);
         run(m, 2000);
