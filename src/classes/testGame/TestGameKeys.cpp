@@ -189,6 +189,9 @@ rt::DisplayObject* TestGameMain::firstControl() {
         return p && p->x > 0 ? p->childByName("back_btn").get() : gameMc->childByName("start_btn1").get();
     }
     if (gameContent > unsigned(quizCount())) return gameMc->childByName("back_btn").get();
+    // After a verdict the quiz takes no answers: Next is the one way on.
+    for (const char* next : {"next_btn", "next_btn2"})
+        if (auto b = gameMc->childByName(next); b && b->visible) return b.get();
     return childPath(gameMc.get(), quizzes()[gameContent - 1].firstControl);
 }
 

@@ -249,6 +249,52 @@ TEST(TestGameKeys, Quiz2PicksKeepTheirGlowAndNextLeadsToTheNextQuestion) {
     EXPECT_EQ(focusPath(w), "queMc/mc3");
 }
 
+// After a verdict the quiz takes no answers: the quit dialog refused by
+// Enter gives the focus back to the next button on show, not to a card.
+void refuseQuitDialog(world::GameWorld& w) {
+    press(w, "back");
+    w.run("ticks 1");
+    press(w, "right enter");
+    w.run("expect getOutMc exists == false");
+}
+
+TEST(TestGameKeys, NoByEnterAfterAVerdictComesBackToItsNextButton) {
+    {
+        QuizWorld w(2, 1, nullptr, 7, true);
+        ASSERT_TRUE(w.untilListening());
+        press(w, "right enter down enter");
+        w.untilVerdict();
+        refuseQuitDialog(w);
+        EXPECT_EQ(focusPath(w), "next_btn");
+        w.run(std::string("expect next_btn filters == ") + kGlow + "\nexpect queMc/mc1 filters == none");
+        press(w, "enter");
+        w.run("expect queMc currentFrame == 2");
+        EXPECT_EQ(focusPath(w), "queMc/mc1");
+    }
+    {
+        QuizWorld w(4, 1, nullptr, 7, true);
+        ASSERT_TRUE(w.untilListening());
+        auto fill = [&w](bool second, const std::vector<int>& nums) {
+            for (size_t i = 0; i < nums.size(); ++i)
+                w.run("tap " + w.btnOf(nums[i]) + "\ntap queMc/" + (second ? "down_mc" : "up_mc") + std::to_string(i + 1));
+        };
+        fill(false, {1, 2, 3, 4, 5});
+        w.run("tap sure_btn");
+        w.untilVerdict();
+        refuseQuitDialog(w);
+        EXPECT_EQ(focusPath(w), "next_btn");
+        press(w, "enter");
+        ASSERT_TRUE(w.untilListening());
+        fill(true, {5, 4, 3, 2, 1});
+        w.run("tap sure_btn");
+        w.untilVerdict();
+        refuseQuitDialog(w);
+        EXPECT_EQ(focusPath(w), "next_btn2");
+        press(w, "enter");
+        w.run("expect testGame currentFrame == 6");
+    }
+}
+
 TEST(TestGameKeys, Quiz3PassesOverTheGivenBoxAndPlacesANumberByEnter) {
     walkAll({{"", "btn1"},
              {"up", "queMc/mc1"},
