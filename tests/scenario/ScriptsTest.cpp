@@ -68,6 +68,32 @@ private:
     int stride_ = 0;
 };
 
+// Screenshots a test reads back are taken in a folder of this run's own,
+// so another copy of the suite on the same build cannot remove or rewrite
+// them mid-check; at the end they replace the ones left for viewing.
+class ShotsDir {
+public:
+    explicit ShotsDir(const std::string& name)
+        : shown_(fs::path(NP_BIN_DIR) / "screenshots" / name),
+          path_(shown_.parent_path() / ("." + name + "-" + std::to_string(getpid()))) {
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~ShotsDir() {
+        // Another run may publish at the same moment: either set will do.
+        std::error_code ec;
+        fs::remove_all(shown_, ec);
+        fs::rename(path_, shown_, ec);
+        if (ec) fs::remove_all(path_, ec);
+    }
+    ShotsDir(const ShotsDir&) = delete;
+    ShotsDir& operator=(const ShotsDir&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path shown_, path_;
+};
+
 // The shipped assets with deploy.json set to fit the stage.
 fs::path fittedAssets(const std::string& tag) {
     fs::path assets = fs::temp_directory_path() / ("numberpond-" + tag + "-assets-" + std::to_string(getpid()));
@@ -281,8 +307,8 @@ TEST(StageFit, TheHomeMenuPlaysFittedAndItsScreenshotsShowTheBackdropInTheBands)
     std::string id = std::to_string(getpid());
     fs::path assets = fittedAssets("fit");
     fs::path data = fs::temp_directory_path() / ("numberpond-fit-data-" + id);
-    fs::path shots = fs::path(NP_BIN_DIR) / "screenshots" / "stage-fit";
-    fs::create_directories(shots);
+    ShotsDir shotsDir("stage-fit");
+    const fs::path& shots = shotsDir.path();
     for (const char* script : {"1.script", "2-hd.script"}) {
         SCOPED_TRACE(script);
         fs::remove_all(data);
@@ -350,9 +376,8 @@ TEST(StageFit, EveryScreenShowsItsOwnSceneInTheBandsOfAWideScreen) {
     ASSERT_EQ(scripts.size(), 4u);
     for (const char* size : {"1920x1080", "2560x1080"}) {
         SCOPED_TRACE(size);
-        fs::path shots = fs::path(NP_BIN_DIR) / "screenshots" / (std::string("stage-fit-") + size);
-        fs::remove_all(shots);
-        fs::create_directories(shots);
+        ShotsDir shotsDir(std::string("stage-fit-") + size);
+        const fs::path& shots = shotsDir.path();
         for (const auto& script : scripts) {
             fs::remove_all(data);
             fs::create_directories(data);
