@@ -155,6 +155,9 @@ struct Renderer::Impl {
         int a, b;
     };
     std::vector<std::vector<Span>> dirty; // per band
+    // Bands whose dirty share passed BROAD_IN / BROAD_OF of the width.
+    static constexpr int BROAD_IN = 1, BROAD_OF = 2;
+    std::vector<uint8_t> broad;
     bool repaintAll = true;
     RenderStats stats;
     size_t composites = 0;
@@ -238,6 +241,7 @@ struct Renderer::Impl {
         fb.assign(size_t(w) * size_t(h), background);
         tilesY = (h + TH - 1) / TH;
         dirty.assign(size_t(tilesY), {});
+        broad.assign(size_t(tilesY), 0);
         prev.clear();
         repaintAll = true;
     }
@@ -517,6 +521,16 @@ struct Renderer::Impl {
             }
             d.resize(n + 1);
         }
+        // A band mostly dirty (many movers, a scrolling scene) is repainted
+        // whole in one pass over its items: finding each piece's cover
+        // costs more than it saves there.
+        for (size_t ty = 0; ty < dirty.size(); ++ty) {
+            auto& d = dirty[ty];
+            long long cols = 0;
+            for (const Span& sp : d) cols += sp.b - sp.a;
+            broad[ty] = cols * BROAD_OF > (long long)w * BROAD_IN;
+            if (broad[ty]) d.assign(1, Span{0, w});
+        }
         // As rectangles: a band's spans, joined with the one below when it
         // covers the same columns.
         damage.clear();
@@ -565,12 +579,39 @@ struct Renderer::Impl {
         }
     }
 
+    // The whole band, every item over it in order from the topmost that
+    // covers it opaquely (or the background).
+    void paintBand(const PixelRect& band) {
+        stats.repainted += band.area();
+        size_t from = 0;
+        bool covered = false;
+        for (size_t i = items.size(); i-- > 0;) {
+            const Item& it = items[i];
+            if (it.alpha == 255 && it.rect().contains(band) &&
+                it.r->opaqueOver(band.x - it.x, band.right() - it.x, band.y - it.y, band.bottom() - it.y)) {
+                from = i;
+                covered = true;
+                break;
+            }
+        }
+        if (!covered) fillRect(fb.data(), w, band, background);
+        for (size_t i = from; i < items.size(); ++i) {
+            const Item& it = items[i];
+            if (it.y >= band.bottom() || it.y + it.r->height() <= band.y) continue;
+            blit(fb.data(), w, band.intersected(it.clip), *it.r, it.x, it.y, it.alpha);
+        }
+    }
+
     void paintDirty() {
         stats.repainted = 0;
         for (int ty = 0; ty < tilesY; ++ty) {
             const auto& spans = dirty[size_t(ty)];
             if (spans.empty()) continue;
             PixelRect band = PixelRect{0, ty * TH, w, TH}.intersected({0, 0, w, h});
+            if (broad[size_t(ty)]) {
+                paintBand(band);
+                continue;
+            }
             bandItems.clear();
             for (size_t i = items.size(); i-- > 0;) {
                 PixelRect ir = items[i].rect();

@@ -469,6 +469,88 @@ TEST_F(RenderTest, RepaintingOnlyWhatChangedGivesTheSamePixelsAsAFullRepaint) {
     }
 }
 
+// A shoal moving at once over the upper half (its bands repainted whole)
+// and one fish alone below (repainted in pieces): every frame must equal a
+// full repaint, and nothing may change outside the damage reported.
+TEST_F(RenderTest, ManyMoversRepaintWholeBandsWithTheSamePixelsAndHonestDamage) {
+    struct Case {
+        const char* name;
+        StageScale mode;
+        bool backdrop;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"stretched over a backdrop", StageScale::Stretch, true, 900, 700},
+        {"stretched over the background colour", StageScale::Stretch, false, 900, 700},
+        {"fitted, the bands mirroring the backdrop", StageScale::Fit, true, 1100, 600},
+    };
+    std::vector<PictureDefPtr> defs = {
+        dfx::svg("fish", 90, 60, "<ellipse cx='45' cy='30' rx='44' ry='28' fill='#e08020' stroke='#603010' stroke-width='3'/>", 45, 30),
+        dfx::svg("glass", 70, 70, "<circle cx='35' cy='35' r='34' fill='#2060d0' fill-opacity='0.5'/>", 35, 35),
+        dfx::rect("block", 60, 40, "#30a050"),
+    };
+    auto sky = dfx::svg("sky", 1024, 768,
+                        "<defs><linearGradient id='g' x2='0' y2='1'><stop offset='0' stop-color='#80c0f0'/>"
+                        "<stop offset='1' stop-color='#104060'/></linearGradient></defs>"
+                        "<rect width='1024' height='768' fill='url(#g)'/>");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime run;
+        Stage& s = run.stage();
+        if (c.backdrop) s.addChild(dfx::pic(sky));
+        std::mt19937 rng(11);
+        auto uni = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+        std::vector<ObjPtr> shoal;
+        for (int i = 0; i < 60; ++i) {
+            auto p = dfx::pic(defs[size_t(i) % defs.size()], uni(-40, 1060), uni(0, 330));
+            p->alpha = i % 5 == 0 ? 0.6 : 1.0;
+            if (i % 4 == 1) p->scaleX = -1;
+            s.addChild(p);
+            shoal.push_back(p);
+        }
+        auto lone = dfx::pic(defs[0], 500, 650);
+        s.addChild(lone);
+        Renderer inc(c.w, c.h), full(c.w, c.h);
+        inc.setStageScale(c.mode);
+        full.setStageScale(c.mode);
+        inc.render(s);
+        std::vector<uint32_t> before(inc.pixels(), inc.pixels() + size_t(c.w) * size_t(c.h));
+        bool wholeBand = false, piece = false;
+        for (int f = 0; f < 12; ++f) {
+            for (auto& o : shoal) {
+                o->x += uni(-25, 25);
+                o->y = std::clamp(o->y + uni(-10, 10), 0.0, 330.0);
+            }
+            lone->x += 7;
+            if (f == 6) s.setChildIndex(lone.get(), 1); // under the shoal now
+            inc.render(s);
+            full.repaintAll();
+            full.render(s);
+            std::vector<uint8_t> inDamage(size_t(c.w) * size_t(c.h), 0);
+            for (const PixelRect& d : inc.damage()) {
+                wholeBand |= d.x == 0 && d.w == c.w;
+                piece |= d.w < c.w / 2;
+                for (int y = d.y; y < d.bottom(); ++y)
+                    for (int x = d.x; x < d.right(); ++x) inDamage[size_t(y) * size_t(c.w) + size_t(x)] = 1;
+            }
+            int wrong = 0, hidden = 0;
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x) {
+                    const size_t k = size_t(y) * size_t(c.w) + size_t(x);
+                    if (inc.pixel(x, y) != full.pixel(x, y) && ++wrong == 1)
+                        ADD_FAILURE() << "frame " << f << " differs from a full repaint first at " << x << "," << y
+                                      << ": " << hex(inc.pixel(x, y)) << " vs " << hex(full.pixel(x, y));
+                    if (!inDamage[k] && inc.pixel(x, y) != before[k] && ++hidden == 1)
+                        ADD_FAILURE() << "frame " << f << " changed " << x << "," << y << " outside its damage";
+                }
+            if (wrong || hidden) break;
+            before.assign(inc.pixels(), inc.pixels() + before.size());
+        }
+        EXPECT_TRUE(wholeBand) << "the shoal's bands are repainted across the whole width";
+        EXPECT_TRUE(piece) << "the lone fish's band is repainted in pieces";
+    }
+}
+
 // The compositor against Cairo drawing the same pictures one over another.
 TEST_F(RenderTest, CompositingMatchesPaintingEachPictureInTurn) {
     std::mt19937 rng(3);
