@@ -17,6 +17,10 @@ fail() { echo "check-install ($how): $*" >&2; exit 1; }
 
 if [ "$how" = install ]; then
     prefix=$root/usr
+    # The build keeps one record of an install, which the uninstall reads:
+    # another copy of the suite on this build waits for this one.
+    exec 9>"$build/.check-install.lock"
+    flock 9
     # The build's own record of an install (the family's, for make
     # uninstall) is put back as it was.
     manifest=$build/install_manifest.txt
