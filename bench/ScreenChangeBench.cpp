@@ -98,7 +98,7 @@ bool playLeg(benchmark::State& state, const Leg& leg, int width, int height, boo
     rt::Renderer& r = w.renderer; // empty caches: every picture is drawn from its source
     if (!rt.library().has(leg.needs)) return true;
     if (fit) r.setStageScale(rt::StageScale::Fit);
-    r.setCacheBudget(app::WINDOW_CACHE_BUDGET, true);
+    app::useWindowCacheBudget(r);
     app::DrawAhead ahead(r, rt.library()); // as the window draws ahead
     r.setLiveZoom(true);                   // and zooms
     auto note = [&](const std::string& step, double t) {

@@ -15,11 +15,13 @@
 
 namespace app {
 
-// The window's picture cache at 1024 x 768, grown with the output's area
-// (a screen's rasters grow with it): the home menu and what it reaches fit,
-// and two minutes of play stay under 100 MB. A screen's own pictures are
-// never evicted while it shows them.
-constexpr size_t WINDOW_CACHE_BUDGET = size_t(28) << 20;
+// The window's picture cache: what the frame shows, and this much more for
+// what is drawn ahead and what the screen before left. Big flat pictures
+// (backdrops, veils) are kept packed, a few hundred KB at any size, so the
+// screens a tap reaches fit at 1920 x 1080 as at 1024 x 768. A screen's own
+// pictures are never evicted while it shows them.
+constexpr size_t WINDOW_CACHE_BEYOND_SHOWN = size_t(8) << 20;
+inline void useWindowCacheBudget(rt::Renderer& r) { r.setCacheBudgetBeyondShown(WINDOW_CACHE_BEYOND_SHOWN); }
 
 // Where the child is, as far as what comes next goes.
 enum class Place { Logo, Home, ColourPicker, ShapePicker, Game };

@@ -313,7 +313,7 @@ int run(const Options& o) {
         return runner.runFile(o.script) ? 0 : 1;
     }
 
-    renderer.setCacheBudget(app::WINDOW_CACHE_BUDGET, true);
+    app::useWindowCacheBudget(renderer);
 #ifdef __GLIBC__
     // Rasters come and go in the window: big blocks are mapped and handed
     // back when freed rather than kept in a heap that only grows, and the
@@ -321,6 +321,16 @@ int run(const Options& o) {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     mallopt(M_ARENA_MAX, 2);
 #endif
+    // What rasters left free inside the heap goes back to the system once a
+    // second (a quarter of a millisecond, a little over one at most).
+    Clock::time_point givenBack = Clock::now();
+    auto giveBack = [&] {
+#ifdef __GLIBC__
+        if (Clock::now() - givenBack < std::chrono::seconds(1)) return;
+        givenBack = Clock::now();
+        malloc_trim(0);
+#endif
+    };
     renderer.setLiveZoom(true);
     app::DrawAhead ahead(renderer, rt.library());
     rt::sdl::WindowOptions wo;
@@ -392,6 +402,7 @@ int run(const Options& o) {
         wo.eachFrame = [&] {
             ahead.update(*shell);
             settle();
+            giveBack();
             while (!rt.exitRequested() && next < lines.size() && rt.now() >= resumeAt) {
                 const std::string& line = lines[next++];
                 std::istringstream words(line);
@@ -415,6 +426,7 @@ int run(const Options& o) {
         wo.eachFrame = [&] {
             ahead.update(*shell);
             settle();
+            giveBack();
         };
     std::string err = rt::sdl::runWindow(rt, renderer, wo, [&] { shell->onCloseWindow(); });
     if (changed) saveSettings();

@@ -232,8 +232,15 @@ std::shared_ptr<const Raster> PictureCache::resampled(const PictureDef& def, con
     {
         Canvas c(*r, sx / bsx, sy / bsy);
         cairo_translate(c.cr, 0, 0);
+        // A packed raster is read from its pixels laid out again, for this once.
+        std::vector<uint32_t> unpacked;
+        const uint32_t* px = base.data();
+        if (base.packed()) {
+            base.unpackInto(unpacked);
+            px = unpacked.data();
+        }
         cairo_surface_t* src = cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(base.data())), CAIRO_FORMAT_ARGB32, base.width(),
+            reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(px)), CAIRO_FORMAT_ARGB32, base.width(),
             base.height(), base.width() * 4);
         cairo_set_source_surface(c.cr, src, base.ox, base.oy);
         cairo_pattern_set_filter(cairo_get_source(c.cr), CAIRO_FILTER_BILINEAR);
@@ -257,6 +264,7 @@ public:
         uint64_t wantSet;
         PicKey key;
         size_t bytes;
+        size_t packFrom; // pixels
     };
     struct Done {
         Job job;
@@ -373,6 +381,8 @@ private:
             if (Svg* svg = it->second.second.get()) {
                 std::string error;
                 d.raster = rasterizeSvg(svg->handle, *d.job.def, d.job.sx, d.job.sy, error);
+                if (d.raster && size_t(d.raster->width()) * size_t(d.raster->height()) >= d.job.packFrom)
+                    d.raster->pack();
                 if (!error.empty()) d.error = "picture \"" + d.job.def->name + "\": cannot draw its SVG: " + error;
             }
             bool idle;
@@ -402,7 +412,7 @@ void PictureCache::drawAhead(const PictureDefPtr& def, double sx, double sy, siz
     if (!def || def->width <= 0 || def->height <= 0) return;
     if (!worker_) worker_ = std::make_unique<Worker>();
     PicKey key{def.get(), quantizeScale(sx), quantizeScale(sy)};
-    worker_->submit({def, sx, sy, rank, wantSet_, key, rasterBytes(*def, sx, sy)});
+    worker_->submit({def, sx, sy, rank, wantSet_, key, rasterBytes(*def, sx, sy), packFrom_});
 }
 
 bool PictureCache::drawingAhead(const PictureDef& def, double sx, double sy) const {
@@ -470,6 +480,7 @@ std::shared_ptr<const Raster> PictureCache::picture(const PictureDefPtr& def, do
     if (Svg* svg = svgFor(def)) {
         std::string error;
         auto r = rasterizeSvg(svg->handle, *def, sx, sy, error);
+        if (r && size_t(r->width()) * size_t(r->height()) >= packFrom_) r->pack();
         ++rasterizations_;
         ++picsMade_;
         if (!error.empty()) report("picture \"" + def->name + "\": cannot draw its SVG: " + error);

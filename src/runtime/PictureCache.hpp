@@ -96,6 +96,10 @@ public:
     // Everything drawn from a source so far, on the worker too.
     uint64_t drawnInAll() const { return rasterizations_ + aheadDrawn_; }
     void setBudget(size_t bytes) { budget_ = bytes; }
+    // Pictures drawn this many pixels or more are packed (Raster::pack):
+    // the big flat ones hold most of the bytes, and small ones blit faster
+    // as pixels.
+    void setPackFrom(size_t pixels) { packFrom_ = pixels; }
     size_t budget() const { return budget_; }
     size_t bytes() const { return bytes_; }
     size_t entries() const { return pics_.size() + objs_.size() + comps_.size(); }
@@ -145,6 +149,7 @@ private:
     std::unordered_map<const PictureDef*, SvgEntry> svgs_;
     size_t bytes_ = 0;
     size_t budget_ = size_t(256) << 20;
+    size_t packFrom_ = 0;
     uint64_t frame_ = 1;
     ::_PangoContext* textContext_ = nullptr; // one for every layout
     uint64_t rasterizations_ = 0;

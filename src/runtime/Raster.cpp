@@ -139,6 +139,103 @@ void Raster::sealResampled(const Raster& base, double kx, double ky) {
     rows_[size_t(h_)] = uint32_t(spans_.size());
 }
 
+// The first x past `from` whose pixel is not v (or n).
+static int runEndOf(const uint32_t* p, int from, int n, uint32_t v) {
+    int x = from;
+#if defined(__SSE2__)
+    const __m128i want = _mm_set1_epi32(int(v));
+    while (x + 4 <= n && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x)), want)) == 0xFFFF)
+        x += 4;
+#endif
+    while (x < n && p[x] == v) ++x;
+    return x;
+}
+
+bool Raster::pack() {
+    if (packed() || !sealed() || px_.empty()) return false;
+    // Shorter runs stay among the pixels around them: blending a few
+    // pixels costs less than a piece of their own.
+    constexpr int MIN_RUN = 8;
+    const size_t rowBytes = (size_t(h_) + 1) * 4, limit = px_.size() * 4 / 2;
+    if (rowBytes >= limit) return false;
+    // Each row's pieces, handed to `put` (x, len, v, literal): measured
+    // first, so a raster that does not pack costs no allocation.
+    auto walk = [&](auto&& put, auto&& row) {
+        for (int y = 0; y < h_; ++y) {
+            row(y);
+            const uint32_t* p = px_.data() + size_t(y) * size_t(w_);
+            int litFrom = -1;
+            for (int x = 0; x < w_;) {
+                const uint32_t v = p[x];
+                const int e = runEndOf(p, x + 1, w_, v);
+                if (e - x >= MIN_RUN) {
+                    if (litFrom >= 0 && !put(litFrom, x - litFrom, 0u, true)) return false;
+                    litFrom = -1;
+                    if ((v >> 24) && !put(x, e - x, v, false)) return false;
+                } else if (litFrom < 0) {
+                    litFrom = x;
+                }
+                x = e;
+            }
+            if (litFrom >= 0 && !put(litFrom, w_ - litFrom, 0u, true)) return false;
+        }
+        return true;
+    };
+    size_t nRuns = 0, nLit = 0;
+    if (!walk(
+            [&](int, int len, uint32_t, bool lit) {
+                ++nRuns;
+                if (lit) nLit += size_t(len);
+                return rowBytes + nRuns * sizeof(Run) + nLit * 4 <= limit;
+            },
+            [](int) {}))
+        return false;
+    runs_.reserve(nRuns);
+    literal_.reserve(nLit);
+    runRows_.assign(size_t(h_) + 1, 0);
+    const uint32_t* rowPx = nullptr;
+    walk(
+        [&](int x, int len, uint32_t v, bool lit) {
+            if (lit) {
+                runs_.push_back({uint16_t(x), uint16_t(len), 0u, uint32_t(literal_.size())});
+                literal_.insert(literal_.end(), rowPx + x, rowPx + x + len);
+            } else {
+                runs_.push_back({uint16_t(x), uint16_t(len), v, NO_LITERAL});
+            }
+            return true;
+        },
+        [&](int y) {
+            runRows_[size_t(y)] = uint32_t(runs_.size());
+            rowPx = px_.data() + size_t(y) * size_t(w_);
+        });
+    runRows_[size_t(h_)] = uint32_t(runs_.size());
+    std::vector<uint32_t>().swap(px_);
+    return true;
+}
+
+uint32_t Raster::packedAt(int x, int y) const {
+    const Run *b = runBegin(y), *e = runEnd(y);
+    const Run* it = std::upper_bound(b, e, x, [](int v, const Run& r) { return v < int(r.x); });
+    if (it == b) return 0;
+    --it;
+    if (x >= int(it->x) + int(it->len)) return 0;
+    return it->lit == NO_LITERAL ? it->v : literal_[it->lit + uint32_t(x - it->x)];
+}
+
+void Raster::unpackInto(std::vector<uint32_t>& out) const {
+    if (!packed()) {
+        out = px_;
+        return;
+    }
+    out.assign(size_t(w_) * size_t(h_), 0u);
+    for (int y = 0; y < h_; ++y)
+        for (const Run *r = runBegin(y), *e = runEnd(y); r != e; ++r) {
+            uint32_t* d = out.data() + size_t(y) * size_t(w_) + r->x;
+            if (r->lit == NO_LITERAL) std::fill_n(d, r->len, r->v);
+            else std::copy_n(literal_.data() + r->lit, r->len, d);
+        }
+}
+
 bool Raster::opaqueOver(int x0, int x1, int y0, int y1) const {
     if (x0 < 0 || y0 < 0 || x1 > w_ || y1 > h_ || x0 >= x1 || y0 >= y1) return false;
     if (opaque_) return true;
@@ -219,10 +316,76 @@ static void blendRunAlpha(uint32_t* d, const uint32_t* s, int n, uint32_t alpha)
     }
 }
 
+// One translucent pixel value over a run: what blendRun gives for a run of it.
+static void blendConst(uint32_t* d, int n, uint32_t s) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i sp = _mm_set1_epi32(int(s));
+    for (; i + 4 <= n; i += 4) {
+        __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), over4(sp, dp));
+    }
+#endif
+    for (; i < n; ++i) d[i] = over(s, d[i]);
+}
+
+static void fill32(uint32_t* d, int n, uint32_t v) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i p = _mm_set1_epi32(int(v));
+    __m128i* q = reinterpret_cast<__m128i*>(d);
+    for (; i + 16 <= n; i += 16, q += 4) {
+        _mm_storeu_si128(q, p);
+        _mm_storeu_si128(q + 1, p);
+        _mm_storeu_si128(q + 2, p);
+        _mm_storeu_si128(q + 3, p);
+    }
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(q++, p);
+    // The last few pixels as one store that ends where the run does.
+    if (i < n && n >= 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4), p);
+        return;
+    }
+#endif
+    for (; i < n; ++i) d[i] = v;
+}
+
+// A packed raster: each run is a fill, or one value blended over the run.
+static void blitPacked(uint32_t* dst, int dstStride, const PixelRect& area, const Raster& r, int dx, int dy,
+                       unsigned alpha) {
+    const int cx0 = area.x - dx, cx1 = area.right() - dx;
+    for (int y = area.y; y < area.bottom(); ++y) {
+        uint32_t* row = dst + size_t(y) * size_t(dstStride) + dx;
+        const Raster::Run *s = r.runBegin(y - dy), *e = r.runEnd(y - dy);
+        // Repaints come in narrow pieces: find the piece's first run at once.
+        if (e - s > 8 && cx0 > 0) s = std::upper_bound(s, e, cx0, [](int x, const Raster::Run& u) { return x < int(u.x); }) - 1;
+        if (s < r.runBegin(y - dy)) s = r.runBegin(y - dy);
+        for (; s != e; ++s) {
+            const int sa = s->x, sb = sa + s->len;
+            if (sb <= cx0) continue;
+            if (sa >= cx1) break;
+            const int a = std::max(sa, cx0), b = std::min(sb, cx1);
+            if (s->lit != Raster::NO_LITERAL) {
+                const uint32_t* src = r.literal(s->lit) - sa;
+                if (alpha >= 255) blendRun(row + a, src + a, b - a);
+                else blendRunAlpha(row + a, src + a, b - a, alpha);
+            } else if (alpha >= 255 && (s->v >> 24) == 255) {
+                fill32(row + a, b - a, s->v);
+            } else {
+                blendConst(row + a, b - a, alpha >= 255 ? s->v : scale4(s->v, alpha));
+            }
+        }
+    }
+}
+
 void blit(uint32_t* dst, int dstStride, const PixelRect& clip, const Raster& r, int dx, int dy, unsigned alpha) {
     if (alpha == 0) return;
     PixelRect area = clip.intersected({dx, dy, r.width(), r.height()});
     if (area.empty()) return;
+    if (r.packed()) {
+        blitPacked(dst, dstStride, area, r, dx, dy, alpha);
+        return;
+    }
     int cx0 = area.x - dx, cx1 = area.right() - dx; // clip in raster columns
     if (r.fullyOpaque() && alpha >= 255) { // a background: rows of plain copies
         for (int y = area.y; y < area.bottom(); ++y)

@@ -45,10 +45,14 @@ public:
     Raster(int w, int h); // cleared to transparent
     int width() const { return w_; }
     int height() const { return h_; }
+    // The pixels, row after row; none once packed (see pack()).
     uint32_t* data() { return px_.data(); }
     const uint32_t* data() const { return px_.data(); }
-    uint32_t at(int x, int y) const { return px_[size_t(y) * size_t(w_) + size_t(x)]; }
-    size_t bytes() const { return px_.size() * 4 + spans_.size() * sizeof(Span) + rows_.size() * 4; }
+    uint32_t at(int x, int y) const { return packed() ? packedAt(x, y) : px_[size_t(y) * size_t(w_) + size_t(x)]; }
+    size_t bytes() const {
+        return px_.size() * 4 + spans_.size() * sizeof(Span) + rows_.size() * 4 + runs_.size() * sizeof(Run) +
+               runRows_.size() * 4 + literal_.size() * 4;
+    }
 
     // Where pixel (0,0) sits relative to the owner's snapped origin.
     int ox = 0, oy = 0;
@@ -64,6 +68,15 @@ public:
     // base row and column a sample reads is copied.
     void sealResampled(const Raster& base, double kx, double ky);
     bool sealed() const { return !rows_.empty() || h_ == 0; }
+    // After seal(): keeps each row as long runs of one pixel value and the
+    // pixels between them, when that takes at most half the bytes. Flat art
+    // packs well (a backdrop, a veil, a gradient running down, a shape's
+    // inside: each row a few runs and its edges' pixels) and its runs blit
+    // as fills. False when it stays as it was.
+    bool pack();
+    bool packed() const { return !runRows_.empty(); }
+    // The pixels row after row, packed or not.
+    void unpackInto(std::vector<uint32_t>& out) const;
     bool fullyOpaque() const { return opaque_; }
     bool blank() const { return spans_.empty(); }
     // True when every pixel of [x0, x1) x [y0, y1) (raster pixels) is opaque.
@@ -76,9 +89,25 @@ public:
     const Span* rowBegin(int y) const { return spans_.data() + rows_[size_t(y)]; }
     const Span* rowEnd(int y) const { return spans_.data() + rows_[size_t(y) + 1]; }
 
+    // A packed row's pieces: [x, x + len) all v, or (lit) its pixels from
+    // literal(lit); what no piece covers is clear.
+    struct Run {
+        uint16_t x, len;
+        uint32_t v;
+        uint32_t lit; // NO_LITERAL for a run of v
+    };
+    static constexpr uint32_t NO_LITERAL = 0xFFFFFFFFu;
+    const uint32_t* literal(uint32_t at) const { return literal_.data() + at; }
+    const Run* runBegin(int y) const { return runs_.data() + runRows_[size_t(y)]; }
+    const Run* runEnd(int y) const { return runs_.data() + runRows_[size_t(y) + 1]; }
+
 private:
     int w_, h_;
     std::vector<uint32_t> px_;
+    std::vector<uint32_t> runRows_; // packed: h+1 offsets into runs_
+    std::vector<Run> runs_;
+    std::vector<uint32_t> literal_; // the pixels of the pieces that are not runs
+    uint32_t packedAt(int x, int y) const;
     std::vector<uint32_t> rows_; // h+1 offsets into spans_
     std::vector<Span> spans_;
     std::vector<uint16_t> solidA_, solidB_; // each row's longest opaque run

@@ -8,6 +8,7 @@
 #include <set>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "runtime/Glow.hpp"
 #include "runtime/Library.hpp"
@@ -223,16 +224,18 @@ struct Renderer::Impl {
     }
 
     size_t budget = size_t(256) << 20;
-    bool budgetScaled = false;
+    bool budgetScaled = false, budgetBeyondShown = false;
     void applyBudget() {
         double area = double(w) * h / (Stage::WIDTH * Stage::HEIGHT);
-        cache->setBudget(budgetScaled && area > 1 ? size_t(double(budget) * area) : budget);
+        if (budgetBeyondShown) cache->setBudget(stats.shownBytes + budget);
+        else cache->setBudget(budgetScaled && area > 1 ? size_t(double(budget) * area) : budget);
     }
 
     void resize(int nw, int nh) {
         w = std::max(1, nw);
         h = std::max(1, nh);
         applyBudget();
+        cache->setPackFrom(size_t(w) * size_t(h) / 8);
         xf = stageTransform(mode, w, h);
         osx = xf.sx;
         osy = xf.sy;
@@ -676,6 +679,11 @@ struct Renderer::Impl {
         // Pictures not drawn this frame are at rest from now on.
         if (frameNo % 64 == 0) std::erase_if(zooms, [&](const auto& kv) { return kv.second.frame + 1 < frameNo; });
         ++frameNo;
+        shownRasters.clear();
+        stats.shownBytes = 0;
+        for (const auto& it : prev)
+            if (shownRasters.insert(it.r.get()).second) stats.shownBytes += it.r->bytes();
+        if (budgetBeyondShown) applyBudget();
         cache->endFrame();
         stats.items = prev.size();
         stats.rasterized = size_t(cache->rasterizations() - before);
@@ -683,6 +691,7 @@ struct Renderer::Impl {
         stats.cacheBytes = cache->bytes();
         stats.cacheEntries = cache->entries();
     }
+    std::unordered_set<const Raster*> shownRasters;
 };
 
 Renderer::Renderer(int width, int height) : d_(std::make_unique<Impl>()) {
@@ -791,6 +800,13 @@ void Renderer::setBackground(uint32_t rgb) {
 void Renderer::setCacheBudget(size_t bytes, bool scaled) {
     d_->budget = bytes;
     d_->budgetScaled = scaled;
+    d_->budgetBeyondShown = false;
+    d_->applyBudget();
+}
+void Renderer::setCacheBudgetBeyondShown(size_t bytes) {
+    d_->budget = bytes;
+    d_->budgetScaled = false;
+    d_->budgetBeyondShown = true;
     d_->applyBudget();
 }
 size_t Renderer::cacheBudget() const { return d_->cache->budget(); }

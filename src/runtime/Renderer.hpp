@@ -40,6 +40,7 @@ struct RenderStats {
     long long repainted = 0;   // output pixels repainted
     size_t cacheBytes = 0;
     size_t cacheEntries = 0;
+    size_t shownBytes = 0;     // of the distinct images the frame composited
 };
 
 class Renderer {
@@ -111,6 +112,10 @@ public:
     // The cache's budget; scaled, it is the budget of a stage-sized output
     // (1024 x 768) and grows with the output's area above that.
     void setCacheBudget(size_t bytes, bool scaled = false);
+    // Or: the bytes the last frame's images take, and this many more (what
+    // is drawn ahead, and what is left of the screens before). What a
+    // screen shows always fits, and the rest does not grow with the output.
+    void setCacheBudgetBeyondShown(size_t bytes);
     size_t cacheBudget() const;
     void repaintAll();                 // the next frame repaints every pixel
     void dropCaches();                 // and draws every picture again

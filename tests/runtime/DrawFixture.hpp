@@ -28,6 +28,15 @@ inline rt::PictureDefPtr rect(const std::string& name, double w, double h, const
     return svg(name, w, h, "<rect width='" + std::to_string(w) + "' height='" + std::to_string(h) + "' fill='" + fill + "'/>");
 }
 
+// A picture shaded across every row (no two neighbours far apart alike),
+// so that its raster keeps its pixels rather than packing into runs.
+inline rt::PictureDefPtr shaded(const std::string& name, double w, double h) {
+    return svg(name, w, h,
+               "<defs><linearGradient id='g'><stop offset='0' stop-color='#102030'/><stop offset='1' "
+               "stop-color='#f0e0d0'/></linearGradient></defs><rect width='" +
+                   std::to_string(w) + "' height='" + std::to_string(h) + "' fill='url(#g)'/>");
+}
+
 inline std::shared_ptr<rt::Picture> pic(const rt::PictureDefPtr& d, double x = 0, double y = 0) {
     auto p = std::make_shared<rt::Picture>(d);
     p->x = x;

@@ -403,6 +403,73 @@ TEST(Blit, IsSourceOverForEveryAlpha) {
     }
 }
 
+// Flat art keeps its rows as runs of one value. Packed, a raster must blit
+// exactly as its pixels do, at every alpha, clipped anywhere, and read the
+// same pixel by pixel; a raster that would not shrink by half keeps them.
+constexpr uint32_t premul(unsigned a, unsigned r, unsigned g, unsigned b) {
+    return a << 24 | (r * a / 255) << 16 | (g * a / 255) << 8 | (b * a / 255);
+}
+
+TEST(Blit, APackedRasterBlitsAndReadsExactlyAsItsPixels) {
+    constexpr int W = 61, H = 23;
+    struct Kind {
+        const char* what;
+        uint32_t (*px)(int x, int y);
+    };
+    const Kind kinds[] = {
+        {"a backdrop shaded down", [](int, int y) { return 0xFF000000u | uint32_t(40 + 7 * y) << 16 | 0x3060u; }},
+        {"a veil", [](int, int) { return premul(140, 43, 29, 14); }},
+        {"a disc with a soft rim on clear",
+         [](int x, int y) {
+             int d2 = (x - 30) * (x - 30) + (y - 11) * (y - 11);
+             return d2 < 64 ? 0xFFD04020u : d2 < 100 ? premul(unsigned(255 - 2 * d2), 208, 64, 32) : 0u;
+         }},
+        {"bands, single pixels at the edges, a clear row",
+         [](int x, int y) {
+             if (y == 5) return 0u;
+             if (x == 0 || x == W - 1) return 0xFF00FF00u;
+             return x < 20 ? 0xFF2060D0u : x < 45 ? premul(90, 255, 255, 255) : 0u;
+         }},
+    };
+    struct Clip {
+        PixelRect rect;
+        int dx, dy;
+    } clips[] = {{{0, 0, 80, 40}, 5, 4}, {{13, 7, 29, 9}, 5, 4}, {{0, 0, 80, 40}, -9, -3}, {{22, 0, 1, 40}, 5, 4}};
+    std::mt19937 rng(5);
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.what);
+        Raster plain(W, H), packed(W, H);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) plain.data()[y * W + x] = packed.data()[y * W + x] = k.px(x, y);
+        plain.seal();
+        packed.seal();
+        ASSERT_TRUE(packed.pack());
+        EXPECT_LE(packed.bytes() * 2, plain.bytes());
+        EXPECT_EQ(packed.fullyOpaque(), plain.fullyOpaque());
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) ASSERT_EQ(packed.at(x, y), plain.at(x, y)) << x << "," << y;
+        std::vector<uint32_t> laidOut;
+        packed.unpackInto(laidOut);
+        EXPECT_TRUE(std::equal(laidOut.begin(), laidOut.end(), plain.data()));
+        for (unsigned alpha : {255u, 177u, 1u})
+            for (const Clip& c : clips) {
+                std::vector<uint32_t> a(80 * 40), b;
+                for (auto& p : a) p = 0xFF000000u | (rng() & 0xFFFFFF);
+                b = a;
+                blit(a.data(), 80, c.rect, plain, c.dx, c.dy, alpha);
+                blit(b.data(), 80, c.rect, packed, c.dx, c.dy, alpha);
+                ASSERT_EQ(a, b) << "alpha " << alpha << ", clip at " << c.rect.x << "," << c.rect.y;
+            }
+    }
+    Raster noisy(W, H);
+    for (int i = 0; i < W * H; ++i) noisy.data()[i] = 0xFF000000u | (rng() & 0xFFFFFF);
+    noisy.seal();
+    const uint32_t corner = noisy.at(W - 1, H - 1);
+    EXPECT_FALSE(noisy.pack());
+    EXPECT_FALSE(noisy.packed());
+    EXPECT_EQ(noisy.at(W - 1, H - 1), corner);
+}
+
 // ---- incremental frames ----
 
 // Random edits of a small scene; after every frame the incremental picture
@@ -803,7 +870,7 @@ TEST_F(RenderTest, DrawingOneFrameAheadTakesWhatThatFrameShowsFirst) {
 TEST_F(RenderTest, DrawingAheadEvictsTheScreenLeftNotWhatIsShownOrQueued) {
     auto& lib = rt.library();
     for (const char* n : {"left", "shown", "next1", "next2", "next3"})
-        lib.addPicture(dfx::rect(std::string(n) + ".pic", 512, 512, "#30a040")); // 1 MB each at 1024 x 768
+        lib.addPicture(dfx::shaded(std::string(n) + ".pic", 512, 512)); // 1 MB each at 1024 x 768
     const size_t MB = size_t(1) << 20, raster = 512 * 512 * 4;
     r.setCacheBudget(3 * MB + MB / 2); // drawing ahead stops at 95 %: three rasters
     auto left = dfx::pic(lib.picture("left.pic"));
@@ -840,7 +907,7 @@ TEST_F(RenderTest, DrawingAheadEvictsTheScreenLeftNotWhatIsShownOrQueued) {
 TEST_F(RenderTest, DrawingAheadMakesRoomFromTheLeastLikelyAndSparesTheQueueJustReplaced) {
     auto& lib = rt.library();
     for (const char* n : {"a", "b", "c", "x", "y"})
-        lib.addPicture(dfx::rect(std::string(n) + ".pic", 512, 512, "#30a040")); // 1 MB each at 1024 x 768
+        lib.addPicture(dfx::shaded(std::string(n) + ".pic", 512, 512)); // 1 MB each at 1024 x 768
     const size_t MB = size_t(1) << 20, raster = 512 * 512 * 4;
     const auto forever = [] { return std::chrono::steady_clock::now() + std::chrono::seconds(10); };
     r.setCacheBudget(3 * MB + MB / 2); // three rasters drawn ahead at most
@@ -907,6 +974,62 @@ TEST_F(RenderTest, AFrameTakesAPictureFromTheWorkerDrawingAheadAndNeverDrawsItTw
         EXPECT_EQ(w.rasterizations() - before, 2u) << "and not again when the worker hands back late";
         for (int y = 0; y < 1080; y += 5)
             for (int x = 0; x < 1920; x += 5) ASSERT_EQ(w.pixel(x, y), exact.pixel(x, y)) << x << "," << y;
+    }
+}
+
+// A backdrop drawn ahead (on the worker) is packed as one the frame draws:
+// the same few bytes, the same pixels, at both sizes.
+TEST_F(RenderTest, ABackdropDrawnAheadIsPackedAsOneTheFrameDraws) {
+    auto& lib = rt.library();
+    lib.addPicture(dfx::svg("sky.pic", 1024, 768,
+                            "<defs><linearGradient id='g' x1='0' y1='0' x2='0' y2='1'><stop offset='0' "
+                            "stop-color='#ffd7a6'/><stop offset='1' stop-color='#48aee0'/></linearGradient></defs>"
+                            "<rect width='1024' height='768' fill='url(#g)'/><circle cx='700' cy='200' r='90' "
+                            "fill='#fff6c8'/>"));
+    st.addChild(dfx::pic(lib.picture("sky.pic")));
+    for (auto s : {std::pair{1024, 768}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(s.first) + "x" + std::to_string(s.second));
+        Renderer byFrame(s.first, s.second), ahead(s.first, s.second);
+        byFrame.render(st);
+        ahead.prepare(lib, "sky.pic");
+        while (ahead.prepareUntil(std::chrono::steady_clock::now() + std::chrono::seconds(10))) {}
+        const uint64_t drawn = ahead.rasterizations();
+        ahead.render(st);
+        EXPECT_EQ(ahead.rasterizations(), drawn) << "the frame found it drawn";
+        const size_t raw = size_t(s.first) * size_t(s.second) * 4;
+        EXPECT_LT(byFrame.stats().cacheBytes * 10, raw);
+        EXPECT_EQ(ahead.stats().cacheBytes, byFrame.stats().cacheBytes);
+        for (int y = 0; y < s.second; y += 3)
+            for (int x = 0; x < s.first; x += 3) ASSERT_EQ(ahead.pixel(x, y), byFrame.pixel(x, y)) << x << "," << y;
+    }
+}
+
+// The window's budget: what the frame shows always stays, whatever it
+// takes, and besides it only so many bytes of what the screen before left,
+// at any output size (a raster there is bigger, so fewer are kept).
+TEST_F(RenderTest, ABudgetBeyondWhatIsShownKeepsTheScreenAndSoManyBytesMore) {
+    auto& lib = rt.library();
+    std::vector<std::shared_ptr<Picture>> pics;
+    for (int i = 0; i < 4; ++i) {
+        lib.addPicture(dfx::shaded("p" + std::to_string(i), 256, 256));
+        pics.push_back(dfx::pic(lib.picture("p" + std::to_string(i)), 260.0 * i, 0));
+    }
+    const size_t beyond = 600 << 10;
+    r.setCacheBudgetBeyondShown(beyond);
+    for (auto s : {std::pair{1024, 768}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(s.first) + "x" + std::to_string(s.second));
+        r.setOutputSize(s.first, s.second);
+        r.dropCaches();
+        for (auto& p : pics) st.addChild(p);
+        frame();
+        const size_t one = r.stats().shownBytes / 4;
+        ASSERT_GT(one, beyond / 4);
+        EXPECT_EQ(r.stats().cacheBytes, 4 * one) << "a screen's own pictures all stay";
+        for (size_t i = 1; i < pics.size(); ++i) st.removeChild(pics[i].get());
+        frame();
+        EXPECT_EQ(r.stats().shownBytes, one);
+        EXPECT_EQ(r.stats().cacheBytes, one + beyond / one * one);
+        st.removeChildren();
     }
 }
 

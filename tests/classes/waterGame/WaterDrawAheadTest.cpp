@@ -27,7 +27,7 @@ struct Ahead : rt::Owner {
     rt::Renderer r;
     app::DrawAhead ahead;
     Ahead(classes::Main& s, const rt::Library& lib, int w = 1024, int h = 768) : shell(s), r(w, h), ahead(r, lib) {
-        r.setCacheBudget(app::WINDOW_CACHE_BUDGET, true);
+        app::useWindowCacheBudget(r);
         r.setLiveZoom(true);
         s.on(rt::ev::ENTER_FRAME, this, &Ahead::onFrame);
     }
