@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "ShellWorld.hpp"
+#include "app/Screens.hpp"
 #include "classes/waterGame/WaterGameMain.hpp"
 
 namespace {
@@ -64,6 +65,13 @@ void BM_AquariumLive(benchmark::State& state) {
         state.SkipWithError("the aquarium is not on show");
         return;
     }
+    // As the window draws: zooms resampled, and what the tank may show
+    // (each fish facing either way, the other tanks) drawn ahead before
+    // the frames measured, as the window's idle time has by then.
+    w.renderer.setLiveZoom(true);
+    app::DrawAhead ahead(w.renderer, w.rt.library());
+    ahead.update(*w.shell);
+    w.renderer.prepareUntil(std::chrono::steady_clock::now() + std::chrono::seconds(30));
     const bool paced = state.range(0) == 1;
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();

@@ -81,16 +81,35 @@ void idleTime(R& r, Clock::time_point t0, double& overrun) {
     }
 }
 
+// As the window does: a frame whose pictures are not drawn yet may be held
+// back (the last one stays on show) while the worker draws them.
+template <class R>
+void holdLikeTheWindow(R& r) {
+    if constexpr (requires { r.setHoldUntilDrawn(true); }) r.setHoldUntilDrawn(true);
+}
+template <class R>
+bool heldBack(const R& r) {
+    if constexpr (requires { r.held(); }) return r.held();
+    else return false;
+}
+template <class R>
+bool workerBusy(const R& r) {
+    if constexpr (requires { r.drawingAhead(); }) return r.drawingAhead();
+    else return false;
+}
+
 struct Results {
     std::map<std::string, std::vector<double>> worst; // per step, one a tour
     std::map<std::string, std::vector<double>> drawn; // drawn from their sources in that worst frame
+    std::map<std::string, std::vector<double>> held;  // the most frames in a row held back
     double cycleWorst = 0, overrun = 0;
     size_t cachePeak = 0;
 };
 
 // Plays one leg; false (and the benchmark skipped) when a line fails.
 bool playLeg(benchmark::State& state, const Leg& leg, int width, int height, bool fit, Results& res,
-             std::map<std::string, double>& worst, std::map<std::string, double>& drawn) {
+             std::map<std::string, double>& worst, std::map<std::string, double>& drawn,
+             std::map<std::string, double>& held) {
     bench::DataDir data("screens");
     if (leg.store) std::filesystem::copy_file(tourFile(leg.store), data.path() / "test.json");
     bench::ShellWorld w(width, height);
@@ -101,6 +120,8 @@ bool playLeg(benchmark::State& state, const Leg& leg, int width, int height, boo
     app::useWindowCacheBudget(r);
     app::DrawAhead ahead(r, rt.library()); // as the window draws ahead
     r.setLiveZoom(true);                   // and zooms
+    holdLikeTheWindow(r);
+    int heldRun = 0;
     auto note = [&](const std::string& step, double t) {
         if (t > worst[step]) {
             worst[step] = t;
@@ -116,7 +137,8 @@ bool playLeg(benchmark::State& state, const Leg& leg, int width, int height, boo
         note("first_frame", ms(Clock::now() - t0));
         if (dumping()) {
             NP_COLLECT_TOGGLE;
-            NP_DUMP_STATS((std::string(leg.script) + " first_frame").c_str());
+            const std::string name = std::string(leg.script) + " first_frame"; // alive through the request
+            NP_DUMP_STATS(name.c_str());
         }
     }
     std::ifstream in(tourFile(leg.script));
@@ -152,12 +174,23 @@ bool playLeg(benchmark::State& state, const Leg& leg, int width, int height, boo
         if (dumping()) {
             NP_COLLECT_TOGGLE;
             if (t >= heaviest * 0.6) {
-                NP_DUMP_STATS((std::string(leg.script) + " " + step + " frame " + std::to_string(frameNo)).c_str());
+                const std::string name = std::string(leg.script) + " " + step + " frame " + std::to_string(frameNo);
+                NP_DUMP_STATS(name.c_str());
             }
             heaviest = std::max(heaviest, t);
         }
         note(step, t);
+        heldRun = heldBack(r) ? heldRun + 1 : 0;
+        held[step] = std::max(held[step], double(heldRun));
         idleTime(r, t0, res.overrun);
+        // The window shows a held frame as soon as the worker is done.
+        if (heldBack(r) && !workerBusy(r)) {
+            auto t1 = Clock::now();
+            r.render(rt.stage());
+            note(step, ms(Clock::now() - t1));
+            heldRun = heldBack(r) ? heldRun + 1 : 0;
+            held[step] = std::max(held[step], double(heldRun));
+        }
         res.cycleWorst = std::max(res.cycleWorst, ms(Clock::now() - t0));
         return true;
     };
@@ -194,13 +227,14 @@ void BM_ScreenChange(benchmark::State& state) {
     const int width = int(state.range(0)), height = int(state.range(1));
     Results res;
     for (auto _ : state) {
-        std::map<std::string, double> worst, drawn;
+        std::map<std::string, double> worst, drawn, held;
         for (const Leg& leg : LEGS)
-            if (!playLeg(state, leg, width, height, state.range(2) != 0, res, worst, drawn)) return;
+            if (!playLeg(state, leg, width, height, state.range(2) != 0, res, worst, drawn, held)) return;
         double tourWorst = 0;
         for (auto& [k, v] : worst) {
             res.worst[k].push_back(v);
             res.drawn[k].push_back(drawn[k]);
+            res.held[k].push_back(held[k]);
             tourWorst = std::max(tourWorst, v);
         }
         state.SetIterationTime(tourWorst / 1000);
@@ -209,6 +243,7 @@ void BM_ScreenChange(benchmark::State& state) {
     for (auto& [k, v] : res.worst) {
         state.counters[k + "_ms"] = median(v);
         state.counters[k + "_drawn"] = median(res.drawn[k]);
+        if (median(res.held[k]) > 0) state.counters[k + "_held"] = median(res.held[k]);
         all = std::max(all, median(v));
     }
     state.counters["worst_ms"] = all;

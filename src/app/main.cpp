@@ -332,6 +332,7 @@ int run(const Options& o) {
 #endif
     };
     renderer.setLiveZoom(true);
+    renderer.setHoldUntilDrawn(true);
     app::DrawAhead ahead(renderer, rt.library());
     rt::sdl::WindowOptions wo;
     wo.fullscreen = fullscreen;

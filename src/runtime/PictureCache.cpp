@@ -292,6 +292,23 @@ public:
     }
     // Never waits: a frame does not stall on the worker (which, at its
     // priority, may hold the lock a long while when the core is busy).
+    void submitFirst(std::vector<Job> jobs) {
+        {
+            std::lock_guard l(m_);
+            for (auto it = jobs.rbegin(); it != jobs.rend(); ++it) {
+                if (busy_ && busyKey_ == it->key) continue;
+                if (std::any_of(done_.begin(), done_.end(), [&](const Done& d) { return d.job.key == it->key; })) continue;
+                auto q = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.key == it->key; });
+                if (q != queue_.end()) {
+                    bytes_ -= q->bytes;
+                    queue_.erase(q);
+                }
+                bytes_ += it->bytes;
+                queue_.push_front(std::move(*it));
+            }
+        }
+        work_.notify_one();
+    }
     std::vector<Done> take() {
         std::unique_lock l(m_, std::try_to_lock);
         if (!l.owns_lock()) return {};
@@ -336,6 +353,19 @@ public:
                 bytes_ -= it->job.bytes;
                 out = std::move(*it);
                 done_.erase(it);
+                return true;
+            }
+        return false;
+    }
+    // Takes the first queued picture that is drawn within maxUs, for the
+    // caller to draw.
+    bool takeQueued(double maxUs, Job& out) {
+        std::lock_guard l(m_);
+        for (auto it = queue_.begin(); it != queue_.end(); ++it)
+            if (drawCostUs(*it->def, it->sx, it->sy) <= maxUs) {
+                bytes_ -= it->bytes;
+                out = std::move(*it);
+                queue_.erase(it);
                 return true;
             }
         return false;
@@ -415,6 +445,24 @@ void PictureCache::drawAhead(const PictureDefPtr& def, double sx, double sy, siz
     worker_->submit({def, sx, sy, rank, wantSet_, key, rasterBytes(*def, sx, sy), packFrom_});
 }
 
+void PictureCache::drawSoon(const std::vector<std::pair<PictureDefPtr, std::pair<double, double>>>& pictures) {
+    std::vector<Worker::Job> jobs;
+    for (const auto& [def, s] : pictures) {
+        if (!def || def->width <= 0 || def->height <= 0) continue;
+        jobs.push_back({def, s.first, s.second, 0, wantSet_, {def.get(), quantizeScale(s.first), quantizeScale(s.second)},
+                        rasterBytes(*def, s.first, s.second)});
+    }
+    if (jobs.empty()) return;
+    if (!worker_) worker_ = std::make_unique<Worker>();
+    worker_->submitFirst(std::move(jobs));
+}
+
+double PictureCache::drawCostUs(const PictureDef& def, double sx, double sy) {
+    // Measured on one core of the build machine: about 0.1 ms a picture and
+    // 4 ns a pixel (a 1920 x 1080 backdrop about 8 ms).
+    return 100 + double(rasterBytes(def, sx, sy)) / 4 * 0.004;
+}
+
 bool PictureCache::drawingAhead(const PictureDef& def, double sx, double sy) const {
     return worker_ && worker_->has({&def, quantizeScale(sx), quantizeScale(sy)});
 }
@@ -441,8 +489,21 @@ void PictureCache::collectAhead() {
     for (auto& d : worker_->take()) adopt(d.job.def, d.job.key, std::move(d.raster), d.job.rank, d.job.wantSet, d.error);
 }
 
-void PictureCache::waitAhead(std::chrono::steady_clock::time_point deadline) {
-    if (worker_) worker_->waitIdle(deadline);
+void PictureCache::helpAhead(std::chrono::steady_clock::time_point deadline) {
+    using Clock = std::chrono::steady_clock;
+    for (;;) {
+        collectAhead();
+        const auto now = Clock::now();
+        if (!worker_ || now >= deadline || worker_->pending() == 0) return;
+        Worker::Job j;
+        const double left = std::chrono::duration<double, std::micro>(deadline - now).count();
+        if (worker_->takeQueued(left, j)) {
+            picture(j.def, j.sx, j.sy);
+            if (j.wantSet == wantSet_) want(*j.def, j.sx, j.sy, j.rank);
+            continue;
+        }
+        worker_->waitIdle(std::min(deadline, now + std::chrono::milliseconds(2)));
+    }
 }
 
 void PictureCache::cancelAhead() {

@@ -63,9 +63,17 @@ public:
     size_t aheadPending() const; // queued or being drawn, not yet taken in
     size_t aheadBytes() const;   // what the pending ones will take
     void collectAhead();         // the finished ones into the cache
-    // Waits until nothing is pending or the deadline has passed.
-    void waitAhead(std::chrono::steady_clock::time_point deadline);
+    // Until nothing is pending or the deadline has passed, the calling
+    // thread draws queued pictures that fit in the time left (the big ones
+    // stay the worker's) and otherwise waits for the worker: drawing ahead
+    // goes on however little the system gives the worker.
+    void helpAhead(std::chrono::steady_clock::time_point deadline);
     void cancelAhead(); // forgets the queued ones; the one being drawn still joins
+    // Puts the pictures at the head of the worker's queue, in this order (a
+    // frame waits for them), whatever the budget.
+    void drawSoon(const std::vector<std::pair<PictureDefPtr, std::pair<double, double>>>& pictures);
+    // About how long drawing the picture at that scale takes, in microseconds.
+    static double drawCostUs(const PictureDef& def, double sx, double sy);
     // Evicts what is neither in the set nor shown by the last frame, least
     // recently used first, then what the set holds after `rank` (less
     // likely to be shown), the least likely first, until bytes() is at

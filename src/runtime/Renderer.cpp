@@ -285,6 +285,8 @@ struct Renderer::Impl {
     struct Zoom {
         int64_t qx = 0, qy = 0;
         uint64_t frame = 0;
+        int64_t pqx = 0, pqy = 0; // as they were before this frame
+        uint64_t pframe = 0;
         std::shared_ptr<const Raster> base;
         double bsx = 1, bsy = 1;
     };
@@ -292,19 +294,36 @@ struct Renderer::Impl {
     uint64_t frameNo = 1;
     bool liveZoom = false;
 
+    // Pictures the frame would draw from their sources, while the frame may
+    // still be held back for them (see render()).
+    bool deferring = false;
+    std::vector<std::pair<PictureDefPtr, std::pair<double, double>>> misses;
+    bool deferred(const Picture& p, const Xf& m) {
+        if (!deferring || cache->hasPicture(p.def(), m.sx, m.sy)) return false;
+        misses.push_back({p.defPtr(), {m.sx, m.sy}});
+        return true;
+    }
+
     std::shared_ptr<const Raster> picture(const Picture& p, const Xf& m) {
-        if (!liveZoom) return cache->picture(p.defPtr(), m.sx, m.sy);
+        if (!liveZoom) return deferred(p, m) ? nullptr : cache->picture(p.defPtr(), m.sx, m.sy);
         Zoom& z = zooms[p.serial()];
         const int64_t qx = quantizeScale(m.sx), qy = quantizeScale(m.sy);
-        const bool moving = liveZoom && z.frame + 1 == frameNo && (qx != z.qx || qy != z.qy);
-        z.qx = qx;
-        z.qy = qy;
-        z.frame = frameNo;
+        // A frame walked twice (its first walk found pictures to draw) decides as the first walk did.
+        if (z.frame != frameNo) {
+            z.pqx = z.qx;
+            z.pqy = z.qy;
+            z.pframe = z.frame;
+            z.qx = qx;
+            z.qy = qy;
+            z.frame = frameNo;
+        }
+        const bool moving = z.pframe + 1 == frameNo && (qx != z.pqx || qy != z.pqy);
         if (moving && z.base && !cache->hasPicture(p.def(), m.sx, m.sy)) {
             double rx = m.sx / z.bsx, ry = m.sy / z.bsy;
             // Not from a raster much smaller (it would blur) or far larger.
             if (rx > 0.25 && rx < 2 && ry > 0.25 && ry < 2) return cache->resampled(p.def(), *z.base, z.bsx, z.bsy, m.sx, m.sy);
         }
+        if (deferred(p, m)) return nullptr;
         auto r = cache->picture(p.defPtr(), m.sx, m.sy);
         z.base = r;
         z.bsx = m.sx;
@@ -359,11 +378,15 @@ struct Renderer::Impl {
         Xf base{m.sx, m.sy, 0, 0};
         PixelRect outerClip = clip;
         clip = NO_CLIP;
+        // A composite is kept: it is made whole, its pictures drawn here if need be.
+        const bool outerDeferring = deferring;
+        deferring = false;
         if (o.isContainer()) {
             for (const auto& c : static_cast<const Container&>(o).children()) collect(*c, base, 1.0, inner);
         } else {
             leaf(o, base, 255, inner);
         }
+        deferring = outerDeferring;
         clip = outerClip;
         ++composites;
         PixelRect bounds;
@@ -659,10 +682,14 @@ struct Renderer::Impl {
         }
     }
 
-    void render(const DisplayObject& root) {
-        cache->collectAhead(); // what the worker finished since the last frame
-        uint64_t before = cache->rasterizations();
-        composites = 0;
+    bool holdUntilDrawn = false;
+    int heldFrames = 0; // in a row
+    static constexpr int MAX_HELD_FRAMES = 6;
+    // What a frame may draw from sources before it is held back instead:
+    // with the rest of a busy frame it stays well under 8 ms on one core.
+    static constexpr double HOLD_ABOVE_US = 3000;
+
+    void walk(const DisplayObject& root) {
         items.clear();
         Xf out{osx, osy, xf.tx, xf.ty};
         bool bands = xf.stageRect != PixelRect{0, 0, w, h};
@@ -670,6 +697,38 @@ struct Renderer::Impl {
         collect(root, out, 1.0, items);
         clip = NO_CLIP;
         if (bands) addBands();
+    }
+
+    void render(const DisplayObject& root) {
+        cache->collectAhead(); // what the worker finished since the last frame
+        uint64_t before = cache->rasterizations();
+        composites = 0;
+        misses.clear();
+        deferring = holdUntilDrawn && !repaintAll && !prev.empty() && heldFrames < MAX_HELD_FRAMES;
+        walk(root);
+        deferring = false;
+        stats.held = false;
+        if (!misses.empty()) {
+            double cost = 0;
+            for (const auto& [def, s] : misses) cost += PictureCache::drawCostUs(*def, s.first, s.second);
+            if (cost > HOLD_ABOVE_US) {
+                // The last frame stays on show; the worker draws these first.
+                cache->drawSoon(misses);
+                misses.clear();
+                items.clear();
+                damage.clear();
+                ++heldFrames;
+                ++frameNo; // zooms count it as a frame
+                stats.held = true;
+                stats.repainted = 0;
+                stats.rasterized = size_t(cache->rasterizations() - before);
+                stats.composites = composites;
+                return;
+            }
+            misses.clear();
+            walk(root); // few and small: drawn in this frame
+        }
+        heldFrames = 0;
         for (auto& it : items) it.pic = nullptr; // only this frame may read it
         diff();
         paintDirty();
@@ -780,8 +839,9 @@ bool Renderer::prepareUntil(std::chrono::steady_clock::time_point deadline) {
         d.waiting.clear();
         d.prepNext = 0;
     }
-    // The worker draws while this thread waits; what it finished joins the cache.
-    c.waitAhead(deadline);
+    // This thread helps with what fits in the time left; what the worker
+    // finished joins the cache.
+    c.helpAhead(deadline);
     c.collectAhead();
     return !d.prep.empty() || c.aheadPending() > 0;
 }
@@ -791,6 +851,8 @@ size_t Renderer::preparing() const {
 }
 bool Renderer::drawingAhead() const { return d_->cache->aheadPending() > 0; }
 void Renderer::setLiveZoom(bool on) { d_->liveZoom = on; }
+void Renderer::setHoldUntilDrawn(bool on) { d_->holdUntilDrawn = on; }
+bool Renderer::held() const { return d_->stats.held; }
 
 void Renderer::setBackground(uint32_t rgb) {
     d_->background = 0xFF000000u | (rgb & 0xFFFFFFu);

@@ -41,6 +41,7 @@ struct RenderStats {
     size_t cacheBytes = 0;
     size_t cacheEntries = 0;
     size_t shownBytes = 0;     // of the distinct images the frame composited
+    bool held = false; // the frame was held back (see setHoldUntilDrawn)
 };
 
 class Renderer {
@@ -107,6 +108,15 @@ public:
     // raster instead of drawn afresh, until its scale holds for a frame.
     // Off by default: a screenshot is always drawn exactly.
     void setLiveZoom(bool on);
+    // A window's frames: when what a frame shows anew would take long to
+    // draw (a screen whose pictures drawing ahead had not reached), the
+    // frame is held back: the last one stays on show, nothing is repainted,
+    // and the worker drawing ahead draws those pictures first; a later
+    // render() shows the frame whole once they are drawn (or after a few
+    // held frames in any case). A frame is never shown partly drawn. Off
+    // by default: a screenshot is always the frame asked for.
+    void setHoldUntilDrawn(bool on);
+    bool held() const; // the last render() was held back
 
     void setBackground(uint32_t rgb); // what shows where nothing is drawn
     // The cache's budget; scaled, it is the budget of a stage-sized output

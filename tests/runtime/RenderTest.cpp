@@ -1033,6 +1033,76 @@ TEST_F(RenderTest, ABudgetBeyondWhatIsShownKeepsTheScreenAndSoManyBytesMore) {
     }
 }
 
+// In a window, a frame whose new pictures would take long to draw is held
+// back: the last frame stays on show and nothing is repainted while the
+// worker draws them first, and a later frame shows the change whole,
+// exactly as drawn from scratch. A small change is drawn in its own frame,
+// and with no idle time at all a change shows within a few frames.
+TEST_F(RenderTest, AWindowHoldsAFrameBackUntilItsNewPicturesAreDrawnAndNeverShowsItHalfDrawn) {
+    auto& lib = rt.library();
+    auto big = [&](const std::string& name, const char* colour) {
+        lib.addPicture(dfx::svg(name, 1024, 768,
+                                std::string("<defs><radialGradient id='g'><stop offset='0' stop-color='#f0e0c0'/>"
+                                            "<stop offset='1' stop-color='") + colour +
+                                    "'/></radialGradient></defs><rect width='1024' height='768' fill='url(#g)'/>"));
+    };
+    big("old.pic", "#208040");
+    big("new.pic", "#2060d0");
+    big("next.pic", "#d04020");
+    lib.addPicture(dfx::svg("ball.pic", 100, 100, "<circle cx='50' cy='50' r='48' fill='#2060d0'/>"));
+    const int W = 1920, H = 1080;
+    auto same = [&](const Renderer& a, const Renderer& b) {
+        for (int y = 0; y < H; y += 3)
+            for (int x = 0; x < W; x += 3)
+                if (a.pixel(x, y) != b.pixel(x, y)) return false;
+        return true;
+    };
+    Renderer w(W, H);
+    w.setLiveZoom(true);
+    w.setHoldUntilDrawn(true);
+    st.addChild(dfx::pic(lib.picture("old.pic")));
+    w.render(st);
+    EXPECT_FALSE(w.held()) << "nothing on show yet: drawn at once";
+
+    auto ball = dfx::pic(lib.picture("ball.pic"), 100, 100);
+    st.addChild(ball);
+    w.render(st);
+    EXPECT_FALSE(w.held()) << "a small picture is drawn in its frame";
+    EXPECT_EQ(w.stats().rasterized, 1u);
+    Renderer before(W, H);
+    before.render(st);
+    ASSERT_TRUE(same(w, before));
+
+    st.removeChildren();
+    st.addChild(dfx::pic(lib.picture("new.pic")));
+    st.addChild(ball);
+    w.render(st);
+    EXPECT_TRUE(w.held());
+    EXPECT_TRUE(w.damage().empty());
+    EXPECT_EQ(w.stats().repainted, 0);
+    EXPECT_TRUE(same(w, before)) << "the last frame stays on show";
+    w.prepareUntil(std::chrono::steady_clock::now() + std::chrono::seconds(10));
+    w.render(st);
+    EXPECT_FALSE(w.held());
+    EXPECT_EQ(w.stats().rasterized, 0u) << "the worker drew it";
+    Renderer exact(W, H);
+    exact.render(st);
+    EXPECT_TRUE(same(w, exact));
+
+    // No idle time: held a few frames at most, then whole.
+    st.removeChildren();
+    st.addChild(dfx::pic(lib.picture("next.pic")));
+    int frames = 0;
+    do {
+        w.render(st);
+        ++frames;
+    } while (w.held() && frames < 20);
+    EXPECT_LE(frames, 7);
+    Renderer next(W, H);
+    next.render(st);
+    EXPECT_TRUE(same(w, next));
+}
+
 // While a picture's scale changes from frame to frame (a pulse) it is
 // resampled from its last raster, close to the real thing; once the scale
 // holds it is drawn afresh and its pixels are exactly those of a frame

@@ -689,6 +689,11 @@ std::string runWindow(Runtime& runtime, Renderer& renderer, const WindowOptions&
         if (renderer.preparing() && next - appNow() > IDLE_WORK_MARGIN)
             renderer.prepareUntil(std::chrono::steady_clock::now() +
                                   std::chrono::microseconds(next - appNow() - IDLE_WORK_MARGIN));
+        // A frame held back for its pictures is shown as soon as they are drawn.
+        if (renderer.held() && !renderer.drawingAhead()) {
+            win->draw(runtime, renderer);
+            continue;
+        }
         win->wait(int(std::max<Us>(0, next - appNow() + 999) / 1000));
     }
     return "";
