@@ -458,9 +458,9 @@ void PictureCache::drawSoon(const std::vector<std::pair<PictureDefPtr, std::pair
 }
 
 double PictureCache::drawCostUs(const PictureDef& def, double sx, double sy) {
-    // Measured on one core of the build machine: about 0.1 ms a picture and
+    // Measured on one core of the build machine: about 0.2 ms a picture and
     // 4 ns a pixel (a 1920 x 1080 backdrop about 8 ms).
-    return 100 + double(rasterBytes(def, sx, sy)) / 4 * 0.004;
+    return 200 + double(rasterBytes(def, sx, sy)) / 4 * 0.004;
 }
 
 bool PictureCache::drawingAhead(const PictureDef& def, double sx, double sy) const {

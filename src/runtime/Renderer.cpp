@@ -686,8 +686,8 @@ struct Renderer::Impl {
     int heldFrames = 0; // in a row
     static constexpr int MAX_HELD_FRAMES = 6;
     // What a frame may draw from sources before it is held back instead:
-    // with the rest of a busy frame it stays well under 8 ms on one core.
-    static constexpr double HOLD_ABOVE_US = 3000;
+    // a frame stays a few milliseconds (some 40 million instructions) at most.
+    static constexpr double HOLD_ABOVE_US = 1000;
 
     void walk(const DisplayObject& root) {
         items.clear();
