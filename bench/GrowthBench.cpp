@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <list>
 #include <map>
 #include <memory>
 #include <random>
@@ -107,10 +108,16 @@ private:
         if (!r || r->blank()) return;
         auto& s = surfaces_[r.get()];
         if (!s) {
+            // Cairo paints pixels: a packed raster is laid out again, once.
             keep_.push_back(r);
-            s = cairo_image_surface_create_for_data(
-                reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(r->data())), CAIRO_FORMAT_ARGB32, r->width(),
-                r->height(), r->width() * 4);
+            const uint32_t* px = r->data();
+            if (r->packed()) {
+                unpacked_.emplace_back();
+                r->unpackInto(unpacked_.back());
+                px = unpacked_.back().data();
+            }
+            s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(px)),
+                                                    CAIRO_FORMAT_ARGB32, r->width(), r->height(), r->width() * 4);
         }
         cairo_set_source_surface(cr_, s, snapPx(p.x * sx) + r->ox, snapPx(p.y * sy) + r->oy);
         cairo_paint(cr_);
@@ -121,6 +128,7 @@ private:
     cairo_t* cr_;
     rt::PictureCache cache_;
     std::vector<std::shared_ptr<const rt::Raster>> keep_;
+    std::list<std::vector<uint32_t>> unpacked_;
     std::map<const rt::Raster*, cairo_surface_t*> surfaces_;
 };
 
