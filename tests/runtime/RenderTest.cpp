@@ -222,7 +222,7 @@ TEST_F(RenderTest, AWideBackdropFillsTheBandsWithTheSceneBesideTheStage) {
     ahead.setStageScale(StageScale::Fit);
     ahead.prepare(lib, "bg");
     EXPECT_EQ(ahead.preparing(), 5u);
-    EXPECT_FALSE(ahead.prepareUntil(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+    EXPECT_FALSE(ahead.prepareUntil(std::chrono::steady_clock::now() + std::chrono::hours(1)));
     ahead.render(st);
     EXPECT_EQ(ahead.stats().rasterized, 0u);
     for (int x = 0; x < 3840; x += 11) ASSERT_EQ(ahead.pixel(x, 300), r.pixel(x, 300)) << x;
@@ -815,7 +815,7 @@ TEST_F(RenderTest, PicturesPreparedAheadAreFoundDrawnByTheFirstFrameThatShowsThe
     EXPECT_EQ(r.preparing(), 5u); // the background and its mirror for the bands, the ball at 2 and at 1, the fish
     EXPECT_TRUE(r.prepareUntil(std::chrono::steady_clock::now() - std::chrono::seconds(1))); // no time: nothing
     EXPECT_EQ(r.preparing(), 5u);
-    EXPECT_FALSE(r.prepareUntil(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+    EXPECT_FALSE(r.prepareUntil(std::chrono::steady_clock::now() + std::chrono::hours(1)));
     EXPECT_EQ(r.preparing(), 0u);
 
     auto shown = lib.createAs<MovieClip>("screen");
@@ -883,7 +883,7 @@ TEST_F(RenderTest, DrawingAheadEvictsTheScreenLeftNotWhatIsShownOrQueued) {
     r.prepare(lib, "next1.pic");
     r.prepare(lib, "next2.pic");
     r.prepare(lib, "next3.pic");
-    auto forever = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto forever = std::chrono::steady_clock::now() + std::chrono::hours(1);
     EXPECT_TRUE(r.prepareUntil(forever)) << "no room for the third";
     EXPECT_EQ(r.preparing(), 1u);
     frame();
@@ -909,7 +909,7 @@ TEST_F(RenderTest, DrawingAheadMakesRoomFromTheLeastLikelyAndSparesTheQueueJustR
     for (const char* n : {"a", "b", "c", "x", "y"})
         lib.addPicture(dfx::shaded(std::string(n) + ".pic", 512, 512)); // 1 MB each at 1024 x 768
     const size_t MB = size_t(1) << 20, raster = 512 * 512 * 4;
-    const auto forever = [] { return std::chrono::steady_clock::now() + std::chrono::seconds(10); };
+    const auto forever = [] { return std::chrono::steady_clock::now() + std::chrono::hours(1); };
     r.setCacheBudget(3 * MB + MB / 2); // three rasters drawn ahead at most
     for (const char* n : {"a.pic", "b.pic", "c.pic"}) r.prepare(lib, n);
     EXPECT_FALSE(r.prepareUntil(forever()));

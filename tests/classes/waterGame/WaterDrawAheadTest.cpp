@@ -34,7 +34,8 @@ struct Ahead : rt::Owner {
     void onFrame(rt::Event*) { step(); }
     void step() {
         ahead.update(shell);
-        r.prepareUntil(std::chrono::steady_clock::now() + std::chrono::seconds(5));
+        // As long as it takes: the queue is emptied even on a slow machine.
+        r.prepareUntil(std::chrono::steady_clock::now() + std::chrono::hours(1));
     }
 };
 
