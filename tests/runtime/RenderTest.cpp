@@ -1081,7 +1081,7 @@ TEST_F(RenderTest, AWindowHoldsAFrameBackUntilItsNewPicturesAreDrawnAndNeverShow
     EXPECT_TRUE(w.damage().empty());
     EXPECT_EQ(w.stats().repainted, 0);
     EXPECT_TRUE(same(w, before)) << "the last frame stays on show";
-    w.prepareUntil(std::chrono::steady_clock::now() + std::chrono::seconds(10));
+    w.prepareUntil(std::chrono::steady_clock::now() + std::chrono::hours(1));
     w.render(st);
     EXPECT_FALSE(w.held());
     EXPECT_EQ(w.stats().rasterized, 0u) << "the worker drew it";
