@@ -47,7 +47,7 @@ std::shared_ptr<const rt::LocalStore> SavedRecord::save(const std::string& store
     if (now > _secondsFolded) tool::ProgressLog::addSecondsInto(_data, now - _secondsFolded);
     _secondsFolded = std::max(_secondsFolded, now);
     _justSaved.reset();
-    auto s = std::make_shared<rt::LocalStore>(rt::LocalStore::open(store));
+    auto s = std::make_shared<rt::LocalStore>(rt::LocalStore::open(store, _folder));
     s->set("myObj", _data);
     // The store reports a failed write on stderr; the reload that follows
     // every save must then keep what is in memory, or the gold and results
@@ -69,7 +69,7 @@ std::optional<long long> SavedRecord::load(const std::string& store) {
     }
     // Straight after a save the store holds what the file now holds.
     std::shared_ptr<rt::LocalStore> s = std::move(_justSaved);
-    if (!s || s->name() != store) s = std::make_shared<rt::LocalStore>(rt::LocalStore::open(store));
+    if (!s || s->name() != store) s = std::make_shared<rt::LocalStore>(rt::LocalStore::open(store, _folder));
     const rt::Json* rec = s->get("myObj");
     if (!rec || !rec->is_object()) return std::nullopt;
     const long long gold = tool::RecordField::gold(*rec);

@@ -48,7 +48,19 @@ public:
 
     static void setFishHungry(rt::Json& fishList, bool value);
 
+    // The folder of the data folder the record's stores are in (empty: the
+    // data folder itself), and the play clock's second its time starts from.
+    explicit SavedRecord(std::string folder = "", long long clockNow = 0)
+        : _folder(std::move(folder)), _secondsFolded(clockNow) {}
+    const std::string& folder() const { return _folder; }
+    // The record's file has moved to another folder; what is in memory stays.
+    void moveTo(std::string folder) {
+        _folder = std::move(folder);
+        _justSaved.reset();
+    }
+
 private:
+    std::string _folder;
     rt::Json _data = rt::Json::object();
     // Stores whose last write failed: the next load keeps the record in memory.
     std::vector<std::string> _unsavedStores;
@@ -56,7 +68,7 @@ private:
     // reads the file once, not twice.
     std::shared_ptr<rt::LocalStore> _justSaved;
     // The play clock's seconds already folded into the record's time played.
-    long long _secondsFolded = 0;
+    long long _secondsFolded;
 
     int tankForBoss() const;
 };

@@ -286,7 +286,7 @@ int attempt(LocalStore::WriteStep s, Op&& op)
     return errno ? errno : EIO;
 }
 
-bool validName(const std::string& n)
+bool nameOk(const std::string& n)
 {
     if (n.empty() || n.size() > 64)
         return false;
@@ -397,12 +397,19 @@ void LocalStore::setTraceHook(TraceHook hook) { traceHook() = std::move(hook); }
 
 LocalStore::LocalStore(std::string name, fs::path file) : name_(std::move(name)), file_(std::move(file)) {}
 
-LocalStore LocalStore::open(const std::string& name)
+bool LocalStore::validName(const std::string& name) { return nameOk(name); }
+
+LocalStore LocalStore::open(const std::string& name) { return open(name, ""); }
+
+LocalStore LocalStore::open(const std::string& name, const std::string& folder)
 {
-    if (!validName(name))
+    if (!nameOk(name))
         throw std::invalid_argument("store name \"" + name +
                                     "\" is not allowed: use 1 to 64 letters, digits, '_' or '-'");
-    LocalStore s(name, dataDir() / (name + ".json"));
+    if (!folder.empty() && !nameOk(folder))
+        throw std::invalid_argument("store folder \"" + folder +
+                                    "\" is not allowed: use 1 to 64 letters, digits, '_' or '-'");
+    LocalStore s(name, (folder.empty() ? dataDir() : dataDir() / folder) / (name + ".json"));
     s.removeStaleTemps();
     s.load();
     return s;

@@ -56,6 +56,11 @@ public:
     // a FIFO or a device. Throws std::invalid_argument unless the name is 1
     // to 64 of [A-Za-z0-9_-], so a name can never reach outside the folder.
     static LocalStore open(const std::string& name);
+    // The same in a folder of the data folder (one level, named by the
+    // same rule; empty is the data folder itself), made at the first save.
+    static LocalStore open(const std::string& name, const std::string& folder);
+    // True for a name open() takes, as a store's or a folder's.
+    static bool validName(const std::string& name);
 
     const std::string& name() const { return name_; }
     const std::filesystem::path& file() const { return file_; }
