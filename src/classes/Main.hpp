@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "classes/ChildRecords.hpp"
 #include "classes/DeploySettings.hpp"
 #include "classes/GameRegistry.hpp"
 #include "classes/GoldCounter.hpp"
@@ -38,15 +39,15 @@ public:
     // This shell's own settings: the app fixes them at start, a test may
     // change its own shell's.
     DeploySettings& deploySettings() { return _settings; }
-    rt::Json& record() override { return _record.data(); }
-    const rt::Json& record() const override { return _record.data(); }
+    rt::Json& record() override { return _kids.record().data(); }
+    const rt::Json& record() const override { return _kids.record().data(); }
     void onSaveMessage(const std::string& store) override;
     void onLoadMessage(const std::string& store) override;
     void onGetAllFishHungry(rt::Json& fishList, bool value = false) override { SavedRecord::setFishHungry(fishList, value); }
     std::string dayText() const override { return dateMc.text(); }
     void onGoldMcEvent(long long amount, bool popup = false, const std::string& text = "") override;
     long long playSeconds() const override { return _gold.seconds(); }
-    long long unsavedSeconds() const override { return _record.unsavedSeconds(_gold.seconds()); }
+    long long unsavedSeconds() const override { return _kids.record().unsavedSeconds(_gold.seconds()); }
     bool soundBool() const override { return _music.on(); }
     void startWithMusicOff() { _music.startOff(); }
     void onStopMusic() override { _music.stop(); }
@@ -55,12 +56,22 @@ public:
     std::optional<HomePicks> homePicks() const override;
     int playLimit() const override { return _limit.limit().minutes(); }
     void setPlayLimit(int minutes) override { _limit.setMinutes(minutes); }
+    std::vector<ChildCard> childCards() const override;
+    int currentChild() const override { return _kids.current(); }
+    void onViewChild(int id) override;
+    int onAddChild(int picture, const std::string& childName) override { return _kids.add(picture, childName); }
+    bool onRenameChild(int id, const std::string& childName) override { return _kids.rename(id, childName); }
+    bool onSetChildPicture(int id, int picture) override { return _kids.setPicture(id, picture); }
+    bool onRemoveChild(int id) override { return _kids.remove(id); }
+    const Family& family() const { return _kids.family(); }
 
     // What is shown, for the app and the tests (null when absent).
     std::shared_ptr<rt::MovieClip> logo() const { return _screens.logo(); }
     std::shared_ptr<LobbyMain> home() const { return _screens.home(); }
     // The resting screen, shown once the day's play limit is reached.
     std::shared_ptr<rt::MovieClip> resting() const { return _screens.resting(); }
+    // The children's pictures after the logo, from the second child on.
+    std::shared_ptr<rt::MovieClip> picker() const { return _screens.picker(); }
     // The game screen shown, its asset name and its driver.
     std::shared_ptr<rt::MovieClip> gameScreen() const { return _screens.gameShown() ? _screens.clip() : nullptr; }
     const std::string& gameName() const { return _screens.gameShown() ? _screens.name() : kNone; }
@@ -97,7 +108,7 @@ private:
     DeploySettings _settings;
     LocalDate dateMc;
     ShellMusic _music;
-    SavedRecord _record;
+    ChildRecords _kids;
     GoldCounter _gold;
     SaveNotice _saveNotice; // a failed save, told once a run
     RemoteFocus _focus;
@@ -106,8 +117,14 @@ private:
     ScreenFlow _screens;
     std::unique_ptr<ControlOrientation> _control;
 
-    // After the logo: the record of this run.
+    // After the logo with one child: the record of this run.
     void onRunStarts();
+    // A child picked plays from now: the home menu, and their record read
+    // with its start-of-run steps the first time in this run.
+    void onChildPlays(int id);
+    // Back from a game: the child who plays, or the pictures again when the
+    // parents' view removed them.
+    void onHomeAgain();
     void keyHandler(rt::Event* e);
     void activateHandler(rt::Event* e = nullptr);
     void deactivateHandler(rt::Event* e = nullptr);

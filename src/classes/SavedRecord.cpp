@@ -44,8 +44,9 @@ rt::Json SavedRecord::defaultRecord() {
 std::shared_ptr<const rt::LocalStore> SavedRecord::save(const std::string& store, long long now) {
     // Each second of this run's clock is added once, whichever save takes it;
     // with none to add (a first run's first save) the record keeps its form.
-    if (now > _secondsFolded) tool::ProgressLog::addSecondsInto(_data, now - _secondsFolded);
-    _secondsFolded = std::max(_secondsFolded, now);
+    if (const long long add = unsavedSeconds(now); add > 0) tool::ProgressLog::addSecondsInto(_data, add);
+    if (_away) _owed = 0;
+    else _secondsFolded = std::max(_secondsFolded, now);
     _justSaved.reset();
     auto s = std::make_shared<rt::LocalStore>(rt::LocalStore::open(store, _folder));
     s->set("myObj", _data);

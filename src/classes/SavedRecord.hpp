@@ -39,7 +39,18 @@ public:
     // is kept and its own gold is shown.
     std::optional<long long> load(const std::string& store);
     long long unsavedSeconds(long long clockNow) const {
+        if (_away) return _owed;
         return clockNow > _secondsFolded ? clockNow - _secondsFolded : 0;
+    }
+    // Another child plays from now: the clock's seconds stop being this
+    // record's until it plays again (those not yet saved wait for its save).
+    void leave(long long clockNow) {
+        if (!_away) _owed = unsavedSeconds(clockNow);
+        _away = true;
+    }
+    void comeBack(long long clockNow) {
+        if (_away) _secondsFolded = clockNow - _owed;
+        _away = false;
     }
 
     // The start-of-run steps on the loaded record, for the day given. True
@@ -69,6 +80,8 @@ private:
     std::shared_ptr<rt::LocalStore> _justSaved;
     // The play clock's seconds already folded into the record's time played.
     long long _secondsFolded;
+    bool _away = false;
+    long long _owed = 0; // seconds played and not yet saved, while away
 
     int tankForBoss() const;
 };

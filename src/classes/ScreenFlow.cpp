@@ -1,5 +1,6 @@
 #include "classes/ScreenFlow.hpp"
 
+#include <algorithm>
 #include <iostream>
 
 #include "classes/DeploySettings.hpp"
@@ -19,11 +20,12 @@ using tool::ClearAllMcMain;
 static const char* const kLogo = "LogoAnimationMc";
 static const char* const kHome = "classes.LobbyMain";
 static const char* const kRest = "restingMc";
+static const char* const kPicker = "childPicker";
 
 ScreenFlow::ScreenFlow(rt::Container& root, Shell& shell, ShellMusic& music, ShellLayers& layers, LimitWatch& limit,
-                       RemoteFocus& focus, std::function<void()> runStarts)
+                       RemoteFocus& focus, Hooks hooks)
     : _root(root), _shell(shell), _rt(shell.runtime()), _music(music), _layers(layers), _limit(limit), _focus(focus),
-      _runStarts(std::move(runStarts)) {}
+      _hooks(std::move(hooks)) {}
 
 std::shared_ptr<rt::MovieClip> ScreenFlow::logo() const { return _shown.name == kLogo ? _shown.clip : nullptr; }
 
@@ -32,6 +34,7 @@ std::shared_ptr<LobbyMain> ScreenFlow::home() const {
 }
 
 std::shared_ptr<rt::MovieClip> ScreenFlow::resting() const { return _shown.name == kRest ? _shown.clip : nullptr; }
+std::shared_ptr<rt::MovieClip> ScreenFlow::picker() const { return _shown.name == kPicker ? _shown.clip : nullptr; }
 
 // The shell's events and what handles each; a registered game's name, sent
 // by the home menu, opens that game.
@@ -94,8 +97,39 @@ void ScreenFlow::onPlayGame() {
     leaveShown();
     ClearAllMcMain::onClearAllMc(_root);
     _layers.forgetQuit();
+    // From the second child on, the child says who plays first.
+    if (_shell.childCards().size() > 1) return showPicker();
     onAddLobbyMc();
-    if (_runStarts) _runStarts();
+    if (_hooks.runStarts) _hooks.runStarts();
+}
+
+void ScreenFlow::showPicker() {
+    if (_limit.reached()) return onRest();
+    _music.start("BgSound_LOBBY");
+    auto clip = AddClipMain::sceneLoadHandler(_root, kPicker);
+    auto screen = std::make_unique<PickerScreen>(clip, _shell.childCards(), [this](int id) { onPickChild(id); });
+    PickerScreen* p = screen.get();
+    show(kPicker, false, clip, std::move(screen), {});
+    if (!_layers.quitDialog()) _focus.set(p->firstControl(), false);
+    _music.sounds().onMakeTipsSound("pickSound");
+    _shell.onGoldMcEvent(0); // the first call starts the play clock; the counter waits for a child
+}
+
+void ScreenFlow::onPickChild(int id) {
+    if (!picker()) return;
+    _music.click();
+    if (!leaveShown()) return;
+    _music.stop();
+    if (_hooks.childPlays) _hooks.childPlays(id);
+}
+
+// The home menu's picture of the child playing: back to the pictures.
+void ScreenFlow::onChildPictureEvent(rt::Event*) {
+    if (!home()) return;
+    _music.click();
+    if (!leaveShown()) return;
+    _music.stop();
+    showPicker();
 }
 
 void ScreenFlow::onAddLobbyMc() {
@@ -114,6 +148,16 @@ void ScreenFlow::onAddLobbyMc() {
     // Built under an open quit dialog (the aquarium left in the background),
     // the focus stays on the dialog's answers; No gives it to the menu.
     if (!_layers.quitDialog()) _focus.set(lobby->childByName("start_btn1").get(), false);
+    if (auto b = lobby->childAs<rt::MovieClip>("child_btn")) {
+        const auto kids = _shell.childCards();
+        auto c = std::find_if(kids.begin(), kids.end(), [&](const ChildCard& k) { return k.id == _shell.currentChild(); });
+        b->visible = kids.size() > 1 && c != kids.end();
+        if (b->visible) {
+            if (auto face = b->childAs<rt::MovieClip>("face_mc")) face->gotoAndStop(c->picture);
+            b->buttonMode = true;
+            b->on(rt::ev::CLICK, this, &ScreenFlow::onChildPictureEvent);
+        }
+    }
 }
 
 void ScreenFlow::onGameEvent(rt::Event* e) {
@@ -151,7 +195,9 @@ void ScreenFlow::onBackLobby(rt::Event*) {
     if (_shown.game) {
         if (leaveShown()) {
             _music.stop();
-            onAddLobbyMc();
+            // The parents' view may have shown another child, or removed the one playing.
+            if (_hooks.homeAgain) _hooks.homeAgain();
+            else onAddLobbyMc();
         }
     } else if (resting()) {
         return;
@@ -194,7 +240,7 @@ void ScreenFlow::onGetNextGame(rt::Event*) {
 
 LimitWatch::AtLimit ScreenFlow::atLimitShown() const {
     using At = LimitWatch::AtLimit;
-    if (_shown.name == kHome) return At::AtOnce;
+    if (_shown.name == kHome || _shown.name == kPicker) return At::AtOnce;
     if (!_shown.game) return At::Never; // the logo ends into the rest; the rest is shown already
     const GameScreen* g = _shell.games().game(_shown.name);
     return g ? g->atLimit : At::AfterSave;

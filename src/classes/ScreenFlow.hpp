@@ -22,10 +22,18 @@ class LobbyMain;
 
 class ScreenFlow : public rt::Owner {
 public:
-    // root: where the screens' clips go; shell: what the games are given;
-    // runStarts: after the logo, once the home menu is shown.
+    // What the shell does with whose record: runStarts after the logo with
+    // one child, once the home menu is shown; childPlays when a child's
+    // picture is picked (the shell shows the home menu then); homeAgain when
+    // a game goes back (the shell shows the home menu or the pictures).
+    struct Hooks {
+        std::function<void()> runStarts;
+        std::function<void(int)> childPlays;
+        std::function<void()> homeAgain;
+    };
+    // root: where the screens' clips go; shell: what the games are given.
     ScreenFlow(rt::Container& root, Shell& shell, ShellMusic& music, ShellLayers& layers, LimitWatch& limit,
-               RemoteFocus& focus, std::function<void()> runStarts);
+               RemoteFocus& focus, Hooks hooks);
 
     // The first screen of a run: the logo, stretched to the stage and
     // watched to its last frame.
@@ -37,6 +45,10 @@ public:
     void onBackLobby(rt::Event* e = nullptr);
     // The day's play is over: the resting screen.
     void onRest();
+    // The home menu, with the playing child's picture from the second child on.
+    void showHome() { onAddLobbyMc(); }
+    // Who plays: the children's pictures.
+    void showPicker();
     // How the screen shown meets the play limit.
     LimitWatch::AtLimit atLimitShown() const;
 
@@ -47,6 +59,7 @@ public:
     std::shared_ptr<rt::MovieClip> logo() const;
     std::shared_ptr<LobbyMain> home() const;
     std::shared_ptr<rt::MovieClip> resting() const;
+    std::shared_ptr<rt::MovieClip> picker() const;
 
 private:
     rt::Container& _root;
@@ -56,7 +69,7 @@ private:
     ShellLayers& _layers;
     LimitWatch& _limit;
     RemoteFocus& _focus;
-    std::function<void()> _runStarts;
+    Hooks _hooks;
     struct Shown {
         std::string name;
         bool game = false;
@@ -81,6 +94,8 @@ private:
     void onHomeQuitEvent(rt::Event* e);
     void onGetNextGame(rt::Event* e);
     void onGetNextBtn(rt::Event* e);
+    void onPickChild(int id);
+    void onChildPictureEvent(rt::Event* e);
 };
 
 } // namespace classes

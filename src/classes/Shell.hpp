@@ -18,6 +18,14 @@ namespace classes {
 class GameRegistry;
 struct DeploySettings;
 
+// A child who plays on this device: their number, their animal (1 to 8)
+// and the name a grown-up gave them (may be empty).
+struct ChildCard {
+    int id = 1;
+    int picture = 1;
+    std::string name;
+};
+
 // The child's picks on the home menu: the ball game's range, colours and shapes.
 struct HomePicks {
     std::vector<int> numbers, colours, shapes;
@@ -70,6 +78,20 @@ public:
     // new choice is kept at once (one of 0, 15, 30, 45, 60; others refused).
     virtual int playLimit() const = 0;
     virtual void setPlayLimit(int minutes) = 0;
+
+    // The children, in the order they were added, and the one whose record
+    // record() is. onViewChild shows another child's record for the parents'
+    // view; the child playing plays on with their own once the view is left.
+    virtual std::vector<ChildCard> childCards() const = 0;
+    virtual int currentChild() const = 0;
+    virtual void onViewChild(int id) = 0;
+    // Kept at once. onAddChild gives the new child's number, 0 when it could
+    // not be kept; a removed child's record is moved aside, never deleted,
+    // and the last child stays. The reason of a refusal is on stderr.
+    virtual int onAddChild(int picture, const std::string& name) = 0;
+    virtual bool onRenameChild(int id, const std::string& name) = 0;
+    virtual bool onSetChildPicture(int id, int picture) = 0;
+    virtual bool onRemoveChild(int id) = 0;
 
 protected:
     ~Shell() = default;

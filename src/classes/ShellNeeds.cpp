@@ -1,6 +1,6 @@
 // What the shell relies on in the asset library: the logo, the gold
 // counter and its pop-up, the overlay, the quit dialog, the resting screen,
-// the music and clicks.
+// the children's pictures, the music and clicks.
 #include "classes/Classes.hpp"
 
 namespace classes {
@@ -28,7 +28,15 @@ std::vector<assets::Need> shellAssetNeeds() {
         Need::sound("restSound"),
         Need::sound("clickSound"),
         Need::font("Andika"),
+        Need::asset("childPicker").clip(),
+        Need::sound("pickSound"),
+        Need::child("classes.LobbyMain", "child_btn/face_mc").clip().frames(8),
     };
+    for (int i = 1; i <= 8; ++i) {
+        const std::string b = "child_btn" + std::to_string(i);
+        n.push_back(Need::child("childPicker", b + "/face_mc").clip().frames(8));
+        n.push_back(Need::child("childPicker", b + "/name_txt").textField());
+    }
     for (const char* d : {"gold_mcO", "gold_mcT", "gold_mcH", "gold_mcK"}) n.push_back(Need::child("score", d).frames(10));
     for (const char* c : {"visi_mc", "back_btn", "share_btn", "about_btn", "lobby_btn", "quit_btn", "aboutOus_mc",
                           "aboutOus_mc/back_btn", "aboutOus_mc/visi_mc"})

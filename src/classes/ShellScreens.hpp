@@ -7,6 +7,7 @@
 #include "classes/LobbyMain.hpp"
 #include "classes/KeyRows.hpp"
 #include "classes/Screen.hpp"
+#include "classes/Shell.hpp"
 #include "classes/tool/PlayToFrame.hpp"
 
 namespace classes {
@@ -73,6 +74,31 @@ public:
 
 private:
     std::shared_ptr<rt::MovieClip> _restMc;
+};
+
+} // namespace classes
+
+namespace classes {
+
+// Who plays: the children's pictures as big buttons (child_btn1 ... in the
+// order the children were added), one row up to four, two rows beyond.
+// A tap, or Enter on the remote's focus, picks that child.
+class PickerScreen : public Screen {
+public:
+    static constexpr int MOST = 8;
+    PickerScreen(std::shared_ptr<rt::MovieClip> clip, std::vector<ChildCard> children, std::function<void(int)> picked);
+    FocusMap keyRows() override;
+    rt::DisplayObject* firstControl() override;
+    void onLeave() override;
+    void onPickClickEvent(rt::Event* e = nullptr);
+    // Where button i (0-based) of n stands.
+    static rt::Point place(size_t i, size_t n);
+    std::shared_ptr<rt::DisplayObject> _keyClickMc;
+
+private:
+    std::shared_ptr<rt::MovieClip> _pickMc;
+    std::vector<ChildCard> _children;
+    std::function<void(int)> _picked;
 };
 
 } // namespace classes
