@@ -102,6 +102,8 @@ inline constexpr std::array kGameSoundNames = {
     std::string_view{"gateSound"},
     // The resting screen's one line.
     std::string_view{"restSound"},
+    // Who plays: the children's pictures.
+    std::string_view{"pickSound"},
 };
 
 } // namespace assets

@@ -38,6 +38,9 @@ namespace key {
 constexpr int LEFT = 37, UP = 38, RIGHT = 39, DOWN = 40, ENTER = 13;
 constexpr int BACK = 16777238;  // the platform's Back key
 constexpr int MENU = 16777234;  // the platform's Menu key
+// A keyboard's letters (A to Z, whatever the case typed), space and
+// backspace, for a name a grown-up types.
+constexpr int BACKSPACE = 8, SPACE = 32, A = 65, Z = 90;
 } // namespace key
 
 struct Event {

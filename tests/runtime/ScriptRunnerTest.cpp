@@ -113,6 +113,10 @@ TEST_F(ScriptRunnerTest, BadLinesAreClearErrors) {
         {"key -1", "unknown key"},
         {"key 3.5", "unknown key"},
         {"key nan", "unknown key"},
+        {"type", "type takes one word"},
+        {"type Mia Rose", "type takes one word"},
+        {"type M1a", "type takes one word"},
+        {"type Zo\xc3\xab", "type takes one word"},
         {"move nan 0", "move takes X Y"},
         {"move 0 inf", "move takes X Y"},
         {"tapat 1e300 0", "tapat takes X Y"},
@@ -202,8 +206,9 @@ TEST_F(ScriptRunnerTest, KeysLifecycleAndQuit) {
     } k;
     rt.app().addListener(ev::KEY_DOWN, &k, HandlerKey::tag(&k, "k"), [&](Event* e) { k.codes.push_back(e->keyCode); });
     rt.app().addListener(ev::DEACTIVATE, &k, HandlerKey::tag(&k, "d"), [&](Event*) { ++k.bg; });
-    EXPECT_TRUE(sr.runText("key left\nkey enter\nkey 16777234\nbackground\nquit\nkey right\n"));
-    EXPECT_EQ(k.codes, (std::vector<int>{37, 13, 16777234}));
+    EXPECT_TRUE(sr.runText("key left\nkey enter\nkey 16777234\ntype Mia\nkey space\nkey backspace\nbackground\nquit\nkey right\n"));
+    // A typed word arrives as a keyboard's letter keys, whatever its case.
+    EXPECT_EQ(k.codes, (std::vector<int>{37, 13, 16777234, 77, 73, 65, 32, 8}));
     EXPECT_EQ(k.bg, 1);
 }
 

@@ -27,6 +27,21 @@ ParentsMain::ParentsMain(Shell& shell, std::shared_ptr<rt::MovieClip> screen) : 
         sw->buttonMode = true;
         sw->on(rt::ev::CLICK, this, &ParentsMain::onPracticeClickEvent);
     }
+    // The child who plays is shown first; before any is picked, the first.
+    const auto kids = mainMc.childCards();
+    if (std::none_of(kids.begin(), kids.end(), [&](const ChildCard& c) { return c.id == mainMc.currentChild(); }) &&
+        !kids.empty())
+        mainMc.onViewChild(kids.front().id);
+    onShowRecord();
+    if (auto b = gameMc->childByName("limit_btn")) {
+        b->buttonMode = true;
+        b->on(rt::ev::CLICK, this, &ParentsMain::onLimitClickEvent);
+    }
+    onShowLimit();
+    listenPanel();
+}
+
+void ParentsMain::onShowRecord() {
     const ProgressLog log = ProgressLog::read(mainMc.record());
     onShowNumbers(log);
     onShowPairs(log);
@@ -34,11 +49,7 @@ ParentsMain::ParentsMain(Shell& shell, std::shared_ptr<rt::MovieClip> screen) : 
     // This run's seconds count too, saved or not yet.
     text("played_txt", "Time played: " + timeText(log.secondsPlayed() + mainMc.unsavedSeconds()));
     onShowPractice();
-    if (auto b = gameMc->childByName("limit_btn")) {
-        b->buttonMode = true;
-        b->on(rt::ev::CLICK, this, &ParentsMain::onLimitClickEvent);
-    }
-    onShowLimit();
+    onShowChild();
 }
 
 ParentsMain::~ParentsMain() = default;
@@ -176,6 +187,14 @@ ParentsMain::QuizPlot ParentsMain::quizPlot(const rt::Json& record, size_t days)
 void ParentsMain::onShowPlot(const QuizPlot& p) {
     auto box = gameMc->childAs<rt::Container>("plot_mc");
     if (!box) return;
+    for (auto& d : _plotDrawn) box->removeChild(d.get());
+    _plotDrawn.clear();
+    // The first day's label as the clip has it, before a one-day plot centres it.
+    if (auto f = dynamic_cast<rt::TextField*>(childPath(gameMc.get(), "plotFirst_txt"))) {
+        if (!_firstDay) _firstDay = std::make_pair(f->format(), f->x);
+        f->setFormat(_firstDay->first);
+        f->x = _firstDay->second;
+    }
     if (p.days.empty()) {
         text("plotEmpty_txt", "No quiz played yet. Results appear here after each finished quiz.");
         for (const char* t : {"plotTop_txt", "plotZero_txt", "plotFirst_txt", "plotLast_txt"}) text(t, "");
@@ -201,6 +220,7 @@ void ParentsMain::onShowPlot(const QuizPlot& p) {
         grid->lineTo(x(d), PLOT_BOTTOM + 6);
     }
     box->addChild(grid);
+    _plotDrawn.push_back(grid);
     for (size_t r = 0; r < 4; ++r) {
         if (p.series[r].empty()) continue;
         auto s = std::make_shared<rt::Shape>();
@@ -215,6 +235,7 @@ void ParentsMain::onShowPlot(const QuizPlot& p) {
             s->lineTo(x(day) + 0.01, y(g));
         }
         box->addChild(s);
+        _plotDrawn.push_back(s);
     }
     char top[32];
     std::snprintf(top, sizeof top, "%.0f", p.top);
@@ -241,6 +262,7 @@ void ParentsMain::onShowPlot(const QuizPlot& p) {
         label->y = first->y;
         label->mouseEnabled = false;
         box->addChild(label);
+        _plotDrawn.push_back(label);
     }
 }
 
@@ -303,18 +325,25 @@ void ParentsMain::onBackClickEvent(rt::Event*) {
 
 void ParentsMain::onLeave() { gameMc->offAllInTree(this); }
 
-// Three controls in a row: back, the play limit, the practice switch; Right
-// and Left move along it; Enter on back goes back, on the others acts.
+// Four controls in a row: back, the child shown, the play limit, the
+// practice switch; Right and Left move along it; Enter on back goes back, on
+// the child opens the children's panel, on the others acts. The panel has
+// rows of its own while it is open.
 FocusMap ParentsMain::keyRows() {
     using namespace rt::key;
-    KeyRows<ParentsMain> r{[this]() -> rt::DisplayObject* { return gameMc.get(); }, [this] { return this; }, nullptr, "", {}};
-    r.move("back_btn", RIGHT, "limit_btn");
+    KeyRows<ParentsMain> r{[this]() -> rt::DisplayObject* { return gameMc.get(); }, [this] { return this; },
+                           [](ParentsMain& p) { return !p.panelOpen(); }, "", {}};
+    r.move("back_btn", RIGHT, "child_btn");
+    r.move("child_btn", RIGHT, "limit_btn");
     r.move("limit_btn", RIGHT, "practice_btn");
     r.move("practice_btn", LEFT, "limit_btn");
-    r.move("limit_btn", LEFT, "back_btn");
+    r.move("limit_btn", LEFT, "child_btn");
+    r.move("child_btn", LEFT, "back_btn");
+    r.call("child_btn", ENTER, &ParentsMain::onChildClickEvent, "onChildClickEvent", nullptr, "", true);
     r.call("limit_btn", ENTER, &ParentsMain::onLimitClickEvent, "onLimitClickEvent");
     r.call("practice_btn", ENTER, &ParentsMain::onPracticeClickEvent, "onPracticeClickEvent");
     r.call("back_btn", ENTER, &ParentsMain::onBackClickEvent, "onBackClickEvent", nullptr, "", true);
+    panelRows(r.rows);
     return r.rows;
 }
 
@@ -337,6 +366,27 @@ std::vector<assets::Need> ParentsMain::assetNeeds() {
     for (size_t i = 1; i <= PAIRS; ++i) {
         n.push_back(Need::child(S, "pair_txt" + std::to_string(i)).textField());
         n.push_back(Need::child(S, "pairNum_txt" + std::to_string(i)).textField());
+    }
+    // The child shown and the children's panel.
+    n.push_back(Need::child(S, "child_btn/face_mc").clip().frames(ANIMALS));
+    for (const char* t : {"child_btn/childName_txt", "child_btn/childHint_txt", "family_mc/name_txt",
+                          "family_mc/sure_mc/sure_txt"})
+        n.push_back(Need::child(S, t).textField());
+    for (const char* c : {"family_mc/add_btn", "family_mc/addHint_txt", "family_mc/name_btn", "family_mc/remove_btn",
+                          "family_mc/done_btn", "family_mc/sure_mc/yes_btn", "family_mc/sure_mc/no_btn"})
+        n.push_back(Need::child(S, c));
+    n.push_back(Need::child(S, "family_mc/face_mc").clip().frames(ANIMALS));
+    n.push_back(Need::child(S, "family_mc/sure_mc").clip());
+    for (int i = 1; i <= KIDS; ++i) {
+        const std::string k = "family_mc/kid_btn" + std::to_string(i);
+        n.push_back(Need::child(S, k).clip().frames(2));
+        n.push_back(Need::child(S, k + "/face_mc").clip().frames(ANIMALS));
+        n.push_back(Need::child(S, k + "/name_txt").textField());
+    }
+    for (int i = 1; i <= ANIMALS; ++i) {
+        const std::string a = "family_mc/animal_btn" + std::to_string(i);
+        n.push_back(Need::child(S, a).clip().frames(2));
+        n.push_back(Need::child(S, a + "/face_mc").clip().frames(ANIMALS));
     }
     for (int k = ProgressLog::LOW; k <= ProgressLog::HIGH; ++k) {
         const std::string tile = "num_mc" + std::to_string(k);

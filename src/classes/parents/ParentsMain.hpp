@@ -5,6 +5,8 @@
 // days and the time played, all read from the saved record when it opens.
 #include <array>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "classes/tool/ProgressLog.hpp"
 #include "classes/tool/SoundsHandler.hpp"
 #include "runtime/MovieClip.hpp"
+#include "runtime/TextField.hpp"
 
 namespace classes::parents {
 
@@ -60,6 +63,27 @@ public:
     void onLeave() override;
     static std::vector<assets::Need> assetNeeds();
 
+    // The children's panel (family_mc), opened from the child shown (child_btn).
+    static constexpr int KIDS = 8, ANIMALS = 8;
+    static constexpr const char* ANIMAL_NAMES[ANIMALS] = {"Cat", "Dog", "Rabbit", "Frog", "Owl", "Lion", "Pig", "Mouse"};
+    // What the view calls a child: their name, else their animal.
+    static std::string childTitle(const ChildCard& c);
+    void onChildClickEvent(rt::Event* e = nullptr);
+    void onKidClickEvent(rt::Event* e = nullptr);
+    void onAddClickEvent(rt::Event* e = nullptr);
+    void onNameClickEvent(rt::Event* e = nullptr);
+    void onAnimalClickEvent(rt::Event* e = nullptr);
+    void onRemoveClickEvent(rt::Event* e = nullptr);
+    void onSureYesClickEvent(rt::Event* e = nullptr);
+    void onSureNoClickEvent(rt::Event* e = nullptr);
+    void onDoneClickEvent(rt::Event* e = nullptr);
+    // A key typed into the name of the child shown: a letter, a space or
+    // Backspace; the name is kept at each key.
+    void onTypeKey(int code);
+    bool panelOpen() const;
+    bool sureOpen() const;
+    std::shared_ptr<rt::DisplayObject> _keyClickMc;
+
     Shell& mainMc;
     std::shared_ptr<rt::MovieClip> gameMc;
 
@@ -69,6 +93,15 @@ private:
     void onShowPlot(const QuizPlot& plot);
     void onShowPractice();
     void onShowLimit();
+    // Everything read from the record shown, again (another child shown).
+    void onShowRecord();
+    void onShowChild();
+    void onShowPanel();
+    void listenPanel();
+    void panelRows(FocusMap& out);
+    bool _spaceTyped = false; // a space typed into the name, kept once a letter follows
+    std::vector<std::shared_ptr<rt::DisplayObject>> _plotDrawn; // what onShowPlot added
+    std::optional<std::pair<rt::TextDef, double>> _firstDay;
     tool::SoundsHandler toSound;
     void text(const std::string& path, const std::string& t);
 };

@@ -1,6 +1,7 @@
 #include "runtime/headless/ScriptRunner.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <iomanip>
@@ -416,12 +417,14 @@ bool ScriptRunner::cmdKey(const std::vector<std::string>& a) {
     if (a.size() != 2) return fail("key takes one name or code");
     static const std::map<std::string, int> names = {{"left", key::LEFT}, {"right", key::RIGHT}, {"up", key::UP},
                                                      {"down", key::DOWN}, {"enter", key::ENTER}, {"back", key::BACK},
-                                                     {"menu", key::MENU}};
+                                                     {"menu", key::MENU}, {"space", key::SPACE},
+                                                     {"backspace", key::BACKSPACE}};
     auto it = names.find(a[1]);
     double code;
     if (it != names.end()) code = it->second;
     else if (!toNumberIn(a[1], code, 0, 2147483647, true))
-        return fail("unknown key \"" + a[1] + "\" (left right up down enter back menu or a whole code from 0 to 2147483647)");
+        return fail("unknown key \"" + a[1] +
+                    "\" (left right up down enter back menu space backspace or a whole code from 0 to 2147483647)");
     rt_.keyDown(int(code));
     return true;
 }
@@ -576,6 +579,13 @@ bool ScriptRunner::runLine(const std::string& raw) {
     }
     if (c == "drag") return cmdDrag(a);
     if (c == "key") return cmdKey(a);
+    if (c == "type") { // a word's letters as a keyboard sends them
+        if (a.size() != 2) return fail("type takes one word of letters A to Z");
+        for (char ch : a[1])
+            if (!std::isalpha((unsigned char)ch) || (unsigned char)ch > 127) return fail("type takes one word of letters A to Z");
+        for (char ch : a[1]) rt_.keyDown(key::A + (std::toupper((unsigned char)ch) - 'A'));
+        return true;
+    }
     if (c == "wait") {
         if (a.size() != 2 || !toNumberIn(a[1], n, 0, kMaxWaitMs, false))
             return fail("wait takes milliseconds, from 0 to 86400000");

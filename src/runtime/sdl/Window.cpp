@@ -30,7 +30,9 @@ int keyCode(SDL_Keycode k) {
     case SDLK_AC_BACK: return key::BACK;
     case SDLK_MENU:
     case SDLK_APPLICATION: return key::MENU;
-    default: return 0;
+    case SDLK_BACKSPACE: return key::BACKSPACE;
+    case SDLK_SPACE: return key::SPACE;
+    default: return k >= SDLK_a && k <= SDLK_z ? key::A + int(k - SDLK_a) : 0;
     }
 }
 

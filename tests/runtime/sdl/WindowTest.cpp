@@ -151,6 +151,9 @@ TEST_F(WindowTest, KeyboardRemoteAndGamepadKeysReachTheRuntime) {
         {false, "#101", key::MENU}, // Application (the PC menu key) {true, "dpleft", 37},   {true, "dpup", 38},
         {true, "dpright", 39},         {true, "dpdown", 40},       {true, "a", 13},
         {true, "b", key::BACK},        {true, "start", key::MENU},
+        // A keyboard's letters, space and backspace, for a name typed.
+        {false, "A", key::A},          {false, "Z", key::Z},       {false, "Space", key::SPACE},
+        {false, "Backspace", key::BACKSPACE},
     };
     for (const auto& c : cases) {
         log.codes.clear();
@@ -162,7 +165,7 @@ TEST_F(WindowTest, KeyboardRemoteAndGamepadKeysReachTheRuntime) {
     log.codes.clear();
     win->injectKey("Left", true); // held arrows walk on
     win->injectKey("Return", true); // a held Enter does not press again
-    win->injectKey("Space");
+    win->injectKey("Tab"); // not one the game reads
     pump();
     EXPECT_EQ(log.codes, std::vector<int>{37});
     log.codes.clear();
