@@ -71,7 +71,7 @@ bool ScreenFlow::leaveShown() {
         s->onLeave();
         if (_shown.screen.get() != s) return false; // it went home from its last call
     }
-    if (_shown.clip) _shown.clip->offAll(this); // the shell stops hearing it
+    if (_shown.clip) _shown.clip->offAllInTree(this); // the shell stops hearing it and its child picture
     _layers.screenLeaving();
     if (_shown.clip) {
         ClearAllMcMain::onClearAllMc(*_shown.clip);

@@ -127,9 +127,6 @@ FocusMap PickerScreen::keyRows() {
     return r.rows;
 }
 
-void PickerScreen::onLeave() {
-    for (size_t i = 0; i < _children.size(); ++i)
-        if (auto b = _pickMc->childByName(pickName(i))) b->off(rt::ev::CLICK, this, &PickerScreen::onPickClickEvent);
-}
+void PickerScreen::onLeave() { _pickMc->offAllInTree(this); }
 
 } // namespace classes
