@@ -55,9 +55,28 @@ FocusMap LobbyMain::keyRows() {
     panel.call("quit_mc/yes_btn", ENTER, &LobbyMain::onQuitYesClickEvent, "onQuitYesClickEvent", nullptr, "", true);
     panel.call("quit_mc/no_btn", ENTER, &LobbyMain::onQuitNoClickEvent, "onQuitNoClickEvent");
     panel.then("quit_btn");
+    // The playing child's animal in the top row, from the second child on:
+    // Enter goes back to the children's pictures as a tap does. Tried first.
+    auto childShown = [=](LobbyMain& l) {
+        auto c = l.childByName("child_btn");
+        return home(l) && panelShut(l) && c && c->visible;
+    };
+    Rows kid{menu, self, childShown, "with the child's animal shown, at home", {}};
+    kid.move("sound_mc", RIGHT, "child_btn", [=](LobbyMain& l) { return !everywhere(l); });
+    kid.move("quit_btn", RIGHT, "child_btn", everywhere, "everywhere");
+    kid.move("moreGame_btn", LEFT, "child_btn", everywhere, "everywhere");
+    kid.moveTo("child_btn", LEFT, [this]() -> rt::DisplayObject* {
+        auto* shell = dynamic_cast<Main*>(parent());
+        return childByName(shell && shell->settings().remoteEverywhere ? "quit_btn" : "sound_mc").get();
+    }, "quit_btn everywhere, else sound_mc");
+    kid.move("child_btn", RIGHT, "moreGame_btn", everywhere, "everywhere");
+    kid.move("child_btn", DOWN, "start_btn4");
+    kid.act("child_btn", ENTER, "back to the children's pictures",
+            [](LobbyMain&, rt::DisplayObject& b) { b.dispatch(rt::ev::CLICK); }, nullptr, "", true);
     Rows h{menu, self, nullptr, "", {}};
     // Tried first: they take Down from the outer range buttons.
-    h.rows = std::move(all.rows);
+    h.rows = std::move(kid.rows);
+    h.rows.insert(h.rows.end(), all.rows.begin(), all.rows.end());
     h.rows.insert(h.rows.end(), panel.rows.begin(), panel.rows.end());
 
     // The range buttons. Enter opens the colour picker only in the home
