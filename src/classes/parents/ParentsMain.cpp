@@ -325,20 +325,23 @@ void ParentsMain::onBackClickEvent(rt::Event*) {
 
 void ParentsMain::onLeave() { gameMc->offAllInTree(this); }
 
-// Four controls in a row: back, the child shown, the play limit, the
-// practice switch; Right and Left move along it; Enter on back goes back, on
-// the child opens the children's panel, on the others acts. The panel has
-// rows of its own while it is open.
+// Three controls in a row: back, the play limit, the practice switch; Right
+// and Left move along it. Up from back reaches the child shown, whose
+// Right goes on to the limit and Left and Down back. Enter on back goes back, on the
+// child opens the children's panel, on the others acts. The panel has rows
+// of its own while it is open.
 FocusMap ParentsMain::keyRows() {
     using namespace rt::key;
     KeyRows<ParentsMain> r{[this]() -> rt::DisplayObject* { return gameMc.get(); }, [this] { return this; },
                            [](ParentsMain& p) { return !p.panelOpen(); }, "", {}};
-    r.move("back_btn", RIGHT, "child_btn");
-    r.move("child_btn", RIGHT, "limit_btn");
+    r.move("back_btn", RIGHT, "limit_btn");
     r.move("limit_btn", RIGHT, "practice_btn");
     r.move("practice_btn", LEFT, "limit_btn");
-    r.move("limit_btn", LEFT, "child_btn");
+    r.move("limit_btn", LEFT, "back_btn");
+    r.move("back_btn", UP, "child_btn");
     r.move("child_btn", LEFT, "back_btn");
+    r.move("child_btn", DOWN, "back_btn");
+    r.move("child_btn", RIGHT, "limit_btn");
     r.call("child_btn", ENTER, &ParentsMain::onChildClickEvent, "onChildClickEvent", nullptr, "", true);
     r.call("limit_btn", ENTER, &ParentsMain::onLimitClickEvent, "onLimitClickEvent");
     r.call("practice_btn", ENTER, &ParentsMain::onPracticeClickEvent, "onPracticeClickEvent");

@@ -258,7 +258,7 @@ expect practice_mc/practiceEmpty_txt text == ""
     w.run("wait 4000");
     EXPECT_TRUE(classes::tool::Practice::isOn(w.main->record()));
     w.main->onOpenGame("parentsView");
-    ASSERT_TRUE(w.run("expect practice_btn currentFrame == 2\nkey right\nkey right\nkey right\nkey enter\nexpect practice_btn currentFrame == 1\n"
+    ASSERT_TRUE(w.run("expect practice_btn currentFrame == 2\nkey right\nkey right\nkey enter\nexpect practice_btn currentFrame == 1\n"
                       "expect practice_mc visible == false\nexpect-record /practice/on == false"))
         << w.err.str();
     EXPECT_EQ(w.main->record()["practice"]["days"].size(), 2u) << "the days stay while the switch is off";
