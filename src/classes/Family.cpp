@@ -48,20 +48,6 @@ void syncDir(const fs::path& dir) {
     ::close(fd);
 }
 
-// Never over an existing file: a record is never replaced by a move.
-bool renameNoReplace(const fs::path& from, const fs::path& to) {
-#ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-#endif
-    struct stat st;
-    if (::lstat(to.c_str(), &st) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(from.c_str(), to.c_str()) == 0;
-}
-
 std::string timestamp() {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -260,7 +246,7 @@ bool Family::moveTopIntoFolder() {
             return false;
         }
         stepDone(Step::MadeFolder);
-        if (!renameNoReplace(from, to)) {
+        if (!rt::renameNoReplace(from, to)) {
             fail("could not move " + from.string() + " to " + to.string() + ": " + std::strerror(errno) +
                  "; the record stays where it is");
             return false;
@@ -274,7 +260,7 @@ bool Family::moveTopIntoFolder() {
     if (writeList()) return true;
     const std::string why = _error;
     t->top = true;
-    if (hasRecord && renameNoReplace(to, from)) syncDir(dir);
+    if (hasRecord && rt::renameNoReplace(to, from)) syncDir(dir);
     fail("the list of children could not be written (" + why + "); the first child's record stays in " + dir.string());
     return false;
 }
@@ -360,9 +346,9 @@ bool Family::remove(int id) {
     if (gone.top) {
         std::error_code ec;
         fs::create_directories(aside, ec);
-        moved = !ec && renameNoReplace(dir / kRecordFile, aside / kRecordFile);
+        moved = !ec && rt::renameNoReplace(dir / kRecordFile, aside / kRecordFile);
     } else {
-        moved = renameNoReplace(dir / gone.folder(), aside);
+        moved = rt::renameNoReplace(dir / gone.folder(), aside);
     }
     if (!moved && errno != ENOENT) {
         fail("could not move the record of child " + std::to_string(gone.id) + " aside to " + aside.string() + ": " +

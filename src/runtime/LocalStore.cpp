@@ -352,6 +352,8 @@ std::string timestamp()
     return buf;
 }
 
+} // namespace
+
 // Renames without ever replacing an existing file; false with errno EEXIST
 // when the target is taken.
 bool renameNoReplace(const fs::path& from, const fs::path& to)
@@ -370,8 +372,6 @@ bool renameNoReplace(const fs::path& from, const fs::path& to)
     }
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
-
-} // namespace
 
 void LocalStore::setDataDir(fs::path dir) { dataDirOverride() = std::move(dir); }
 

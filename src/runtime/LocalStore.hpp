@@ -11,6 +11,10 @@
 
 namespace rt {
 
+// Renames without ever replacing an existing file; false with errno EEXIST
+// when the target is taken. A saved record is never overwritten by a move.
+bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+
 class LocalStore {
 public:
     // The steps of a save, in order; the fault hook can fail any of them.
