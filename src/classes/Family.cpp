@@ -48,15 +48,6 @@ void syncDir(const fs::path& dir) {
     ::close(fd);
 }
 
-std::string timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
 // The number in a folder name "child12" (with "rest" after it when given),
 // or 0 when the name is not one of ours.
 int folderId(const std::string& name, std::string* rest = nullptr) {
@@ -339,7 +330,7 @@ bool Family::remove(int id) {
         return false;
     }
     const fs::path dir = rt::LocalStore::dataDir();
-    const std::string base = "child" + std::to_string(gone.id) + ".removed-" + timestamp();
+    const std::string base = "child" + std::to_string(gone.id) + ".removed-" + rt::timestamp();
     fs::path aside = dir / base;
     for (int n = 2; fs::exists(aside) && n < 1000; ++n) aside = dir / (base + "-" + std::to_string(n));
     bool moved;

@@ -342,6 +342,8 @@ void checkValue(const Json& v, const std::string& where, int depth = 1)
     }
 }
 
+} // namespace
+
 std::string timestamp()
 {
     std::time_t now = std::time(nullptr);
@@ -351,8 +353,6 @@ std::string timestamp()
     std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
     return buf;
 }
-
-} // namespace
 
 // Renames without ever replacing an existing file; false with errno EEXIST
 // when the target is taken.

@@ -14,6 +14,8 @@ namespace rt {
 // Renames without ever replacing an existing file; false with errno EEXIST
 // when the target is taken. A saved record is never overwritten by a move.
 bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+// Local time as YYYYMMDD-HHMMSS, for the names of files moved aside.
+std::string timestamp();
 
 class LocalStore {
 public:

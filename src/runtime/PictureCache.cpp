@@ -450,7 +450,7 @@ void PictureCache::drawSoon(const std::vector<std::pair<PictureDefPtr, std::pair
     for (const auto& [def, s] : pictures) {
         if (!def || def->width <= 0 || def->height <= 0) continue;
         jobs.push_back({def, s.first, s.second, 0, wantSet_, {def.get(), quantizeScale(s.first), quantizeScale(s.second)},
-                        rasterBytes(*def, s.first, s.second)});
+                        rasterBytes(*def, s.first, s.second), packFrom_});
     }
     if (jobs.empty()) return;
     if (!worker_) worker_ = std::make_unique<Worker>();
