@@ -151,9 +151,9 @@ TEST_F(FamilyTest, ATypedNameNeverReachesAPath) {
     Family f;
     f.load();
     ASSERT_EQ(f.add(1, "../../etc", fresh()), 2);
-    ASSERT_TRUE(f.rename(1, "/tmp/x"));
+    ASSERT_TRUE(f.rename(1, "/var/x"));
     EXPECT_EQ(f.child(2)->name, "etc");
-    EXPECT_EQ(f.child(1)->name, "tmpx");
+    EXPECT_EQ(f.child(1)->name, "varx");
     EXPECT_EQ(namesIn(dir_), (std::vector<std::string>{"child2", "children.json"})) << "the first child had no record yet";
 }
 
